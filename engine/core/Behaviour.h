@@ -1,0 +1,74 @@
+#pragma once
+// The base of every component. A behaviour lives on one GameObject and receives the
+// lifecycle callbacks in the order the World guarantees:
+//   Awake (once, when its object is first active) -> OnEnable -> Start (before its first
+//   FixedUpdate/Update) -> FixedUpdate/Update/LateUpdate ... -> OnDisable -> OnDestroy.
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Handle.h"
+
+namespace sh {
+
+class GameObject;
+class Transform;
+class World;
+class CloneMap;
+struct FrameTime;
+
+using OwnerId = uint64_t;
+
+class Behaviour {
+public:
+    Behaviour() = default;
+    // Copies carry the data fields only; lifecycle state starts fresh.
+    Behaviour(const Behaviour& other) : enabled_(other.enabled_) {}
+    Behaviour& operator=(const Behaviour&) = delete;
+    virtual ~Behaviour();
+
+    GameObject* gameObject() const { return gameObject_; }
+    Transform* transform() const;
+    World& world() const;
+    const FrameTime& time() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool value);
+    bool isActiveAndEnabled() const;
+    // Unique for the whole run; keys named calls and routines of this behaviour.
+    OwnerId ownerId() const { return ownerId_; }
+    template <typename T>
+    Handle<T> handle() { return Handle<T>(static_cast<T*>(this), alive_); }
+    const AliveToken& aliveToken() const { return alive_; }
+
+    // Lifecycle callbacks.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(GameObject* other) {}
+    virtual void OnTriggerExit(GameObject* other) {}
+    virtual void OnApplicationPause(bool paused) {}
+    virtual void OnApplicationFocus(bool focused) {}
+    virtual void OnApplicationQuit() {}
+    // After Instantiate copied this behaviour: remap pointers into the copied hierarchy.
+    virtual void OnCloned(const CloneMap& map) {}
+
+private:
+    friend class World;
+    friend class GameObject;
+    GameObject* gameObject_ = nullptr;
+    OwnerId ownerId_ = 0;
+    AliveToken alive_ = std::make_shared<bool>(true);
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enableDelivered_ = false;  // OnEnable sent and OnDisable not yet
+    bool destroyed_ = false;
+};
+
+}  // namespace sh

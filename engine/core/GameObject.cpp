@@ -1,0 +1,56 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace sh {
+
+GameObject::GameObject(World* world, std::string name) : world_(world), name_(std::move(name)) {}
+
+GameObject::~GameObject() { *alive_ = false; }
+
+void GameObject::SetLayer(std::string_view layerName) {
+    int l = Layers::NameToLayer(layerName);
+    if (l < 0) {
+        Log::Warning("unknown layer \"", layerName, "\" for ", name_);
+        return;
+    }
+    layer_ = l;
+}
+
+bool GameObject::activeInHierarchy() const {
+    for (const Transform* t = &transform_; t; t = t->parent())
+        if (!t->gameObject()->activeSelf_) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool value) {
+    if (value == activeSelf_) return;
+    bool wasActive = activeInHierarchy();
+    activeSelf_ = value;
+    OnHierarchyActiveMaybeChanged(wasActive);
+}
+
+void GameObject::OnHierarchyActiveMaybeChanged(bool wasActive) {
+    bool now = activeInHierarchy();
+    if (!wasActive && now) world_->Activate(this);
+    else if (wasActive && !now) world_->Deactivate(this);
+}
+
+Behaviour* GameObject::AttachBehaviour(std::unique_ptr<Behaviour> b, Cloner cloner) {
+    Behaviour* raw = b.get();
+    raw->gameObject_ = this;
+    behaviours_.push_back(std::move(b));
+    cloners_.push_back(cloner);
+    world_->OnBehaviourAdded(raw);
+    return raw;
+}
+
+std::string GameObject::Path() const {
+    std::string path = name_;
+    for (const Transform* t = transform_.parent(); t; t = t->parent()) path = t->gameObject()->name() + "/" + path;
+    return path;
+}
+
+}  // namespace sh

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+
+using namespace sh;
+
+namespace {
+std::vector<std::string> g_calls;
+
+class Recorder : public Behaviour {
+public:
+    std::string label = "r";
+    void Awake() override { g_calls.push_back(label + ".Awake"); }
+    void OnEnable() override { g_calls.push_back(label + ".OnEnable"); }
+    void Start() override { g_calls.push_back(label + ".Start"); }
+    void Update() override { g_calls.push_back(label + ".Update"); }
+    void OnDisable() override { g_calls.push_back(label + ".OnDisable"); }
+    void OnDestroy() override { g_calls.push_back(label + ".OnDestroy"); }
+};
+
+// Holds a pointer to a child so the clone must remap it.
+class Linker : public Behaviour {
+public:
+    GameObject* child = nullptr;
+    void OnCloned(const CloneMap& map) override { child = map.Remap(child); }
+};
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_calls.clear(); }
+    World world;
+    WorldScope scope{world};
+};
+}  // namespace
+
+TEST_F(LifecycleTest, CallbacksRunInOrderAcrossActivation) {
+    GameObject* go = world.Create("A");
+    go->AddComponent<Recorder>();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+    world.RunUpdate();
+    world.RunUpdate();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.Update"}));
+    g_calls.clear();
+    go->SetActive(false);
+    world.RunUpdate();
+    go->SetActive(true);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.OnDisable", "r.OnEnable"}));
+    g_calls.clear();
+    world.Destroy(go);
+    EXPECT_TRUE(g_calls.empty()) << "destruction waits for the end of the frame";
+    world.FlushDestroyed();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.OnDisable", "r.OnDestroy"}));
+    EXPECT_EQ(world.ObjectCount(), 0u);
+}
+
+TEST_F(LifecycleTest, InactiveParentDefersAwakeUntilActivated) {
+    GameObject* parent = world.Create("P");
+    parent->SetActive(false);
+    GameObject* child = world.Create("C", parent->transform());
+    child->AddComponent<Recorder>();
+    EXPECT_TRUE(g_calls.empty());
+    EXPECT_TRUE(child->activeSelf());
+    EXPECT_FALSE(child->activeInHierarchy());
+    parent->SetActive(true);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, DisabledBehaviourSkipsUpdateAndFindRespectsInactive) {
+    GameObject* go = world.Create("A");
+    auto* r = go->AddComponent<Recorder>();
+    r->SetEnabled(false);
+    world.RunUpdate();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.OnDisable"}));
+    EXPECT_EQ(world.FindObjectOfType<Recorder>(), nullptr);
+    EXPECT_EQ(world.FindObjectOfType<Recorder>(true), r);
+}
+
+TEST_F(LifecycleTest, InstantiateDeepCopiesNamesCloneAndRemapsReferences) {
+    GameObject* holder = world.Create("Templates");
+    holder->SetActive(false);
+    GameObject* tmpl = world.Create("Tank", holder->transform());
+    GameObject* barrel = world.Create("Barrel", tmpl->transform());
+    barrel->transform()->SetLocalPosition({0, 1, 2});
+    auto* link = tmpl->AddComponent<Linker>();
+    link->child = barrel;
+    tmpl->AddComponent<Recorder>()->label = "t";
+    EXPECT_TRUE(g_calls.empty()) << "templates under an inactive holder never wake";
+
+    GameObject* copy = world.Instantiate(*tmpl);
+    EXPECT_EQ(copy->name(), "Tank(Clone)");
+    EXPECT_EQ(copy->name().size() - tmpl->name().size(), 7u);
+    ASSERT_EQ(copy->transform()->childCount(), 1);
+    GameObject* copiedBarrel = copy->transform()->GetChild(0)->gameObject();
+    EXPECT_EQ(copiedBarrel->name(), "Barrel");
+    EXPECT_EQ(copiedBarrel->transform()->localPosition(), (Vec3{0, 1, 2}));
+    EXPECT_EQ(copy->GetComponent<Linker>()->child, copiedBarrel);
+    EXPECT_EQ(link->child, barrel);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"t.Awake", "t.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, HandlesGoNullAfterDestroy) {
+    GameObject* go = world.Create("A");
+    auto* r = go->AddComponent<Recorder>();
+    Handle<GameObject> h = go->handle();
+    Handle<Recorder> hr = r->handle<Recorder>();
+    EXPECT_TRUE(h);
+    world.DestroyImmediate(go);
+    EXPECT_FALSE(h);
+    EXPECT_FALSE(hr);
+}
+
+TEST_F(LifecycleTest, DestroyFromCallbackIsDeferredSafely) {
+    struct SelfDestroyer : Behaviour {
+        void Update() override { world().Destroy(gameObject()); }
+    };
+    for (int i = 0; i < 5; ++i) world.Create("S" + std::to_string(i))->AddComponent<SelfDestroyer>();
+    world.RunUpdate();
+    EXPECT_EQ(world.ObjectCount(), 5u);
+    world.FlushDestroyed();
+    EXPECT_EQ(world.ObjectCount(), 0u);
+}
+
+TEST_F(LifecycleTest, DelayedDestroyUsesGameTime) {
+    GameObject* go = world.Create("A");
+    world.Destroy(go, 1.0f);
+    world.frameTime().time = 0.5f;
+    world.FlushDestroyed();
+    EXPECT_EQ(world.ObjectCount(), 1u);
+    world.frameTime().time = 1.0f;
+    world.FlushDestroyed();
+    EXPECT_EQ(world.ObjectCount(), 0u);
+}
+
+TEST_F(LifecycleTest, OwnerHooksFireOnDeactivateAndDestroy) {
+    std::vector<OwnerId> deactivated, destroyed;
+    world.SetOwnerDeactivatedHook([&](OwnerId id) { deactivated.push_back(id); });
+    world.SetOwnerDestroyedHook([&](OwnerId id) { destroyed.push_back(id); });
+    GameObject* go = world.Create("A");
+    auto* r = go->AddComponent<Recorder>();
+    go->SetActive(false);
+    EXPECT_EQ(deactivated, std::vector<OwnerId>{r->ownerId()});
+    world.DestroyImmediate(go);
+    EXPECT_EQ(destroyed, std::vector<OwnerId>{r->ownerId()});
+}

@@ -116,7 +116,7 @@ TEST_F(LifecycleTest, DestroyFromCallbackIsDeferredSafely) {
     struct SelfDestroyer : Behaviour {
         void Update() override { world().Destroy(gameObject()); }
     };
-    for (int i = 0; i < 5; ++i) world.Create("S" + std::to_string(i))->AddComponent<SelfDestroyer>();
+    for (int i = 0; i < 5; ++i) world.Create("Self")->AddComponent<SelfDestroyer>();
     world.RunUpdate();
     EXPECT_EQ(world.ObjectCount(), 5u);
     world.FlushDestroyed();

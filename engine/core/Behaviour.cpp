@@ -25,4 +25,25 @@ void Behaviour::SetEnabled(bool value) {
     else gameObject_->world().DisableBehaviour(this);
 }
 
+void Behaviour::Invoke(std::string_view name, float delay, std::function<void()> fn) {
+    world().scheduler().Invoke(ownerId_, name, delay, std::move(fn));
+}
+
+void Behaviour::InvokeRepeating(std::string_view name, float firstDelay, float period, std::function<void()> fn) {
+    world().scheduler().InvokeRepeating(ownerId_, name, firstDelay, period, std::move(fn));
+}
+
+void Behaviour::CancelInvoke(std::string_view name) { world().scheduler().CancelInvoke(ownerId_, name); }
+void Behaviour::CancelInvoke() { world().scheduler().CancelInvoke(ownerId_); }
+bool Behaviour::IsInvoking(std::string_view name) const { return world().scheduler().IsInvoking(ownerId_, name); }
+bool Behaviour::IsInvoking() const { return world().scheduler().IsInvoking(ownerId_); }
+
+RoutineHandle Behaviour::StartCoroutine(Routine routine) {
+    if (!gameObject_ || !gameObject_->activeInHierarchy() || destroyed_) return {};
+    return world().routines().Start(ownerId_, std::move(routine));
+}
+
+void Behaviour::StopCoroutine(RoutineHandle handle) { world().routines().Stop(handle); }
+void Behaviour::StopAllCoroutines() { world().routines().StopAll(ownerId_); }
+
 }  // namespace sh

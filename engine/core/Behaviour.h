@@ -5,9 +5,12 @@
 //   FixedUpdate/Update) -> FixedUpdate/Update/LateUpdate ... -> OnDisable -> OnDestroy.
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Handle.h"
+#include "engine/time/Routine.h"
 
 namespace sh {
 
@@ -40,6 +43,19 @@ public:
     template <typename T>
     Handle<T> handle() { return Handle<T>(static_cast<T*>(this), alive_); }
     const AliveToken& aliveToken() const { return alive_; }
+
+    // Named calls on game time; they keep running while the object is inactive and end
+    // with the behaviour.
+    void Invoke(std::string_view name, float delay, std::function<void()> fn);
+    void InvokeRepeating(std::string_view name, float firstDelay, float period, std::function<void()> fn);
+    void CancelInvoke(std::string_view name);
+    void CancelInvoke();
+    bool IsInvoking(std::string_view name) const;
+    bool IsInvoking() const;
+    // Routines stop when the behaviour is destroyed or its object deactivated.
+    RoutineHandle StartCoroutine(Routine routine);
+    void StopCoroutine(RoutineHandle handle);
+    void StopAllCoroutines();
 
     // Lifecycle callbacks.
     virtual void Awake() {}

@@ -29,7 +29,20 @@ void WalkAll(GameObject* root, Fn fn) {
 }
 }  // namespace
 
-World::World() = default;
+World::World() {
+    time_.fixedDeltaTime = static_cast<float>(clock_.FixedStep());
+}
+
+void World::SyncFrameTime() {
+    time_.time = static_cast<float>(clock_.Time());
+    time_.unscaledTime = static_cast<float>(clock_.RealTime());
+    time_.deltaTime = static_cast<float>(clock_.DeltaTime());
+    time_.unscaledDeltaTime = static_cast<float>(clock_.RealDeltaTime());
+    time_.fixedDeltaTime = static_cast<float>(clock_.FixedStep());
+    time_.timeScale = static_cast<float>(clock_.TimeScale());
+    time_.smoothDeltaTime = static_cast<float>(clock_.SmoothedDeltaTime());
+    time_.frameCount = static_cast<int>(clock_.FrameCount());
+}
 
 World::~World() {
     if (g_current == this) g_current = nullptr;
@@ -42,6 +55,18 @@ World::~World() {
 World& World::Current() { return *g_current; }
 bool World::HasCurrent() { return g_current != nullptr; }
 void World::SetCurrent(World* world) { g_current = world; }
+
+void World::OwnerDeactivated(OwnerId id) {
+    // Routines stop with their object; named calls keep going until destruction.
+    routines_.StopAll(id);
+    if (ownerDeactivated_) ownerDeactivated_(id);
+}
+
+void World::OwnerDestroyed(OwnerId id) {
+    routines_.StopAll(id);
+    scheduler_.CancelInvoke(id);
+    if (ownerDestroyed_) ownerDestroyed_(id);
+}
 
 void World::Register(GameObject* object) { object->id_ = nextObjectId_++; }
 
@@ -105,7 +130,7 @@ void World::Deactivate(GameObject* object) {
         for (size_t i = 0; i < go->behaviours_.size(); ++i) {
             Behaviour* b = go->behaviours_[i].get();
             if (b->enableDelivered_) DisableBehaviour(b);
-            if (ownerDeactivated_) ownerDeactivated_(b->ownerId_);
+            OwnerDeactivated(b->ownerId_);
         }
     };
     disable(object);
@@ -221,7 +246,7 @@ void World::DestroyNow(GameObject* root) {
         for (size_t i = 0; i < go->behaviours_.size(); ++i) {
             Behaviour* b = go->behaviours_[i].get();
             if (b->enableDelivered_) DisableBehaviour(b);
-            if (ownerDeactivated_) ownerDeactivated_(b->ownerId_);
+            OwnerDeactivated(b->ownerId_);
         }
     for (GameObject* go : tree)
         for (size_t i = 0; i < go->behaviours_.size(); ++i) {
@@ -231,7 +256,7 @@ void World::DestroyNow(GameObject* root) {
                 b->awoken_ = false;
                 b->OnDestroy();
             }
-            if (ownerDestroyed_) ownerDestroyed_(b->ownerId_);
+            OwnerDestroyed(b->ownerId_);
             *b->alive_ = false;
         }
     for (GameObject* go : tree) *go->alive_ = false;
@@ -256,12 +281,12 @@ void World::FlushDestroyed() {
             Behaviour* b = behaviours_[i];
             if (!b->destroyed_ || !*b->alive_ || b->gameObject_->destroyPending_) continue;
             if (b->enableDelivered_) DisableBehaviour(b);
-            if (ownerDeactivated_) ownerDeactivated_(b->ownerId_);
+            OwnerDeactivated(b->ownerId_);
             if (b->awoken_) {
                 b->awoken_ = false;
                 b->OnDestroy();
             }
-            if (ownerDestroyed_) ownerDestroyed_(b->ownerId_);
+            OwnerDestroyed(b->ownerId_);
             *b->alive_ = false;
         }
         // Whole objects: the topmost pending ones, in creation order.

@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/time/Clock.h"
+#include "engine/time/RoutineRunner.h"
+#include "engine/time/Scheduler.h"
 
 namespace sh {
 
@@ -97,6 +100,14 @@ public:
     std::vector<GameObject*> RootObjects() const;
     size_t ObjectCount() const { return objects_.size(); }
 
+    // The world's time systems: its clock, named calls and routines. Behaviours reach them
+    // through Invoke/StartCoroutine; the app loop advances them.
+    Clock& clock() { return clock_; }
+    Scheduler& scheduler() { return scheduler_; }
+    RoutineRunner& routines() { return routines_; }
+    // Copies the clock into frameTime() (the loop calls it after advancing the clock).
+    void SyncFrameTime();
+
     // Frame passes, called by the app loop in this order.
     FrameTime& frameTime() { return time_; }
     const FrameTime& frameTime() const { return time_; }
@@ -122,6 +133,8 @@ private:
     friend class GameObject;
     friend class Behaviour;
     void Register(GameObject* object);
+    void OwnerDeactivated(OwnerId id);
+    void OwnerDestroyed(OwnerId id);
     void OnBehaviourAdded(Behaviour* b);
     void Activate(GameObject* object);    // object became active in hierarchy
     void Deactivate(GameObject* object);  // object stopped being active in hierarchy
@@ -141,6 +154,9 @@ private:
     bool hasPendingDestroy_ = false;
     uint64_t nextObjectId_ = 1;
     FrameTime time_;
+    Clock clock_;
+    Scheduler scheduler_{clock_};
+    RoutineRunner routines_{clock_};
     OwnerHook ownerDestroyed_;
     OwnerHook ownerDeactivated_;
 };

@@ -145,3 +145,47 @@ TEST_F(LifecycleTest, OwnerHooksFireOnDeactivateAndDestroy) {
     world.DestroyImmediate(go);
     EXPECT_EQ(destroyed, std::vector<OwnerId>{r->ownerId()});
 }
+
+namespace {
+class Ticker : public Behaviour {
+public:
+    int ticks = 0, routineSteps = 0;
+    void Start() override {
+        InvokeRepeating("Tick", 1, 1, [this] { ++ticks; });
+        StartCoroutine(Loop());
+    }
+    Routine Loop() {
+        for (;;) {
+            co_await NextFrame();
+            ++routineSteps;
+        }
+    }
+};
+
+void Step(World& w) {
+    w.clock().Advance(1.0 / 60.0);
+    w.SyncFrameTime();
+    w.RunUpdate();
+    w.scheduler().Update();
+    w.routines().Tick();
+    w.FlushDestroyed();
+}
+}  // namespace
+
+TEST_F(LifecycleTest, NamedCallsAndRoutinesEndWithTheirBehaviour) {
+    GameObject* go = world.Create("T");
+    auto* t = go->AddComponent<Ticker>();
+    for (int i = 0; i < 150; ++i) Step(world);  // 2.5 s
+    EXPECT_EQ(t->ticks, 2);
+    EXPECT_GT(t->routineSteps, 100);
+    go->SetActive(false);
+    int steps = t->routineSteps;
+    for (int i = 0; i < 60; ++i) Step(world);
+    EXPECT_EQ(t->routineSteps, steps) << "routines stop with the object";
+    EXPECT_EQ(t->ticks, 3) << "named calls go on while inactive";
+    EXPECT_TRUE(t->IsInvoking("Tick"));
+    world.Destroy(go);
+    Step(world);
+    EXPECT_EQ(world.scheduler().Count(), 0u);
+    EXPECT_EQ(world.routines().Count(), 0u);
+}

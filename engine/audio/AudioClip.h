@@ -1,0 +1,31 @@
+#pragma once
+// A decoded sound: interleaved signed 16-bit frames at the clip's own rate. Clips are
+// immutable once made and shared; the id keys caches (pitched copies) safely even when
+// an address is reused.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sh {
+
+struct AudioClip {
+    std::string name;
+    int sampleRate = 0;
+    int channels = 0;
+    std::vector<int16_t> samples;  // interleaved
+    uint64_t id = 0;
+
+    int64_t Frames() const { return channels > 0 ? static_cast<int64_t>(samples.size()) / channels : 0; }
+    double Duration() const {
+        return sampleRate > 0 ? static_cast<double>(Frames()) / sampleRate : 0.0;
+    }
+};
+
+using AudioClipPtr = std::shared_ptr<const AudioClip>;
+
+// Wraps samples in a clip with a fresh id.
+AudioClipPtr MakeClip(std::string name, int sampleRate, int channels, std::vector<int16_t> samples);
+
+}  // namespace sh

@@ -26,7 +26,8 @@ function(sinkhole_library name)
 endfunction()
 
 # sinkhole_test(name SOURCES ... DEPS ... [LABELS ...])
-# Registers every test of a gtest executable with CTest.
+# Registers every test of a gtest executable with CTest. test.sh exports
+# SDL_VIDEODRIVER=offscreen and SDL_AUDIODRIVER=dummy for the whole run.
 include(GoogleTest)
 find_package(GTest REQUIRED)
 function(sinkhole_test name)
@@ -34,8 +35,11 @@ function(sinkhole_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE sinkhole_options ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_precompile_headers(${name} REUSE_FROM sinkhole_pch)
+  if(NOT ARG_LABELS)
+    set(ARG_LABELS unit)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+    PROPERTIES LABELS "${ARG_LABELS}")
 endfunction()
 
 # sinkhole_bench(name SOURCES ... DEPS ...): a Google Benchmark executable (not run by CTest).

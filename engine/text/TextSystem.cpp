@@ -1,0 +1,87 @@
+#include "engine/text/TextSystem.h"
+
+#include <cstring>
+
+#include "engine/text/RichText.h"
+
+namespace sh {
+
+namespace {
+template <typename T>
+void AppendBytes(std::string& key, const T& value) {
+    char bytes[sizeof(T)];
+    std::memcpy(bytes, &value, sizeof(T));
+    key.append(bytes, sizeof(T));
+}
+
+void AppendParams(std::string& key, const TextLayoutParams& p) {
+    for (float f : {p.width, p.height, p.fontSize, p.lineSpacing, p.minSize, p.maxSize, p.outlineWidth,
+                    p.color.r, p.color.g, p.color.b, p.color.a, p.outlineColor.r, p.outlineColor.g,
+                    p.outlineColor.b, p.outlineColor.a}) {
+        AppendBytes(key, f);
+    }
+    for (uint8_t b :
+         {static_cast<uint8_t>(p.wrap), static_cast<uint8_t>(p.hAlign), static_cast<uint8_t>(p.vAlign),
+          static_cast<uint8_t>(p.autoSize), static_cast<uint8_t>(p.direction)}) {
+        AppendBytes(key, b);
+    }
+    key.append(p.language);
+}
+}  // namespace
+
+TextSystem::TextSystem(FontChain fonts, TextSystemConfig config)
+    : fonts_(std::move(fonts)),
+      config_(config),
+      atlas_(config.atlasWidth, config.atlasInitialHeight, config.atlasMaxHeight),
+      shapes_(fonts_),
+      glyphs_(fonts_, atlas_),
+      layouter_(fonts_, shapes_, glyphs_, atlas_) {}
+
+TextLayoutResult TextSystem::Layout(std::string_view richText, const TextLayoutParams& params) {
+    return layouter_.Layout(ParseRichText(richText), params);
+}
+
+std::shared_ptr<const TextLayoutResult> TextSystem::LayoutCached(std::string_view richText,
+                                                                 const TextLayoutParams& params) {
+    key_.clear();
+    AppendParams(key_, params);
+    key_.push_back('\0');
+    key_.append(richText);
+    if (auto it = layouts_.find(key_);
+        it != layouts_.end() && it->second->atlasGeneration == atlas_.Generation()) {
+        return it->second;
+    }
+    if (layouts_.size() >= config_.layoutCacheLimit) layouts_.clear();
+    auto result = std::make_shared<const TextLayoutResult>(Layout(richText, params));
+    // A layout that itself grew or cleared the atlas is still valid: it was made after.
+    layouts_[key_] = result;
+    return result;
+}
+
+void TextSystem::ClearCaches() {
+    shapes_.Clear();
+    layouts_.clear();
+}
+
+void TextLabel::SetText(std::string_view text) {
+    if (text == text_) return;
+    text_ = std::string(text);
+    dirty_ = true;
+}
+
+void TextLabel::SetParams(const TextLayoutParams& params) {
+    if (params == params_) return;
+    params_ = params;
+    dirty_ = true;
+}
+
+const TextLayoutResult& TextLabel::Layout(TextSystem& system) {
+    if (dirty_ || result_.atlasGeneration != system.Atlas().Generation()) {
+        result_ = system.Layout(text_, params_);
+        dirty_ = false;
+        ++layouts_;
+    }
+    return result_;
+}
+
+}  // namespace sh

@@ -1,0 +1,83 @@
+#pragma once
+// The text service the interface uses: one font chain, one glyph atlas, and caches so that a
+// label whose text and settings do not change costs nothing per frame.
+//
+//   sh::TextSystem text(sh::FontChain::System());
+//   sh::TextLabel label;
+//   label.SetText("+ <sprite=0>120");
+//   label.SetParams(params);
+//   const sh::TextLayoutResult& r = label.Layout(text);   // quads, outline quads, links
+//   sh::AtlasUpdate up = text.TakeAtlasUpdate();          // upload text.Atlas() where dirty
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/text/FontChain.h"
+#include "engine/text/GlyphAtlas.h"
+#include "engine/text/GlyphCache.h"
+#include "engine/text/ShapeCache.h"
+#include "engine/text/TextLayoutTypes.h"
+#include "engine/text/TextLayouter.h"
+
+namespace sh {
+
+struct TextSystemConfig {
+    int atlasWidth = 1024;
+    int atlasInitialHeight = 256;
+    int atlasMaxHeight = 2048;
+    size_t layoutCacheLimit = 1024;  // remembered layouts before the cache starts over
+};
+
+class TextSystem {
+public:
+    explicit TextSystem(FontChain fonts, TextSystemConfig config = {});
+    TextSystem(const TextSystem&) = delete;
+    TextSystem& operator=(const TextSystem&) = delete;
+
+    // Parses and lays out; shaped runs are reused from the shape cache.
+    TextLayoutResult Layout(std::string_view richText, const TextLayoutParams& params);
+    // As Layout, but remembers the result by (text, params) for immediate-mode callers.
+    std::shared_ptr<const TextLayoutResult> LayoutCached(std::string_view richText,
+                                                         const TextLayoutParams& params);
+
+    const FontChain& Fonts() const { return fonts_; }
+    const GlyphAtlas& Atlas() const { return atlas_; }
+    AtlasUpdate TakeAtlasUpdate() { return atlas_.TakeUpdate(); }
+    // Forgets shaped runs and remembered layouts (the atlas keeps its glyphs).
+    void ClearCaches();
+    const ShapeCache& Shapes() const { return shapes_; }
+
+private:
+    FontChain fonts_;
+    TextSystemConfig config_;
+    GlyphAtlas atlas_;
+    ShapeCache shapes_;
+    GlyphCache glyphs_;
+    TextLayouter layouter_;
+    std::unordered_map<std::string, std::shared_ptr<const TextLayoutResult>> layouts_;
+    std::string key_;
+};
+
+// A label's text and settings with its laid-out result, redone only when something changed.
+class TextLabel {
+public:
+    void SetText(std::string_view text);
+    void SetParams(const TextLayoutParams& params);
+    const std::string& Text() const { return text_; }
+    const TextLayoutParams& Params() const { return params_; }
+
+    // The current layout; lays out again only after a change or when the atlas was rebuilt.
+    const TextLayoutResult& Layout(TextSystem& system);
+    int LayoutCount() const { return layouts_; }
+
+private:
+    std::string text_;
+    TextLayoutParams params_;
+    TextLayoutResult result_;
+    bool dirty_ = true;
+    int layouts_ = 0;
+};
+
+}  // namespace sh

@@ -1,0 +1,96 @@
+#include "engine/audio/ClipLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/audio/WavFile.h"
+#include "engine/core/Log.h"
+#include "tests/audio/AudioTestClips.h"
+
+namespace sh {
+namespace {
+
+class ClipLibraryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::path(::testing::TempDir()) /
+               ("cliplib_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_ / "sub");
+        ASSERT_TRUE(SaveWavFile((dir_ / "pop.wav").string(), *test::SineClip("pop", 500, 0.1)));
+        ASSERT_TRUE(SaveWavFile((dir_ / "sub" / "coin.wav").string(), *test::SineClip("coin", 900, 0.2)));
+        ASSERT_TRUE(SaveWavFile((dir_.parent_path() / "outside.wav").string(), *test::SineClip("x", 900, 0.2)));
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::string WriteManifest(const std::string& text) {
+        const std::string path = (dir_ / "manifest.json").string();
+        std::ofstream(path) << text;
+        return path;
+    }
+    std::filesystem::path dir_;
+};
+
+TEST_F(ClipLibraryTest, LoadsTheListedClipsAndSkipsBadEntries) {
+    LogCapture log;
+    ClipLibrary library;
+    ASSERT_TRUE(library.LoadManifest(WriteManifest(R"({
+        "clips": {
+            "pop": {"file": "pop.wav"},
+            "coin": {"file": "sub/coin.wav", "seconds": 0.2},
+            "gone": {"file": "missing.wav"},
+            "escape": {"file": "../outside.wav"},
+            "nofile": {"seconds": 1}
+        },
+        "weaponSounds": []
+    })")));
+    EXPECT_EQ(library.Names(), (std::vector<std::string>{"coin", "pop"}));
+    ASSERT_TRUE(library.Get("coin"));
+    EXPECT_NEAR(library.Get("coin")->Duration(), 0.2, 1e-3);
+    EXPECT_EQ(library.Get("coin")->name, "coin");
+    EXPECT_TRUE(log.Contains("cannot open clip 'gone'"));
+    EXPECT_TRUE(log.Contains("unsafe path '../outside.wav'"));
+    EXPECT_TRUE(log.Contains("'nofile' has no \"file\""));
+}
+
+TEST_F(ClipLibraryTest, UnreadableManifestIsAnErrorNotACrash) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"not json", "{\"clips\": {"},
+        {"no clips", "{\"music\": {}}"},
+        {"clips not an object", "{\"clips\": [1, 2]}"},
+        {"top level array", "[]"},
+    };
+    for (const auto& [label, text] : cases) {
+        LogCapture log;
+        ClipLibrary library;
+        EXPECT_FALSE(library.LoadManifest(WriteManifest(text))) << label;
+        EXPECT_EQ(log.Count(LogLevel::Error), 1) << label;
+        EXPECT_EQ(library.Size(), 0u) << label;
+    }
+    LogCapture log;
+    ClipLibrary library;
+    EXPECT_FALSE(library.LoadManifest((dir_ / "nope.json").string()));
+    EXPECT_TRUE(log.Contains("cannot open manifest"));
+}
+
+TEST_F(ClipLibraryTest, UnknownNameWarnsOnceAndGivesNothing) {
+    LogCapture log;
+    ClipLibrary library;
+    EXPECT_EQ(library.Get("ghost"), nullptr);
+    EXPECT_EQ(library.Get("ghost"), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+}
+
+TEST(ClipLibraryPaths, OnlyPlainRelativePathsAreSafe) {
+    const std::pair<const char*, bool> cases[] = {
+        {"pop.wav", true},         {"music/boss.wav", true},     {"", false},
+        {"/etc/passwd", false},    {"../pop.wav", false},        {"a/../../pop.wav", false},
+        {"a//b.wav", false},       {"./pop.wav", false},         {"C:\\pop.wav", false},
+        {"a\\..\\b.wav", false},   {"dir/", false},              {"..", false},
+    };
+    for (const auto& [path, safe] : cases) EXPECT_EQ(ClipLibrary::IsSafeRelativePath(path), safe) << path;
+}
+
+}  // namespace
+}  // namespace sh

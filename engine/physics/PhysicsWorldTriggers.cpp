@@ -16,17 +16,24 @@ void PhysicsWorld::Impl::CollectTriggerEvents(std::vector<TriggerEvent>& entered
     std::vector<TriggerEvent> now;
     const int count = dispatcher->getNumManifolds();
     for (int i = 0; i < count; ++i) {
-        const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(i);
+        btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(i);
         const btCollisionObject* a = manifold->getBody0();
         const btCollisionObject* b = manifold->getBody1();
         const bool triggerA = IsTriggerObject(a), triggerB = IsTriggerObject(b);
         if (!triggerA && !triggerB) continue;
-        bool touching = false;
-        for (int p = 0; p < manifold->getNumContacts() && !touching; ++p)
-            touching = manifold->getContactPoint(p).getDistance() <= 0.0f;
-        if (!touching) continue;
         const auto idA = static_cast<BodyId>(a->getUserIndex());
         const auto idB = static_cast<BodyId>(b->getUserIndex());
+        bool touching = false;
+        if (!a->isActive() && !b->isActive()) {
+            // Not tested this step: nothing moved, so the overlap is as it was.
+            touching = triggers.Contains({triggerA ? idA : idB, triggerA ? idB : idA});
+        } else {
+            for (int p = 0; p < manifold->getNumContacts() && !touching; ++p)
+                touching = manifold->getContactPoint(p).getDistance() <= 0.0f;
+            // Sensor contacts feed no solver; kept points would only report overlaps late.
+            manifold->clearManifold();
+        }
+        if (!touching) continue;
         if (triggerA) now.push_back({idA, idB});
         if (triggerB) now.push_back({idB, idA});
     }

@@ -18,33 +18,40 @@ KeyValueDatabase::Config Config() {
 }
 
 struct Decoded {
-    PrefValueType type;
+    PrefValueType type = PrefValueType::Int;
     PrefValue value;
 };
 
-std::optional<Decoded> Decode(std::string_view key, const StoredValue& stored) {
-    auto malformed = [&](const char* why) -> std::optional<Decoded> {
+// Fills `out` (and returns true) unless the row is malformed.
+bool Decode(std::string_view key, const StoredValue& stored, Decoded& out) {
+    auto malformed = [&](const char* why) {
         Log::Warning(kLabel, ": \"", key, "\" is malformed (type \"", stored.type, "\": ", why,
                      "); ignoring it");
-        return std::nullopt;
+        return false;
     };
     const auto* integer = std::get_if<int64_t>(&stored.payload);
     if (stored.type == "int") {
         if (!integer || *integer < std::numeric_limits<int32_t>::min() ||
             *integer > std::numeric_limits<int32_t>::max())
             return malformed("not a 32-bit integer");
-        return Decoded{PrefValueType::Int, static_cast<int32_t>(*integer)};
+        out.type = PrefValueType::Int;
+        out.value = static_cast<int32_t>(*integer);
+        return true;
     }
     if (stored.type == "float") {
         // Stored as its 32-bit pattern so every float, NaN included, comes back exactly.
         if (!integer || *integer < 0 || *integer > std::numeric_limits<uint32_t>::max())
             return malformed("not a 32-bit pattern");
-        return Decoded{PrefValueType::Float, std::bit_cast<float>(static_cast<uint32_t>(*integer))};
+        out.type = PrefValueType::Float;
+        out.value = std::bit_cast<float>(static_cast<uint32_t>(*integer));
+        return true;
     }
     if (stored.type == "text") {
         const auto* text = std::get_if<std::string>(&stored.payload);
         if (!text) return malformed("not a text");
-        return Decoded{PrefValueType::Text, *text};
+        out.type = PrefValueType::Text;
+        out.value = *text;
+        return true;
     }
     return malformed("unknown type");
 }
@@ -53,14 +60,14 @@ template <typename T>
 std::optional<T> Find(const KeyValueDatabase& db, std::string_view key, PrefValueType asked) {
     const auto stored = db.Get(key);
     if (!stored) return std::nullopt;
-    auto decoded = Decode(key, *stored);
-    if (!decoded) return std::nullopt;
-    if (decoded->type != asked) {
-        Log::Warning(kLabel, ": \"", key, "\" holds a ", PrefValueTypeName(decoded->type), ", not a ",
+    Decoded decoded;
+    if (!Decode(key, *stored, decoded)) return std::nullopt;
+    if (decoded.type != asked) {
+        Log::Warning(kLabel, ": \"", key, "\" holds a ", PrefValueTypeName(decoded.type), ", not a ",
                      PrefValueTypeName(asked), "; using the default");
         return std::nullopt;
     }
-    return std::get<T>(std::move(decoded->value));
+    return std::get<T>(std::move(decoded.value));
 }
 
 }  // namespace
@@ -101,9 +108,9 @@ bool Preferences::HasKey(std::string_view key) const {
 std::optional<PrefValueType> Preferences::TypeOf(std::string_view key) const {
     const auto stored = db_->Get(key);
     if (!stored) return std::nullopt;
-    const auto decoded = Decode(key, *stored);
-    if (!decoded) return std::nullopt;
-    return decoded->type;
+    Decoded decoded;
+    if (!Decode(key, *stored, decoded)) return std::nullopt;
+    return decoded.type;
 }
 
 int32_t Preferences::GetInt(std::string_view key, int32_t fallback) const {
@@ -137,8 +144,9 @@ bool Preferences::DeleteAll() {
 std::vector<PrefEntry> Preferences::Entries() const {
     std::vector<PrefEntry> out;
     for (StoredEntry& entry : db_->Entries()) {
-        if (auto decoded = Decode(entry.key, entry.value)) {
-            out.push_back({std::move(entry.key), decoded->type, std::move(decoded->value)});
+        Decoded decoded;
+        if (Decode(entry.key, entry.value, decoded)) {
+            out.push_back({std::move(entry.key), decoded.type, std::move(decoded.value)});
         }
     }
     return out;

@@ -50,17 +50,18 @@ std::vector<int32_t> DecodeList(const std::vector<uint8_t>& bytes) {
 }
 
 struct Decoded {
-    SaveValueType type;
+    SaveValueType type = SaveValueType::Int;
     SaveValue value;
 };
 
 // Turns a stored row into a typed value; a row that does not fit its own tag is logged and dropped.
-std::optional<Decoded> Decode(std::string_view key, const StoredValue& stored) {
+// Fills `out` (and returns true) unless the row is malformed.
+bool Decode(std::string_view key, const StoredValue& stored, Decoded& out) {
     const std::optional<SaveValueType> type = TypeFromName(stored.type);
-    auto malformed = [&](const char* why) -> std::optional<Decoded> {
+    auto malformed = [&](const char* why) {
         Log::Warning(kLabel, ": \"", key, "\" is malformed (type \"", stored.type, "\": ", why,
                      "); ignoring it");
-        return std::nullopt;
+        return false;
     };
     if (!type) return malformed("unknown type");
     const auto* integer = std::get_if<int64_t>(&stored.payload);
@@ -72,27 +73,41 @@ std::optional<Decoded> Decode(std::string_view key, const StoredValue& stored) {
             if (*integer < std::numeric_limits<int32_t>::min() ||
                 *integer > std::numeric_limits<int32_t>::max())
                 return malformed("out of 32-bit range");
-            return Decoded{*type, *integer};
+            out.type = *type;
+            out.value = *integer;
+            return true;
         case SaveValueType::Long:
         case SaveValueType::DateTime:
             if (!integer) return malformed("not an integer");
-            return Decoded{*type, *integer};
+            out.type = *type;
+            out.value = *integer;
+            return true;
         case SaveValueType::Double:
             // Stored as its bit pattern: exact for every value, NaN and -0 included.
             if (!integer) return malformed("not an integer bit pattern");
-            return Decoded{*type, std::bit_cast<double>(*integer)};
+            out.type = *type;
+            out.value = std::bit_cast<double>(*integer);
+            return true;
         case SaveValueType::Bool:
             if (!integer || (*integer != 0 && *integer != 1)) return malformed("not 0 or 1");
-            return Decoded{*type, *integer == 1};
+            out.type = *type;
+            out.value = *integer == 1;
+            return true;
         case SaveValueType::Text:
             if (!text) return malformed("not a text");
-            return Decoded{*type, *text};
+            out.type = *type;
+            out.value = *text;
+            return true;
         case SaveValueType::IntList:
             if (!bytes || bytes->size() % 4 != 0) return malformed("not a whole number of 32-bit ints");
-            return Decoded{*type, DecodeList(*bytes)};
+            out.type = *type;
+            out.value = DecodeList(*bytes);
+            return true;
         case SaveValueType::Image:
             if (!bytes) return malformed("not bytes");
-            return Decoded{*type, *bytes};
+            out.type = *type;
+            out.value = *bytes;
+            return true;
     }
     return malformed("unknown type");
 }
@@ -154,14 +169,14 @@ template <typename T>
 std::optional<T> Find(const KeyValueDatabase& db, std::string_view key, SaveValueType asked) {
     const auto stored = db.Get(key);
     if (!stored) return std::nullopt;
-    auto decoded = Decode(key, *stored);
-    if (!decoded) return std::nullopt;
-    if (decoded->type != asked) {
-        Log::Warning(kLabel, ": \"", key, "\" holds a ", SaveValueTypeName(decoded->type), ", not a ",
+    Decoded decoded;
+    if (!Decode(key, *stored, decoded)) return std::nullopt;
+    if (decoded.type != asked) {
+        Log::Warning(kLabel, ": \"", key, "\" holds a ", SaveValueTypeName(decoded.type), ", not a ",
                      SaveValueTypeName(asked), "; using the default");
         return std::nullopt;
     }
-    return std::get<T>(std::move(decoded->value));
+    return std::get<T>(std::move(decoded.value));
 }
 }  // namespace
 
@@ -227,8 +242,9 @@ bool SaveFile::Delete(std::string_view key) {
 std::vector<SaveEntry> SaveFile::Entries() const {
     std::vector<SaveEntry> out;
     for (StoredEntry& entry : db_->Entries()) {
-        if (auto decoded = Decode(entry.key, entry.value)) {
-            out.push_back({std::move(entry.key), decoded->type, std::move(decoded->value)});
+        Decoded decoded;
+        if (Decode(entry.key, entry.value, decoded)) {
+            out.push_back({std::move(entry.key), decoded.type, std::move(decoded.value)});
         }
     }
     return out;

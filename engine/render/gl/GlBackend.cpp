@@ -1,0 +1,388 @@
+#include "engine/render/gl/GlBackend.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/Log.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/gl/GlShaderSources.h"
+
+namespace sh {
+
+std::unique_ptr<Renderer> CreateGlRenderer(const GlRendererSettings& settings) {
+    auto renderer = std::make_unique<gl::GlBackend>(settings);
+    if (!renderer->Init()) return nullptr;
+    return renderer;
+}
+
+namespace gl {
+
+namespace {
+
+// Vertex layout of sh::Vertex: position, normal, uv, packed colour.
+void SetVertexLayout(bool instanced) {
+    const GLsizei stride = sizeof(Vertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+    if (!instanced) return;
+    for (GLuint i = 4; i <= 8; ++i) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribDivisor(i, 1);
+    }
+}
+
+bool FillMesh(GlMesh& m, const MeshData& data, bool dynamic, bool instanced = true) {
+    if (!m.vao) {
+        glGenVertexArrays(1, &m.vao);
+        glGenBuffers(1, &m.vbo);
+        glGenBuffers(1, &m.ibo);
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        SetVertexLayout(instanced);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    } else {
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    }
+    const GLenum usage = dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
+    const size_t vb = data.vertices.size() * sizeof(Vertex), ib = data.indices.size() * sizeof(uint32_t);
+    // Grow when needed; otherwise rewrite in place (dynamic meshes change every frame).
+    if (vb > m.vertexBytes || !dynamic) {
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vb), data.vertices.data(), usage);
+        m.vertexBytes = vb;
+    } else if (vb) {
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vb), data.vertices.data());
+    }
+    if (ib > m.indexBytes || !dynamic) {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(ib), data.indices.data(), usage);
+        m.indexBytes = ib;
+    } else if (ib) {
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(ib), data.indices.data());
+    }
+    m.indexCount = uint32_t(data.indices.size());
+    glBindVertexArray(0);
+    return true;
+}
+
+void FreeMesh(GlMesh& m) {
+    if (m.vao) glDeleteVertexArrays(1, &m.vao);
+    if (m.vbo) glDeleteBuffers(1, &m.vbo);
+    if (m.ibo) glDeleteBuffers(1, &m.ibo);
+    m = {};
+}
+
+struct PixelFormat {
+    GLenum internal, format;
+    int bytes;
+};
+PixelFormat FormatOf(TextureFormat f) {
+    return f == TextureFormat::Alpha8 ? PixelFormat{GL_R8, GL_RED, 1} : PixelFormat{GL_RGBA8, GL_RGBA, 4};
+}
+
+// The hole's wall and floor as one unit mesh facing inward.
+MeshData HoleWallMesh() {
+    const Vec2 profile[] = {{0, -1}, {1, -1}, {1, 0}};
+    MeshData m = mesh::Lathe(profile, 48);
+    for (Vertex& v : m.vertices) v.normal = -v.normal;
+    for (size_t i = 0; i + 2 < m.indices.size(); i += 3) std::swap(m.indices[i + 1], m.indices[i + 2]);
+    return m;
+}
+
+}  // namespace
+
+GlBackend::GlBackend(const GlRendererSettings& settings) : settings_(settings) {}
+
+GlBackend::~GlBackend() {
+    for (auto& [id, m] : meshes_) FreeMesh(m);
+    for (auto& [id, t] : textures_) glDeleteTextures(1, &t.id);
+    FreeMesh(holeWallMesh_);
+    FreeMesh(ringMesh_);
+    DestroyTarget();
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+    if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
+    if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+    if (whiteTex_) glDeleteTextures(1, &whiteTex_);
+    if (canvasVao_) glDeleteVertexArrays(1, &canvasVao_);
+    if (canvasVbo_) glDeleteBuffers(1, &canvasVbo_);
+}
+
+bool GlBackend::Init() {
+    if (!glGetString(GL_VERSION)) {
+        Log::Error("render: no GL context is current");
+        return false;
+    }
+    gles_ = !epoxy_is_desktop_gl();
+    const int version = epoxy_gl_version();
+    if ((gles_ && version < 30) || (!gles_ && version < 33)) {
+        Log::Error("render: GL ", version / 10, ".", version % 10, (gles_ ? " ES" : ""),
+                   " is too old; need GL 3.3 or GLES 3.0");
+        return false;
+    }
+    bool ok = lit_.Build("lit", kLitVertex, kLitFragment, gles_);
+    ok = shadow_.Build("shadow", kLitVertex, kShadowFragment, gles_) && ok;
+    ok = sky_.Build("sky", kSkyVertex, kSkyFragment, gles_) && ok;
+    ok = holeWall_.Build("hole wall", kHoleWallVertex, kHoleWallFragment, gles_) && ok;
+    ok = ring_.Build("ring", kRingVertex, kRingFragment, gles_) && ok;
+    ok = canvas_.Build("canvas", kCanvasVertex, kCanvasFragment, gles_) && ok;
+    if (!ok) return false;
+
+    glGenBuffers(1, &instanceVbo_);
+    glGenVertexArrays(1, &emptyVao_);
+    glGenTextures(1, &whiteTex_);
+    glBindTexture(GL_TEXTURE_2D, whiteTex_);
+    const uint32_t white = 0xFFFFFFFFu;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    glGenVertexArrays(1, &canvasVao_);
+    glGenBuffers(1, &canvasVbo_);
+    glBindVertexArray(canvasVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, canvasVbo_);
+    const GLsizei stride = sizeof(Vertex2D);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex2D, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex2D, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex2D, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribIPointer(3, 1, GL_UNSIGNED_INT, stride, reinterpret_cast<void*>(offsetof(Vertex2D, flags)));
+    glBindVertexArray(0);
+
+    FillMesh(holeWallMesh_, HoleWallMesh(), false, false);
+    FillMesh(ringMesh_, mesh::Annulus(1.0f, 2.0f, 96), false, false);
+    lit_.Use();
+    lit_.Set("uTexture", 0);
+    lit_.Set("uShadowMap", 1);
+    canvas_.Use();
+    canvas_.Set("uTexture", 0);
+    glUseProgram(0);
+    if (!EnsureShadowMap()) return false;
+    const GLenum err = glGetError();
+    if (err != GL_NO_ERROR) Log::Warning("render: GL error ", err, " while starting");
+    return true;
+}
+
+bool GlBackend::EnsureShadowMap() {
+    const int size = std::clamp(settings_.shadowMapSize, 16, 8192);
+    if (shadowTex_ && shadowSize_ == size) return true;
+    if (!shadowTex_) {
+        glGenTextures(1, &shadowTex_);
+        glGenFramebuffers(1, &shadowFbo_);
+    }
+    shadowSize_ = size;
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) Log::Error("render: the shadow map framebuffer is incomplete");
+    return complete;
+}
+
+bool GlBackend::EnsureTarget(int width, int height) {
+    int samples = settings_.msaaSamples > 1 ? settings_.msaaSamples : 0;
+    if (samples) {
+        GLint maxSamples = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+        samples = std::min(samples, int(maxSamples));
+        if (samples < 2) samples = 0;
+    }
+    if (target_.drawFbo && target_.width == width && target_.height == height && target_.samples == samples)
+        return true;
+    DestroyTarget();
+    GlTarget& t = target_;
+    t.width = width;
+    t.height = height;
+    t.samples = samples;
+    glGenFramebuffers(1, &t.resolveFbo);
+    glGenTextures(1, &t.resolveTex);
+    glBindTexture(GL_TEXTURE_2D, t.resolveTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.resolveFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.resolveTex, 0);
+    if (samples) {
+        glGenFramebuffers(1, &t.drawFbo);
+        glGenRenderbuffers(1, &t.colorRb);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.colorRb);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.drawFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.colorRb);
+    } else {
+        t.drawFbo = t.resolveFbo;
+    }
+    glGenRenderbuffers(1, &t.depthRb);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depthRb);
+    if (samples) glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
+    else glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depthRb);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (!complete) {
+        Log::Error("render: the ", width, "x", height, " frame target is incomplete");
+        DestroyTarget();
+    }
+    return complete;
+}
+
+void GlBackend::DestroyTarget() {
+    GlTarget& t = target_;
+    if (t.drawFbo && t.drawFbo != t.resolveFbo) glDeleteFramebuffers(1, &t.drawFbo);
+    if (t.resolveFbo) glDeleteFramebuffers(1, &t.resolveFbo);
+    if (t.resolveTex) glDeleteTextures(1, &t.resolveTex);
+    if (t.colorRb) glDeleteRenderbuffers(1, &t.colorRb);
+    if (t.depthRb) glDeleteRenderbuffers(1, &t.depthRb);
+    t = {};
+}
+
+bool GlBackend::UploadMesh(uint32_t id, const MeshData& data, MeshUsage usage, bool) {
+    return FillMesh(meshes_[id], data, usage == MeshUsage::Dynamic);
+}
+
+void GlBackend::ReleaseMesh(uint32_t id) {
+    auto it = meshes_.find(id);
+    if (it == meshes_.end()) return;
+    FreeMesh(it->second);
+    meshes_.erase(it);
+}
+
+bool GlBackend::UploadTexture(uint32_t id, const TextureDesc& desc, const void* pixels) {
+    GlTexture& t = textures_[id];
+    t.desc = desc;
+    glGenTextures(1, &t.id);
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    const PixelFormat f = FormatOf(desc.format);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GLint(f.internal), desc.width, desc.height, 0, f.format, GL_UNSIGNED_BYTE, pixels);
+    const GLint mag = desc.linearFilter ? GL_LINEAR : GL_NEAREST;
+    GLint min = mag;
+    if (desc.mipmaps) {
+        min = desc.linearFilter ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST;
+        glGenerateMipmap(GL_TEXTURE_2D);
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+    const GLint wrap = desc.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    return true;
+}
+
+bool GlBackend::UpdateTextureRegion(uint32_t id, const TextureDesc& desc, int x, int y, int width, int height,
+                                    const void* pixels) {
+    auto it = textures_.find(id);
+    if (it == textures_.end()) return false;
+    const PixelFormat f = FormatOf(desc.format);
+    glBindTexture(GL_TEXTURE_2D, it->second.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, f.format, GL_UNSIGNED_BYTE, pixels);
+    if (desc.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    return true;
+}
+
+void GlBackend::ReleaseTexture(uint32_t id) {
+    auto it = textures_.find(id);
+    if (it == textures_.end()) return;
+    glDeleteTextures(1, &it->second.id);
+    textures_.erase(it);
+}
+
+unsigned GlBackend::TextureId(TextureHandle handle) const {
+    auto it = textures_.find(handle.id);
+    return it == textures_.end() ? whiteTex_ : it->second.id;
+}
+
+void GlBackend::Render(const FrameData& frame, const Canvas2D& canvas, FrameStats& stats) {
+    if (!EnsureTarget(frame.width, frame.height)) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, target_.drawFbo);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    glClearColor(0, 0, 0, 1);
+    glClearDepthf(1.0f);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+    std::vector<const Camera*> cameras;
+    for (const Camera& c : frame.cameras)
+        if (c.enabled) cameras.push_back(&c);
+    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    for (const Camera* c : cameras) DrawCamera(frame, *c, stats);
+
+    DrawCanvas(canvas, frame.width, frame.height, stats);
+
+    if (target_.drawFbo != target_.resolveFbo) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.drawFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target_.resolveFbo);
+        glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, frame.width, frame.height, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    target_.hasFrame = true;
+    const GLenum err = glGetError();
+    if (err != GL_NO_ERROR) Log::Warning("render: GL error ", err, " in the frame");
+}
+
+bool GlBackend::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+    if (!target_.hasFrame) {
+        Log::Warning("render: ReadPixels before any frame was drawn");
+        return false;
+    }
+    width = target_.width;
+    height = target_.height;
+    rgba.resize(size_t(width) * height * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.resolveFbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // GL rows start at the bottom.
+    const size_t row = size_t(width) * 4;
+    std::vector<uint8_t> tmp(row);
+    for (int y = 0; y < height / 2; ++y) {
+        uint8_t* a = rgba.data() + y * row;
+        uint8_t* b = rgba.data() + (height - 1 - y) * row;
+        std::memcpy(tmp.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, tmp.data(), row);
+    }
+    return true;
+}
+
+void GlBackend::Present(int windowWidth, int windowHeight, const ScreenRect& target) {
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, windowWidth, windowHeight);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (!target_.hasFrame) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.resolveFbo);
+    const int x0 = int(target.x), x1 = int(target.x + target.width);
+    const int y0 = windowHeight - int(target.y + target.height), y1 = windowHeight - int(target.y);
+    glBlitFramebuffer(0, 0, target_.width, target_.height, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+}
+
+}  // namespace gl
+}  // namespace sh

@@ -1,0 +1,93 @@
+#pragma once
+// The GL renderer's internals. Private to engine/render.
+
+#include <memory>
+#include <unordered_map>
+
+#include "engine/render/DrawList.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/gl/GlProgram.h"
+
+namespace sh::gl {
+
+struct GlMesh {
+    unsigned vao = 0, vbo = 0, ibo = 0;
+    size_t vertexBytes = 0, indexBytes = 0;
+    uint32_t indexCount = 0;
+};
+
+struct GlTexture {
+    unsigned id = 0;
+    TextureDesc desc;
+};
+
+// Colour + depth/stencil target; with samples > 1 a multisampled one resolved into a
+// plain one.
+struct GlTarget {
+    int width = 0, height = 0, samples = 0;
+    unsigned drawFbo = 0, colorRb = 0, depthRb = 0;  // what we draw into
+    unsigned resolveFbo = 0, resolveTex = 0;         // the finished frame (may be drawFbo)
+    bool hasFrame = false;
+};
+
+class GlBackend final : public Renderer {
+public:
+    explicit GlBackend(const GlRendererSettings& settings);
+    ~GlBackend() override;
+    bool Init();
+
+    bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
+    void Present(int windowWidth, int windowHeight, const ScreenRect& target) override;
+    bool IsHeadless() const override { return false; }
+
+protected:
+    bool UploadMesh(uint32_t id, const MeshData& data, MeshUsage usage, bool isNew) override;
+    void ReleaseMesh(uint32_t id) override;
+    bool UploadTexture(uint32_t id, const TextureDesc& desc, const void* pixels) override;
+    bool UpdateTextureRegion(uint32_t id, const TextureDesc& desc, int x, int y, int width, int height,
+                             const void* pixels) override;
+    void ReleaseTexture(uint32_t id) override;
+    void Render(const FrameData& frame, const Canvas2D& canvas, FrameStats& stats) override;
+
+private:
+    // Scene passes (GlScenePass.cpp).
+    void DrawCamera(const FrameData& frame, const Camera& camera, FrameStats& stats);
+    void DrawShadowMap(const FrameData& frame, const Camera& camera, float aspect, Mat4& lightViewProj,
+                       FrameStats& stats);
+    void DrawSky(const FrameData& frame, const Mat4& viewProj);
+    void DrawBatches(const std::vector<DrawBatch>& batches, GlProgram& program, bool shadowPass,
+                     FrameStats& stats);
+    void DrawHole(const FrameData& frame, const Camera& camera, const Mat4& viewProj, FrameStats& stats);
+    void DrawRing(const FrameData& frame, const Mat4& viewProj, FrameStats& stats);
+    void SetMaterial(GlProgram& program, const Material& material, const FrameData& frame, bool shadowPass);
+    void UploadInstances(const std::vector<InstanceData>& instances);
+    void BindInstances(uint32_t firstInstance);
+    // 2D (GlCanvasPass.cpp).
+    void DrawCanvas(const Canvas2D& canvas, int width, int height, FrameStats& stats);
+
+    bool EnsureTarget(int width, int height);
+    void DestroyTarget();
+    bool EnsureShadowMap();
+    unsigned TextureId(TextureHandle handle) const;
+
+    GlRendererSettings settings_;
+    bool gles_ = false;
+    GlProgram lit_, shadow_, sky_, holeWall_, ring_, canvas_;
+    std::unordered_map<uint32_t, GlMesh> meshes_;
+    std::unordered_map<uint32_t, GlTexture> textures_;
+    GlTarget target_;
+    unsigned shadowFbo_ = 0, shadowTex_ = 0;
+    int shadowSize_ = 0;
+    unsigned instanceVbo_ = 0;
+    size_t instanceBytes_ = 0;
+    unsigned emptyVao_ = 0;
+    unsigned whiteTex_ = 0;
+    unsigned canvasVao_ = 0, canvasVbo_ = 0;
+    size_t canvasBytes_ = 0;
+    GlMesh holeWallMesh_, ringMesh_;
+    PassList pass_;  // reused each pass to keep its storage
+    const Material* boundMaterial_ = nullptr;
+    int frameFlags_ = 0;  // kFlag* bits that hold for the whole pass
+};
+
+}  // namespace sh::gl

@@ -1,0 +1,285 @@
+// The 3D part of a frame: per camera the shadow map, the sky, opaque items, the hole and
+// its ring, then transparent items.
+
+#include <epoxy/gl.h>
+
+#include <cmath>
+
+#include "engine/render/ShadowFit.h"
+#include "engine/render/gl/GlBackend.h"
+#include "engine/render/gl/GlShaderSources.h"
+
+namespace sh::gl {
+
+namespace {
+const Color kDefaultEdge{1.0f, 0.55f, 0.15f};
+
+Vec3 TowardLight(const FrameData& frame) {
+    Vec3 d = -frame.light.direction.Normalized();
+    return d.LengthSq() > 0 ? d : Vec3{0, 1, 0};
+}
+
+void SetCull(CullMode mode) {
+    if (mode == CullMode::None) {
+        glDisable(GL_CULL_FACE);
+        return;
+    }
+    glEnable(GL_CULL_FACE);
+    glCullFace(mode == CullMode::Back ? GL_BACK : GL_FRONT);
+}
+}  // namespace
+
+void GlBackend::UploadInstances(const std::vector<InstanceData>& instances) {
+    const size_t bytes = instances.size() * sizeof(InstanceData);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    // Orphan the old storage so the driver need not wait for the previous pass.
+    instanceBytes_ = std::max(bytes, instanceBytes_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceBytes_), nullptr, GL_STREAM_DRAW);
+    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), instances.data());
+}
+
+void GlBackend::BindInstances(uint32_t firstInstance) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const GLsizei stride = sizeof(InstanceData);
+    const size_t base = size_t(firstInstance) * sizeof(InstanceData);
+    for (GLuint i = 0; i < 4; ++i)
+        glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 16 * i));
+    glVertexAttribPointer(8, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(base + offsetof(InstanceData, tint)));
+}
+
+void GlBackend::SetMaterial(GlProgram& program, const Material& m, const FrameData& frame, bool shadowPass) {
+    int flags = frameFlags_;
+    const float dissolve = m.GetFloat(Material::kDissolveValue, 0.0f);
+    if (dissolve > 0.0f) flags |= kFlagDissolve;
+    if (m.cutByHole) flags |= kFlagCutByHole;
+    program.Set("uDissolve", Vec3(dissolve, m.GetFloat(Material::kDissolveScale, 4.0f), 0.0f));
+    if (shadowPass) {
+        program.Set("uFlags", flags);
+        return;
+    }
+    if (m.texture.Valid()) {
+        flags |= kFlagTextured;
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, TextureId(m.texture));
+    }
+    if (m.lit) flags |= kFlagLit;
+    if (m.receiveShadows) flags |= kFlagReceiveShadows;
+    if (!m.IsTransparent()) flags |= kFlagOpaque;
+    if (m.HasColor(Material::kColorA) || m.HasColor(Material::kColorB)) {
+        flags |= kFlagGradient;
+        program.Set("uColorA", m.GetColor(Material::kColorA, m.color));
+        program.Set("uColorB", m.GetColor(Material::kColorB, m.color));
+    }
+    program.SetRgb("uEdgeColor", dissolve > 0.0f ? m.GetColor(Material::kEdgeColor, kDefaultEdge) : Color::Black());
+    program.Set("uFlags", flags);
+    program.Set("uColor", m.color);
+    program.SetRgb("uEmissive", m.emissive);
+    SetCull(m.cull);
+    if (m.blend == BlendMode::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    else if (m.blend == BlendMode::Transparent)
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void GlBackend::DrawBatches(const std::vector<DrawBatch>& batches, GlProgram& program, bool shadowPass,
+                            FrameStats& stats) {
+    boundMaterial_ = nullptr;
+    for (const DrawBatch& b : batches) {
+        auto it = meshes_.find(b.mesh.id);
+        if (it == meshes_.end() || it->second.indexCount == 0) continue;
+        if (b.material != boundMaterial_) {
+            SetMaterial(program, *b.material, Frame(), shadowPass);
+            boundMaterial_ = b.material;
+        }
+        glBindVertexArray(it->second.vao);
+        BindInstances(b.firstInstance);
+        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(it->second.indexCount), GL_UNSIGNED_INT, nullptr,
+                                GLsizei(b.instanceCount));
+        ++stats.drawCalls;
+        stats.instances += int(b.instanceCount);
+        stats.triangles += int(it->second.indexCount / 3 * b.instanceCount);
+    }
+    glBindVertexArray(0);
+}
+
+void GlBackend::DrawShadowMap(const FrameData& frame, const Camera& camera, float aspect, Mat4& lightViewProj,
+                              FrameStats& stats) {
+    const ShadowView view = FitShadow(camera, aspect, frame.light, shadowSize_);
+    lightViewProj = view.viewProjection;
+    PassFilter filter;
+    filter.frustum = Frustum::FromMatrix(lightViewProj);
+    filter.layerMask = camera.cullingMask;
+    filter.eye = view.center;
+    filter.forward = frame.light.direction.Normalized();
+    filter.shadowCasters = true;
+    BuildPassList(frame, *this, filter, pass_);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    if (pass_.opaque.empty()) return;
+    UploadInstances(pass_.instances);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    shadow_.Use();
+    shadow_.Set("uViewProj", lightViewProj);
+    shadow_.Set("uHole", Vec4(frame.hole.center, frame.hole.radius));
+    frameFlags_ = frame.hole.enabled ? kFlagHoleOn : 0;
+    DrawBatches(pass_.opaque, shadow_, true, stats);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GlBackend::DrawSky(const FrameData& frame, const Mat4& viewProj) {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    sky_.Use();
+    sky_.Set("uInvViewProj", viewProj.Inverse());
+    sky_.SetRgb("uTop", frame.environment.sky.top);
+    sky_.SetRgb("uHorizon", frame.environment.sky.horizon);
+    sky_.SetRgb("uBottom", frame.environment.sky.bottom);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+}
+
+void GlBackend::DrawHole(const FrameData& frame, const Camera& camera, const Mat4& viewProj, FrameStats& stats) {
+    const HoleDesc& h = frame.hole;
+    holeWall_.Use();
+    holeWall_.Set("uViewProj", viewProj);
+    holeWall_.Set("uHole", Vec4(h.center, std::max(h.radius, 0.0f)));
+    holeWall_.Set("uHoleDepth", std::max(h.depth, 0.01f));
+    holeWall_.SetRgb("uWallTop", h.wallTop);
+    holeWall_.SetRgb("uWallBottom", h.wallBottom);
+    holeWall_.Set("uLightDir", TowardLight(frame));
+    const Fog& fog = frame.environment.fog;
+    holeWall_.Set("uFogOn", fog.enabled ? 1 : 0);
+    holeWall_.Set("uFog", Vec4(fog.start, fog.end, 0, 0));
+    holeWall_.SetRgb("uFogColor", fog.color);
+    holeWall_.Set("uCameraPos", camera.position);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(holeWallMesh_.vao);
+    glDrawElements(GL_TRIANGLES, GLsizei(holeWallMesh_.indexCount), GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+    ++stats.drawCalls;
+    stats.triangles += int(holeWallMesh_.indexCount / 3);
+}
+
+void GlBackend::DrawRing(const FrameData& frame, const Mat4& viewProj, FrameStats& stats) {
+    const HoleDesc& h = frame.hole;
+    ring_.Use();
+    ring_.Set("uViewProj", viewProj);
+    ring_.Set("uHole", Vec4(h.center, std::max(h.radius, 0.0f)));
+    ring_.Set("uRingWidth", std::max(h.ringWidth, 0.0f));
+    ring_.Set("uRingColor", h.ringColor);
+    ring_.Set("uFill", Clamp01(h.fill));
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(ringMesh_.vao);
+    glDrawElements(GL_TRIANGLES, GLsizei(ringMesh_.indexCount), GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    ++stats.drawCalls;
+    stats.triangles += int(ringMesh_.indexCount / 3);
+}
+
+void GlBackend::DrawCamera(const FrameData& frame, const Camera& camera, FrameStats& stats) {
+    const ScreenRect vp = camera.PixelViewport(frame.width, frame.height);
+    const int x = int(std::lround(vp.x)), w = int(std::lround(vp.width)), h = int(std::lround(vp.height));
+    const int y = frame.height - int(std::lround(vp.y + vp.height));
+    if (w <= 0 || h <= 0) return;
+    const float aspect = float(w) / float(h);
+    const Mat4 viewProj = camera.ProjectionMatrix(aspect) * camera.ViewMatrix();
+
+    const DirectionalLight& light = frame.light;
+    const bool shadows = frame.hasLight && light.shadows && camera.shadows && light.shadowStrength > 0.0f;
+    Mat4 lightViewProj;
+    if (shadows) DrawShadowMap(frame, camera, aspect, lightViewProj, stats);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, target_.drawFbo);
+    glViewport(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    switch (camera.clear) {
+        case ClearMode::SolidColor:
+            glClearColor(camera.background.r, camera.background.g, camera.background.b, camera.background.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        case ClearMode::Sky:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            DrawSky(frame, viewProj);
+            break;
+        case ClearMode::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
+        case ClearMode::Nothing: break;
+    }
+
+    PassFilter filter;
+    filter.frustum = Frustum::FromMatrix(viewProj);
+    filter.layerMask = camera.cullingMask;
+    filter.eye = camera.position;
+    filter.forward = camera.Forward();
+    BuildPassList(frame, *this, filter, pass_);
+    UploadInstances(pass_.instances);
+
+    const HoleDesc& hole = frame.hole;
+    const Fog& fog = frame.environment.fog;
+    frameFlags_ = (shadows ? kFlagShadowsOn : 0) | (hole.enabled ? kFlagHoleOn : 0) | (fog.enabled ? kFlagFogOn : 0);
+    lit_.Use();
+    lit_.Set("uViewProj", viewProj);
+    lit_.Set("uLightViewProj", lightViewProj);
+    lit_.Set("uLightDir", TowardLight(frame));
+    lit_.SetRgb("uLightColor", frame.hasLight ? light.color * light.intensity : Color::Black());
+    lit_.SetRgb("uAmbient", frame.environment.ambient);
+    lit_.Set("uShadow", Vec4(Clamp01(light.shadowStrength), std::max(light.shadowSoftness, 0.0f),
+                             1.0f / float(shadowSize_), std::max(light.shadowBias, 0.0f)));
+    lit_.Set("uCameraPos", camera.position);
+    lit_.Set("uFog", Vec4(fog.start, fog.end, 0, 0));
+    lit_.SetRgb("uFogColor", fog.color);
+    lit_.Set("uHole", Vec4(hole.center, std::max(hole.radius, 0.0f)));
+    lit_.Set("uHoleDepth", std::max(hole.depth, 0.01f));
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, whiteTex_);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    // The view keeps the camera's right on screen right, a mirror of GL's convention,
+    // so counter-clockwise faces arrive clockwise.
+    glFrontFace(GL_CW);
+    DrawBatches(pass_.opaque, lit_, false, stats);
+
+    if (hole.enabled && hole.radius > 0.0f) {
+        DrawHole(frame, camera, viewProj, stats);
+        if (hole.ring && hole.ringWidth > 0.0f) DrawRing(frame, viewProj, stats);
+    }
+
+    if (!pass_.transparent.empty()) {
+        lit_.Use();
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        DrawBatches(pass_.transparent, lit_, false, stats);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    glFrontFace(GL_CCW);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+}  // namespace sh::gl

@@ -1,0 +1,307 @@
+#include "engine/render/gl/GlShaderSources.h"
+
+#include <string>
+
+namespace sh::gl {
+
+// Per-instance model matrix and tint; the normal matrix is the cofactor of the model's
+// 3x3, right for non-uniform scale without an inverse per vertex.
+const char* const kLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+layout(location = 8) in vec4 iTint;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vLight;
+out vec3 vLocal;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vec3 c0 = model[0].xyz, c1 = model[1].xyz, c2 = model[2].xyz;
+    vec3 a = cross(c1, c2);
+    mat3 cofactor = mat3(a, cross(c2, c0), cross(c0, c1));
+    vNormal = cofactor * aNormal * (dot(c0, a) < 0.0 ? -1.0 : 1.0);
+    vWorld = world.xyz;
+    vUv = aUv;
+    vColor = aColor * iTint;
+    vLight = uLightViewProj * world;
+    vLocal = aPosition;
+    gl_Position = uViewProj * world;
+}
+)";
+
+static const std::string kNoise = R"(
+float Hash(vec3 p) {
+    p = fract(p * 0.3183099 + vec3(0.1, 0.2, 0.3));
+    p *= 17.0;
+    return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+float Noise(vec3 x) {
+    vec3 i = floor(x);
+    vec3 f = fract(x);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(mix(Hash(i), Hash(i + vec3(1, 0, 0)), f.x),
+                   mix(Hash(i + vec3(0, 1, 0)), Hash(i + vec3(1, 1, 0)), f.x), f.y),
+               mix(mix(Hash(i + vec3(0, 0, 1)), Hash(i + vec3(1, 0, 1)), f.x),
+                   mix(Hash(i + vec3(0, 1, 1)), Hash(i + vec3(1, 1, 1)), f.x), f.y), f.z);
+}
+float DissolveNoise(vec3 p, float scale) {
+    return clamp(Noise(p * scale) * 0.7 + Noise(p * scale * 2.7 + 11.0) * 0.3, 0.0, 0.999);
+}
+)";
+
+static const std::string kLitFragmentText = kNoise + R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vLight;
+in vec3 vLocal;
+layout(location = 0) out vec4 fragColor;
+uniform int uFlags;
+uniform vec4 uColor;
+uniform vec3 uEmissive;
+uniform sampler2D uTexture;
+uniform vec4 uColorA;
+uniform vec4 uColorB;
+uniform vec3 uDissolve;   // value, scale, unused
+uniform vec3 uEdgeColor;
+uniform vec3 uLightDir;   // toward the light
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec4 uShadow;     // strength, softness (texels), texel size, bias
+uniform highp sampler2DShadow uShadowMap;
+uniform vec3 uCameraPos;
+uniform vec4 uFog;        // start, end
+uniform vec3 uFogColor;
+uniform vec4 uHole;       // centre xyz, radius
+uniform float uHoleDepth;
+
+float ShadowLight(float ndotl) {
+    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+    if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
+    float bias = uShadow.w * (1.0 + 3.0 * (1.0 - ndotl));
+    float step = uShadow.y * uShadow.z;
+    float sum = 0.0;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x)
+            sum += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * step, p.z - bias));
+    return sum / 9.0;
+}
+
+void main() {
+    float edge = 0.0;
+    if ((uFlags & 8) != 0) {
+        float n = DissolveNoise(vLocal, uDissolve.y);
+        if (n < uDissolve.x) discard;
+        edge = 1.0 - smoothstep(0.0, 0.06, n - uDissolve.x);
+    }
+    float holeShade = 1.0;
+    if ((uFlags & 128) != 0) {
+        float d = distance(vWorld.xz, uHole.xz);
+        if ((uFlags & 16) != 0) {
+            if (d < uHole.w) discard;
+            // A soft lip of shade round the opening.
+            float lip = max(0.25, uHole.w * 0.35);
+            holeShade = mix(0.62, 1.0, smoothstep(uHole.w, uHole.w + lip, d));
+        } else if (vWorld.y < uHole.y && d < uHole.w * 1.25) {
+            float t = clamp((uHole.y - vWorld.y) / max(uHoleDepth, 0.01), 0.0, 1.0);
+            holeShade = mix(1.0, 0.06, pow(t, 0.6));
+        }
+    }
+    vec4 base = ((uFlags & 4) != 0) ? mix(uColorA, uColorB, clamp(vUv.y, 0.0, 1.0)) : uColor;
+    base *= vColor;
+    if ((uFlags & 1) != 0) base *= texture(uTexture, vUv);
+    vec3 color = base.rgb;
+    if ((uFlags & 2) != 0) {
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) n = -n;
+        float ndotl = dot(n, uLightDir);
+        // Wrapped diffuse keeps the dark sides soft and toy-like.
+        float diffuse = clamp((ndotl + 0.15) / 1.15, 0.0, 1.0);
+        float shadow = 1.0;
+        if ((uFlags & 96) == 96 && ndotl > 0.0) shadow = mix(1.0, ShadowLight(ndotl), uShadow.x);
+        else if ((uFlags & 96) == 96) shadow = 1.0 - uShadow.x * 0.35;
+        vec3 ambient = uAmbient * (0.9 + 0.1 * n.y);
+        color = base.rgb * (ambient + uLightColor * diffuse * shadow);
+    }
+    color = color * holeShade + uEmissive + uEdgeColor * edge;
+    if ((uFlags & 256) != 0) {
+        float dist = distance(vWorld, uCameraPos);
+        float f = clamp((uFog.y - dist) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+        color = mix(uFogColor, color, f);
+    }
+    fragColor = vec4(color, (uFlags & 512) != 0 ? 1.0 : base.a);
+}
+)";
+const char* const kLitFragment = kLitFragmentText.c_str();
+
+static const std::string kShadowFragmentText = kNoise + R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vLight;
+in vec3 vLocal;
+uniform int uFlags;
+uniform vec3 uDissolve;
+uniform vec4 uHole;
+void main() {
+    if ((uFlags & 8) != 0 && DissolveNoise(vLocal, uDissolve.y) < uDissolve.x) discard;
+    if ((uFlags & 144) == 144 && distance(vWorld.xz, uHole.xz) < uHole.w) discard;
+}
+)";
+const char* const kShadowFragment = kShadowFragmentText.c_str();
+
+// One triangle covering the screen, made from the vertex id.
+const char* const kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec2 vNdc;
+layout(location = 0) out vec4 fragColor;
+uniform mat4 uInvViewProj;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uBottom;
+void main() {
+    vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
+    vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+    vec3 c = dir.y >= 0.0 ? mix(uHorizon, uTop, smoothstep(0.0, 0.8, dir.y))
+                          : mix(uHorizon, uBottom, smoothstep(0.0, 1.0, -dir.y));
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+// The hole's wall and floor: a unit mesh (radius 1, from y 0 down to -1) placed by uniforms.
+const char* const kHoleWallVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uViewProj;
+uniform vec4 uHole;   // centre xyz, radius
+uniform float uHoleDepth;
+out vec3 vWorld;
+out vec3 vNormal;
+out float vDepth;
+void main() {
+    vec3 world = uHole.xyz + vec3(aPosition.x * uHole.w, aPosition.y * uHoleDepth, aPosition.z * uHole.w);
+    vWorld = world;
+    vNormal = aNormal;
+    vDepth = -aPosition.y;
+    gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+const char* const kHoleWallFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in float vDepth;
+layout(location = 0) out vec4 fragColor;
+uniform vec3 uWallTop;
+uniform vec3 uWallBottom;
+uniform vec3 uLightDir;
+uniform vec4 uFog;
+uniform vec3 uFogColor;
+uniform vec3 uCameraPos;
+uniform int uFogOn;
+void main() {
+    float t = smoothstep(0.0, 0.7, vDepth);
+    vec3 c = mix(uWallTop, uWallBottom, t);
+    // The wall that faces the sun is a little lighter, so the opening reads as round.
+    c *= 0.8 + 0.4 * max(dot(normalize(vNormal), uLightDir), 0.0) * (1.0 - t);
+    if (uFogOn != 0) {
+        float f = clamp((uFog.y - distance(vWorld, uCameraPos)) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+        c = mix(uFogColor, c, f);
+    }
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+// The rim ring: an annulus mesh whose uv.x runs round it and uv.y outward.
+const char* const kRingVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uViewProj;
+uniform vec4 uHole;      // centre xyz, radius
+uniform float uRingWidth;
+out vec2 vUv;
+out vec3 vWorld;
+void main() {
+    vec2 dir = normalize(aPosition.xz);
+    float r = uHole.w + aUv.y * uRingWidth;
+    vec3 world = uHole.xyz + vec3(dir.x * r, 0.015, dir.y * r);
+    vUv = aUv;
+    vWorld = world;
+    gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+const char* const kRingFragment = R"(
+in vec2 vUv;
+in vec3 vWorld;
+layout(location = 0) out vec4 fragColor;
+uniform vec4 uRingColor;
+uniform float uFill;
+void main() {
+    float filled = 1.0 - smoothstep(uFill - 0.004, uFill, vUv.x);
+    if (uFill <= 0.0) filled = 0.0;
+    float body = smoothstep(0.0, 0.2, vUv.y) * (1.0 - smoothstep(0.5, 1.0, vUv.y));
+    vec3 bright = min(uRingColor.rgb * 1.25 + vec3(0.18), vec3(1.0));
+    vec3 dim = uRingColor.rgb * 0.45 + vec3(0.08);
+    vec3 c = mix(dim, bright, filled);
+    fragColor = vec4(c, body * mix(0.55, 1.0, filled) * uRingColor.a);
+}
+)";
+
+const char* const kCanvasVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in uint aFlags;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+flat out uint vFlags;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vFlags = aFlags;
+    gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* const kCanvasFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+flat in uint vFlags;
+layout(location = 0) out vec4 fragColor;
+uniform sampler2D uTexture;
+uniform int uMaskPass;
+void main() {
+    vec4 t = texture(uTexture, vUv);
+    if ((vFlags & 2u) != 0u) t = vec4(1.0, 1.0, 1.0, t.r);
+    vec4 c = t * vColor;
+    if ((vFlags & 1u) != 0u) c.rgb = vec3(dot(c.rgb, vec3(0.299, 0.587, 0.114)));
+    if (uMaskPass != 0 && c.a < 0.02) discard;
+    fragColor = c;
+}
+)";
+
+}  // namespace sh::gl

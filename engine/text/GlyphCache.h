@@ -22,7 +22,7 @@ public:
 
     // Pixel sizes are clamped to this range; larger text is drawn scaled.
     static constexpr int kMinPixelSize = 4;
-    static constexpr int kMaxPixelSize = 160;
+    static constexpr int kMaxPixelSize = 200;
 
     CachedGlyph Get(int face, uint32_t glyph, int pixelSize, float outlinePx);
     void Clear() { glyphs_.clear(); }

@@ -38,7 +38,25 @@ TextSystem::TextSystem(FontChain fonts, TextSystemConfig config)
       layouter_(fonts_, shapes_, glyphs_, atlas_) {}
 
 TextLayoutResult TextSystem::Layout(std::string_view richText, const TextLayoutParams& params) {
+    if (params.language.empty() && !language_.empty()) {
+        TextLayoutParams withLanguage = params;
+        withLanguage.language = language_;
+        return layouter_.Layout(ParseRichText(richText), withLanguage);
+    }
     return layouter_.Layout(ParseRichText(richText), params);
+}
+
+void TextSystem::SetLanguage(std::string_view bcp47) {
+    if (bcp47 == language_) return;
+    language_ = std::string(bcp47);
+    ++languageChanges_;
+}
+
+bool SameLayoutParams(const TextLayoutParams& a, const TextLayoutParams& b) {
+    std::string ka, kb;
+    AppendParams(ka, a);
+    AppendParams(kb, b);
+    return ka == kb;
 }
 
 std::shared_ptr<const TextLayoutResult> TextSystem::LayoutCached(std::string_view richText,
@@ -47,14 +65,13 @@ std::shared_ptr<const TextLayoutResult> TextSystem::LayoutCached(std::string_vie
     AppendParams(key_, params);
     key_.push_back('\0');
     key_.append(richText);
-    if (auto it = layouts_.find(key_);
-        it != layouts_.end() && it->second->atlasGeneration == atlas_.Generation()) {
-        return it->second;
+    if (auto it = layouts_.find(key_); it != layouts_.end() && it->second.revision == Revision()) {
+        return it->second.result;
     }
     if (layouts_.size() >= config_.layoutCacheLimit) layouts_.clear();
     auto result = std::make_shared<const TextLayoutResult>(Layout(richText, params));
-    // A layout that itself grew or cleared the atlas is still valid: it was made after.
-    layouts_[key_] = result;
+    // Recorded after laying out: a layout that itself grew or cleared the atlas is still valid.
+    layouts_[key_] = {result, Revision()};
     return result;
 }
 
@@ -70,14 +87,15 @@ void TextLabel::SetText(std::string_view text) {
 }
 
 void TextLabel::SetParams(const TextLayoutParams& params) {
-    if (params == params_) return;
+    if (SameLayoutParams(params, params_)) return;
     params_ = params;
     dirty_ = true;
 }
 
 const TextLayoutResult& TextLabel::Layout(TextSystem& system) {
-    if (dirty_ || result_.atlasGeneration != system.Atlas().Generation()) {
+    if (dirty_ || revision_ != system.Revision()) {
         result_ = system.Layout(text_, params_);
+        revision_ = system.Revision();
         dirty_ = false;
         ++layouts_;
     }

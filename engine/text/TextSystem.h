@@ -42,6 +42,13 @@ public:
     std::shared_ptr<const TextLayoutResult> LayoutCached(std::string_view richText,
                                                          const TextLayoutParams& params);
 
+    // The shaper's language for params that name none (so Chinese gets Chinese glyph forms from
+    // the CJK face); set it when the player picks a language. Labels lay out again.
+    void SetLanguage(std::string_view bcp47);
+    const std::string& Language() const { return language_; }
+    // Changes whenever earlier results may be stale (atlas rebuilt or resized, language changed).
+    uint64_t Revision() const { return atlas_.Generation() + languageChanges_; }
+
     const FontChain& Fonts() const { return fonts_; }
     const GlyphAtlas& Atlas() const { return atlas_; }
     AtlasUpdate TakeAtlasUpdate() { return atlas_.TakeUpdate(); }
@@ -56,9 +63,18 @@ private:
     ShapeCache shapes_;
     GlyphCache glyphs_;
     TextLayouter layouter_;
-    std::unordered_map<std::string, std::shared_ptr<const TextLayoutResult>> layouts_;
+    std::string language_;
+    uint64_t languageChanges_ = 0;
+    struct CachedLayout {
+        std::shared_ptr<const TextLayoutResult> result;
+        uint64_t revision = 0;
+    };
+    std::unordered_map<std::string, CachedLayout> layouts_;
     std::string key_;
 };
+
+// Equality that also holds for identical NaNs, so a bad value does not mark a label changed every frame.
+bool SameLayoutParams(const TextLayoutParams& a, const TextLayoutParams& b);
 
 // A label's text and settings with its laid-out result, redone only when something changed.
 class TextLabel {
@@ -68,7 +84,7 @@ public:
     const std::string& Text() const { return text_; }
     const TextLayoutParams& Params() const { return params_; }
 
-    // The current layout; lays out again only after a change or when the atlas was rebuilt.
+    // The current layout; lays out again only after a change or when the system's revision moved.
     const TextLayoutResult& Layout(TextSystem& system);
     int LayoutCount() const { return layouts_; }
 
@@ -76,6 +92,7 @@ private:
     std::string text_;
     TextLayoutParams params_;
     TextLayoutResult result_;
+    uint64_t revision_ = 0;
     bool dirty_ = true;
     int layouts_ = 0;
 };

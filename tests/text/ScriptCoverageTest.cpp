@@ -65,6 +65,30 @@ TEST(ScriptCoverage, IndicConjunctsFormSingleGlyphs) {
     }
 }
 
+// One CJK face serves all three languages; the language picks the regional glyph forms.
+TEST(ScriptCoverage, LanguagePicksRegionalHanForms) {
+    TextSystem text(FontChain::System());
+    TextLayoutParams ja = testing::Params(40.0f);
+    ja.language = "ja";
+    TextLayoutParams zh = ja;
+    zh.language = "zh-Hans";
+    const TextLayoutResult japanese = text.Layout("直", ja);
+    const TextLayoutResult chinese = text.Layout("直", zh);
+    ASSERT_EQ(japanese.quads.size(), 1u);
+    ASSERT_EQ(chinese.quads.size(), 1u);
+    EXPECT_NE(japanese.quads[0].uvMin, chinese.quads[0].uvMin);  // two different glyphs
+
+    // The system's language applies to labels that name none, and re-lays them out.
+    TextLabel label;
+    label.SetText("直");
+    label.SetParams(testing::Params(40.0f));
+    text.SetLanguage("ja");
+    EXPECT_EQ(label.Layout(text).quads[0].uvMin, japanese.quads[0].uvMin);
+    text.SetLanguage("zh-Hans");
+    EXPECT_EQ(label.Layout(text).quads[0].uvMin, chinese.quads[0].uvMin);
+    EXPECT_EQ(label.LayoutCount(), 2);
+}
+
 TEST(ScriptCoverage, ArabicLettersJoin) {
     TextSystem& text = testing::SystemText();
     // Joined, "بب" is narrower than two isolated letters side by side.

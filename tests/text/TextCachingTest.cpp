@@ -24,6 +24,15 @@ TEST(TextCaching, StaticLabelIsLaidOutOnceAcrossFrames) {
     label.SetParams(Params(20.0f, 300.0f));
     label.Layout(SystemText());
     EXPECT_EQ(label.LayoutCount(), 3);
+
+    // A bad value written every frame is one change, not one per frame.
+    TextLayoutParams bad = Params(20.0f, 300.0f);
+    bad.fontSize = std::nanf("");
+    for (int frame = 0; frame < 10; ++frame) {
+        label.SetParams(bad);
+        label.Layout(SystemText());
+    }
+    EXPECT_EQ(label.LayoutCount(), 4);
 }
 
 TEST(TextCaching, ShapedRunsServeEverySize) {

@@ -1,0 +1,74 @@
+#pragma once
+// The test settings: one copy of every remote variable, read by the rest of the game as plain
+// fields. ABTestValues is the data and its loading; ABTest adds the whole-run single instance
+// (`instance`) whose second copy stands down.
+
+#include <string>
+
+#include "game/config/RemoteVariableList.h"
+
+namespace sh::game {
+
+struct ABTestValues {
+#define SH_ABTEST_FIELD(TYPE, NAME, FIELD, DEFAULT) \
+    SH_RV_FIELD_TYPE_##TYPE FIELD = static_cast<SH_RV_FIELD_TYPE_##TYPE>(DEFAULT);
+    SH_REMOTE_VARIABLES(SH_ABTEST_FIELD)
+#undef SH_ABTEST_FIELD
+
+    // Not remote: set up by the scene.
+    bool boss_battle_needs_rv = false;
+    std::string levelwise_rewards = kLevelwiseRewardsDefault;
+
+    // Reads every remote variable again into the fields (served value or default).
+    void Load();
+
+    bool HighValueAds() const { return highValueAds; }
+    bool SlideLevels() const { return slideLevels; }
+    bool SlowerLevelProgression() const { return slowerLevelProgression; }
+    bool NewItemsSizesProgression() const { return newItemsSizesProgression; }
+    bool NewLevels() const { return newLevels; }
+    int IsByAttempt() const { return isByAttempt; }
+    bool EvolutiveIsPerDayHighToLow() const { return evolutiveIsPerDayHighToLow; }
+    bool EvolutiveIsPerDayLowToHigh() const { return evolutiveIsPerDayLowToHigh; }
+    bool EvolutiveIsPerAttemptHightToLow() const { return evolutiveIsPerAttemptHighToLow; }
+    bool EvolutiveIsPerAttemptLowToHigh() const { return evolutiveIsPerAttemptLowToHigh; }
+    bool SkipEndOfLevelButton() const { return skipEndOfLevelButton; }
+    int SkipEndOfLevelButtonStartingLevel() const { return skipEndOfLevelButtonStartingLevel; }
+    int SkipEndOfLevelButtonStartingAttempt() const { return skipEndOfLevelButtonStartingAttempt; }
+    bool FooterMenu() const { return footerMenu; }
+    bool NewSizesKeys() const { return newSizesKeys; }
+    bool ChestBestPrizeIsPowerUp() const { return chestBestPrizeIsPowerUp; }
+    bool LettersCollection() const { return lettersCollection; }
+    int LettersCollectionStartAtLevel() const { return lettersCollectionStartAtLevel; }
+    int LettersCollectionLevelsInterval() const { return lettersCollectionLevelsInterval; }
+    bool LettersCollectionRvEnabledToClaimReward() const { return lettersCollectionRvEnabledToClaimReward; }
+    bool LettersCollectionRvEnabledToClaimAdditionalReward() const {
+        return lettersCollectionRvEnabledToClaimAdditionalReward;
+    }
+    bool LettersCollectionGetBestRewardOnFirstWordCompleted() const {
+        return lettersCollectionGetBestRewardOnFirstWordCompleted;
+    }
+};
+
+// Every backslash removed, so JSON served with escaped quotes parses.
+std::string StripBackslashes(std::string text);
+
+class ABTest : public ABTestValues {
+public:
+    static ABTest* instance;
+
+    ABTest() = default;
+    ~ABTest();
+    ABTest(const ABTest&) = delete;
+    ABTest& operator=(const ABTest&) = delete;
+
+    // The creation step. Becomes `instance` and loads every field; when another copy already is
+    // `instance`, loads nothing and returns false: the caller destroys this copy.
+    bool Awake();
+    // Clears `instance` when it is this copy.
+    void OnDestroy();
+
+    void LoadABTests() { Load(); }
+};
+
+}  // namespace sh::game

@@ -1,0 +1,15 @@
+#pragma once
+// The --dump-settings writer: every ABTest field with its effective value, as one JSON object
+// with the members sorted by name.
+
+#include <string>
+
+#include "game/config/ABTest.h"
+
+namespace sh::game {
+
+std::string SettingsToJson(const ABTestValues& settings);
+// Logs an error and returns false when the file cannot be written.
+bool WriteSettingsDump(const ABTestValues& settings, const std::string& path);
+
+}  // namespace sh::game

@@ -1,0 +1,71 @@
+#pragma once
+// The event journal: every call the game makes on the service and every event the service
+// delivers, one JSON object per line. Members come in a fixed order and numbers in fixed
+// formats, so identical runs give byte-identical files.
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "service/ServiceClocks.h"
+
+namespace sh::service {
+
+class JournalRecord {
+public:
+    // `direction` is "call" or "event"; `kind` the area (design, rewarded, store, ...).
+    JournalRecord(std::string_view direction, std::string_view kind, std::string_view op);
+
+    JournalRecord& Text(std::string_view key, std::string_view value);
+    JournalRecord& Int(std::string_view key, int64_t value);
+    JournalRecord& Bool(std::string_view key, bool value);
+    JournalRecord& Float(std::string_view key, float value);
+
+    const std::string& direction() const { return direction_; }
+    const std::string& kind() const { return kind_; }
+    const std::string& op() const { return op_; }
+    // The argument members, already JSON: `"key":value` joined by commas.
+    const std::string& arguments() const { return arguments_; }
+
+private:
+    void Key(std::string_view key);
+    std::string direction_, kind_, op_;
+    std::string arguments_;
+};
+
+class Journal {
+public:
+    Journal() = default;
+    ~Journal();
+    Journal(const Journal&) = delete;
+    Journal& operator=(const Journal&) = delete;
+
+    // Truncates the file; logs an error and returns false when it cannot be opened.
+    bool Open(const std::string& path);
+    void Close();
+    bool IsOpen() const { return file_.is_open(); }
+
+    void SetClocks(const ServiceClocks& clocks) { clocks_ = clocks.Completed(); }
+    // A value that must never reach the file (a service token): replaced wherever it appears.
+    void SetSecret(std::string secret);
+
+    // The line as it would be written (without the newline); numbers the record.
+    std::string Format(const JournalRecord& record);
+    void Write(const JournalRecord& record);
+    void Flush();
+
+    int64_t LinesWritten() const { return seq_; }
+
+private:
+    std::string Redacted(std::string line) const;
+
+    std::ofstream file_;
+    ServiceClocks clocks_ = ServiceClocks{}.Completed();
+    std::vector<std::string> secretForms_;
+    int64_t seq_ = 0;
+};
+
+}  // namespace sh::service

@@ -1,6 +1,7 @@
 // Throughput of the save store as the game uses it: through SaveManager, on a real file.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -33,7 +34,7 @@ private:
 
 // A record like the skin shop's saved list: about 2 KB of JSON.
 std::string Record2K() {
-    std::string json = "{\"items\":[";
+    std::string json = "{\"saved\":\"00000000\",\"items\":[";
     for (int i = 0; json.size() < 2000; ++i) {
         if (i) json += ',';
         json += "{\"index\":" + std::to_string(i) +
@@ -60,8 +61,15 @@ BENCHMARK(BM_LoadInt);
 
 void BM_SaveString2KB(benchmark::State& state) {
     StoreDir dir;
-    const std::string record = Record2K();
-    for (auto _ : state) benchmark::DoNotOptimize(SaveManager::SaveString("ShopSavedData", record));
+    std::string record = Record2K();
+    // The store skips writing bytes identical to what is there, so each save changes a field.
+    const size_t counterAt = record.find("00000000");
+    uint32_t n = 0;
+    for (auto _ : state) {
+        std::snprintf(&record[counterAt], 9, "%08u", ++n % 100000000u);
+        record[counterAt + 8] = '"';
+        benchmark::DoNotOptimize(SaveManager::SaveString("ShopSavedData", record));
+    }
     state.SetItemsProcessed(state.iterations());
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(record.size()));
 }

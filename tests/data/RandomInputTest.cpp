@@ -2,6 +2,7 @@
 // no crash, no hang, bad files logged, reads give the stored value or the default.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -112,6 +113,7 @@ TEST(RandomInputTest, FlippedBytesNeverCrashAndTheStoreStaysUsable) {
     std::mt19937 random(13);
     std::uniform_int_distribution<size_t> at(0, good.size() - 1);
     std::uniform_int_distribution<int> flips(1, 16);
+    int detected = 0;
     for (int i = 0; i < 60; ++i) {
         SCOPED_TRACE(i);
         ClearDirectory(dir.Path());
@@ -121,6 +123,7 @@ TEST(RandomInputTest, FlippedBytesNeverCrashAndTheStoreStaysUsable) {
         LogCapture log;
         SaveFile f(path);
         if (f.MovedAsideTo()) {
+            ++detected;
             EXPECT_TRUE(log.Contains("is damaged"));
         }
         for (int k = 0; k < 300; k += 13) {
@@ -136,6 +139,9 @@ TEST(RandomInputTest, FlippedBytesNeverCrashAndTheStoreStaysUsable) {
             EXPECT_EQ(f.GetInt("fresh", 0), 1);
         }
     }
+    // Most flips land in payload bytes no check can see, but damage to the structure is caught.
+    EXPECT_GT(detected, 0);
+    RecordProperty("detected", detected);
 }
 
 using Model = std::map<std::string, std::pair<SaveValueType, SaveValue>>;

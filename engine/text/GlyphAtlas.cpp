@@ -68,6 +68,17 @@ void GlyphAtlas::Write(const AtlasRect& rect, const uint8_t* pixels, int pitch) 
     MarkDirty(rect);
 }
 
+std::vector<uint8_t> GlyphAtlas::CopyRegion(const AtlasRect& rect) const {
+    std::vector<uint8_t> out;
+    if (rect.Empty() || rect.x < 0 || rect.y < 0 || rect.x + rect.w > width_ || rect.y + rect.h > height_)
+        return out;
+    out.resize(static_cast<size_t>(rect.w) * rect.h);
+    for (int row = 0; row < rect.h; ++row) {
+        std::memcpy(&out[static_cast<size_t>(row) * rect.w], Row(rect.y + row) + rect.x, rect.w);
+    }
+    return out;
+}
+
 void GlyphAtlas::MarkDirty(const AtlasRect& r) {
     AtlasRect& d = pending_.dirty;
     if (d.Empty()) {

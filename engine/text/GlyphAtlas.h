@@ -36,6 +36,10 @@ public:
     int MaxHeight() const { return maxHeight_; }
     const std::vector<uint8_t>& Pixels() const { return pixels_; }
     uint8_t At(int x, int y) const { return pixels_[static_cast<size_t>(y) * width_ + x]; }
+    // Full-width rows are contiguous: rows [y, y + h) of the whole width upload straight from here.
+    const uint8_t* Row(int y) const { return pixels_.data() + static_cast<size_t>(y) * width_; }
+    // The pixels of `rect`, tightly packed, for uploading just the dirty rectangle.
+    std::vector<uint8_t> CopyRegion(const AtlasRect& rect) const;
     // Changes whenever earlier texture coordinates stop being valid (cleared or resized).
     uint64_t Generation() const { return generation_; }
     int Clears() const { return clears_; }

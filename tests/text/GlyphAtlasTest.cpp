@@ -54,6 +54,9 @@ TEST(GlyphAtlas, DirtyRectangleIsTheUnionOfWritesSinceLastUpdate) {
     EXPECT_EQ(u.dirty.x, std::min(a.x, b.x));
     EXPECT_EQ(u.dirty.x + u.dirty.w, std::max(a.x + a.w, b.x + b.w));
     EXPECT_EQ(atlas.At(b.x + 3, b.y + 3), 200);
+    const std::vector<uint8_t> region = atlas.CopyRegion(u.dirty);
+    ASSERT_EQ(region.size(), static_cast<size_t>(u.dirty.w * u.dirty.h));
+    EXPECT_EQ(region[(b.y - u.dirty.y) * u.dirty.w + (b.x - u.dirty.x)], 200);
     EXPECT_TRUE(atlas.TakeUpdate().dirty.Empty());
 }
 

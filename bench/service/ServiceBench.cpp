@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/World.h"
 #include "game/config/ABTest.h"
 #include "game/config/RemoteVariableTable.h"
 #include "service/Journal.h"
@@ -32,13 +33,13 @@ void BM_LoadABTests(benchmark::State& state) {
     const bool served = state.range(0) != 0;
     service::LocalService local(served ? ServingEverything() : service::LocalServiceConfig{});
     game::ScopedServiceInstance installed(local);
-    game::ABTest settings;
-    settings.Awake();
+    World world;
+    WorldScope scope{world};
+    game::ABTest* settings = world.Create("ABTest")->AddComponent<game::ABTest>();
     for (auto _ : state) {
-        settings.LoadABTests();
-        benchmark::DoNotOptimize(settings.first_is);
+        settings->LoadABTests();
+        benchmark::DoNotOptimize(settings->first_is);
     }
-    settings.OnDestroy();
 }
 BENCHMARK(BM_LoadABTests)->Arg(0)->Arg(1)->ArgName("served");
 

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/core/Singleton.h"
 #include "game/config/DVR.h"
 
 namespace sh::game {
@@ -48,17 +49,11 @@ void ABTestValues::Load() {
 
 ABTest* ABTest::instance = nullptr;
 
-ABTest::~ABTest() { OnDestroy(); }
-
-bool ABTest::Awake() {
-    if (instance != nullptr && instance != this) return false;
-    instance = this;
+void ABTest::Awake() {
+    if (!ClaimPersistentInstance(instance, this)) return;
     Load();
-    return true;
 }
 
-void ABTest::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void ABTest::OnDestroy() { ReleaseInstance(instance, this); }
 
 }  // namespace sh::game

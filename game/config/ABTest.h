@@ -1,10 +1,10 @@
 #pragma once
 // The test settings: one copy of every remote variable, read by the rest of the game as plain
-// fields. ABTestValues is the data and its loading; ABTest adds the whole-run single instance
-// (`instance`) whose second copy stands down.
+// fields. ABTestValues is the data and its loading; ABTest is the scene object that holds them.
 
 #include <string>
 
+#include "engine/core/Behaviour.h"
 #include "game/config/RemoteVariableList.h"
 
 namespace sh::game {
@@ -53,20 +53,14 @@ struct ABTestValues {
 // Every backslash removed, so JSON served with escaped quotes parses.
 std::string StripBackslashes(std::string text);
 
-class ABTest : public ABTestValues {
+// The scene object: lives for the whole run (survives scene loads) and is reached through
+// `instance`; a second copy destroys itself without loading anything.
+class ABTest : public Behaviour, public ABTestValues {
 public:
     static ABTest* instance;
 
-    ABTest() = default;
-    ~ABTest();
-    ABTest(const ABTest&) = delete;
-    ABTest& operator=(const ABTest&) = delete;
-
-    // The creation step. Becomes `instance` and loads every field; when another copy already is
-    // `instance`, loads nothing and returns false: the caller destroys this copy.
-    bool Awake();
-    // Clears `instance` when it is this copy.
-    void OnDestroy();
+    void Awake() override;
+    void OnDestroy() override;
 
     void LoadABTests() { Load(); }
 };

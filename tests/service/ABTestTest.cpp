@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "game/config/ABTest.h"
 #include "game/config/DVR.h"
 #include "game/config/SettingsDump.h"
@@ -77,28 +78,29 @@ TEST(ABTest, ADoubleBeyondFloatRangeKeepsTheDefault) {
     EXPECT_TRUE(log.Contains("F_IAP_CLOSE_BUTTON_DELAY")) << log.Text();
 }
 
-TEST(ABTest, TheSecondCopyStandsDownAndTheFirstKeepsItsValues) {
+TEST(ABTest, LivesForTheWholeRunAndASecondCopyDestroysItself) {
+    World world;
+    WorldScope scope{world};
     LocalService first(Serving(R"({"I_FIRST_IS": 5})"));
     auto installed = std::make_unique<ScopedServiceInstance>(first);
-    ABTest a;
-    ASSERT_TRUE(a.Awake());
-    EXPECT_EQ(ABTest::instance, &a);
-    EXPECT_EQ(a.first_is, 5);
+    ABTest* a = world.Create("ABTest")->AddComponent<ABTest>();
+    EXPECT_EQ(ABTest::instance, a);
+    EXPECT_EQ(a->first_is, 5) << "loaded at creation";
 
     installed.reset();
     LocalService later(Serving(R"({"I_FIRST_IS": 9})"));
     ScopedServiceInstance reinstalled(later);
-    {
-        ABTest b;
-        EXPECT_FALSE(b.Awake());
-        EXPECT_EQ(b.first_is, 3) << "a second copy loads nothing";
-        EXPECT_EQ(ABTest::instance, &a);
-    }
-    EXPECT_EQ(ABTest::instance, &a) << "destroying the second copy leaves the first in place";
-    EXPECT_EQ(a.first_is, 5);
-    a.LoadABTests();
-    EXPECT_EQ(a.first_is, 9);
-    a.OnDestroy();
+    world.DestroySceneObjects();  // a scene load
+    ABTest* b = world.Create("ABTest")->AddComponent<ABTest>();
+    EXPECT_EQ(b->first_is, 3) << "a second copy loads nothing";
+    world.FlushDestroyed();
+    EXPECT_EQ(world.FindObjectsOfType<ABTest>().size(), 1u);
+    EXPECT_EQ(ABTest::instance, a);
+    EXPECT_EQ(a->first_is, 5) << "the first keeps its values";
+
+    a->LoadABTests();
+    EXPECT_EQ(a->first_is, 9);
+    world.DestroyImmediate(a->gameObject());
     EXPECT_EQ(ABTest::instance, nullptr);
 }
 

@@ -149,10 +149,10 @@ std::vector<ShapedGlyph> FontFace::Shape(std::u32string_view text, size_t begin,
                              static_cast<int>(length));
     hb_buffer_set_direction(buf, rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
     hb_buffer_set_script(buf, static_cast<hb_script_t>(script));
-    if (!language.empty()) {
-        hb_buffer_set_language(buf,
-                               hb_language_from_string(language.data(), static_cast<int>(language.size())));
-    }
+    // Never left unset: HarfBuzz would fall back to the process locale, and shaping would depend
+    // on the machine. "und" (undetermined) selects no language-specific forms.
+    const std::string_view tag = language.empty() ? std::string_view("und") : language;
+    hb_buffer_set_language(buf, hb_language_from_string(tag.data(), static_cast<int>(tag.size())));
     hb_buffer_guess_segment_properties(buf);
     hb_shape(impl_->hbFont, buf, nullptr, 0);
 

@@ -18,9 +18,7 @@ struct AudioClip {
     uint64_t id = 0;
 
     int64_t Frames() const { return channels > 0 ? static_cast<int64_t>(samples.size()) / channels : 0; }
-    double Duration() const {
-        return sampleRate > 0 ? static_cast<double>(Frames()) / sampleRate : 0.0;
-    }
+    double Duration() const { return sampleRate > 0 ? static_cast<double>(Frames()) / sampleRate : 0.0; }
 };
 
 using AudioClipPtr = std::shared_ptr<const AudioClip>;

@@ -231,8 +231,12 @@ void AudioEngine::SetMusicEnabled(bool enabled) {
     ApplyMusicPause();
 }
 
-bool AudioEngine::IsMusicPlaying() const { return decks_[currentDeck_].playing && !MusicHeld(); }
-bool AudioEngine::IsMusicPaused() const { return decks_[currentDeck_].playing && musicPaused_; }
+bool AudioEngine::IsMusicPlaying() const {
+    return decks_[currentDeck_].playing && !MusicHeld();
+}
+bool AudioEngine::IsMusicPaused() const {
+    return decks_[currentDeck_].playing && musicPaused_;
+}
 
 AudioClipPtr AudioEngine::MusicClip() const {
     return decks_[currentDeck_].playing ? decks_[currentDeck_].clip : nullptr;

@@ -21,7 +21,7 @@ struct AudioDeviceSettings;
 
 struct AudioEngineSettings {
     int initialEffectVoices = 8;
-    int maxEffectVoices = 32;     // past this the oldest effect is cut
+    int maxEffectVoices = 32;        // past this the oldest effect is cut
     double voiceReleaseDelay = 0.1;  // a voice stays taken this long after its clip ends
     size_t recordCapacity = 4096;    // oldest records are dropped past this
 };

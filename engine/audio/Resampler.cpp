@@ -26,7 +26,8 @@ void FrameAt(const AudioClip& clip, int64_t i, int outChannels, float out[2]) {
 }  // namespace
 
 int64_t ResampledFrames(const AudioClip& clip, const ResampleOptions& options) {
-    if (clip.Frames() == 0 || clip.sampleRate <= 0 || options.outRate <= 0 || !(options.pitch > 0.0)) return 0;
+    if (clip.Frames() == 0 || clip.sampleRate <= 0 || options.outRate <= 0 || !(options.pitch > 0.0))
+        return 0;
     return static_cast<int64_t>(std::ceil(static_cast<double>(clip.Frames()) / Step(clip, options)));
 }
 

@@ -65,7 +65,8 @@ struct SdlAudioBackend::Impl {
     bool InUse(const CacheKey& key) const {
         for (int v = 0; v < voices; ++v) {
             const CacheKey& k = voiceEntry[static_cast<size_t>(v)];
-            if (voiceHasEntry[static_cast<size_t>(v)] && !(k < key) && !(key < k) && Mix_Playing(v)) return true;
+            if (voiceHasEntry[static_cast<size_t>(v)] && !(k < key) && !(key < k) && Mix_Playing(v))
+                return true;
         }
         return false;
     }
@@ -150,7 +151,9 @@ SdlAudioBackend::~SdlAudioBackend() {
     gDeviceOpen = false;
 }
 
-std::string_view SdlAudioBackend::Name() const { return "sdl"; }
+std::string_view SdlAudioBackend::Name() const {
+    return "sdl";
+}
 
 void SdlAudioBackend::EnsureVoices(int count) {
     if (count <= impl_->voices) return;
@@ -195,9 +198,15 @@ void SdlAudioBackend::SetGain(int voice, float gain) {
     if (voice >= 0 && voice < impl_->voices) Mix_Volume(voice, MixerVolume(gain));
 }
 
-int SdlAudioBackend::OutputRate() const { return impl_->rate; }
-int SdlAudioBackend::OutputChannels() const { return impl_->channels; }
-size_t SdlAudioBackend::CachedBytes() const { return impl_->cachedBytes; }
+int SdlAudioBackend::OutputRate() const {
+    return impl_->rate;
+}
+int SdlAudioBackend::OutputChannels() const {
+    return impl_->channels;
+}
+size_t SdlAudioBackend::CachedBytes() const {
+    return impl_->cachedBytes;
+}
 
 bool SdlAudioBackend::IsVoiceSounding(int voice) const {
     return voice >= 0 && voice < impl_->voices && Mix_Playing(voice) && !Mix_Paused(voice);

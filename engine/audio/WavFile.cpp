@@ -15,7 +15,9 @@ constexpr uint16_t kFormatFloat = 3;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
 constexpr int kMaxRate = 384000;
 
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t U16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 uint32_t U32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
            (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
@@ -39,13 +41,17 @@ float ReadSample(const uint8_t* p, const Format& f) {
         return v < -1.0f ? -1.0f : (v > 1.0f ? 1.0f : v);
     }
     switch (f.bits) {
-        case 8: return (static_cast<int>(p[0]) - 128) / 128.0f;
-        case 16: return static_cast<int16_t>(U16(p)) / 32768.0f;
+        case 8:
+            return (static_cast<int>(p[0]) - 128) / 128.0f;
+        case 16:
+            return static_cast<int16_t>(U16(p)) / 32768.0f;
         case 24: {
-            int32_t v = static_cast<int32_t>((p[0] << 8) | (p[1] << 16) | (static_cast<uint32_t>(p[2]) << 24));
+            int32_t v =
+                static_cast<int32_t>((p[0] << 8) | (p[1] << 16) | (static_cast<uint32_t>(p[2]) << 24));
             return static_cast<float>(v >> 8) / 8388608.0f;
         }
-        case 32: return static_cast<float>(static_cast<int32_t>(U32(p)) / 2147483648.0);
+        case 32:
+            return static_cast<float>(static_cast<int32_t>(U32(p)) / 2147483648.0);
     }
     return 0.0f;
 }
@@ -76,8 +82,8 @@ bool ParseFormat(const uint8_t* p, uint32_t size, Format& f, std::string* error)
     if (f.tag != kFormatPcm && f.tag != kFormatFloat) return Fail(error, "unsupported encoding (not PCM)");
     if (f.channels < 1 || f.channels > 8) return Fail(error, "bad channel count");
     if (f.rate < 1 || f.rate > kMaxRate) return Fail(error, "bad sample rate");
-    const bool bitsOk = f.tag == kFormatFloat ? f.bits == 32
-                                              : (f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32);
+    const bool bitsOk =
+        f.tag == kFormatFloat ? f.bits == 32 : (f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32);
     if (!bitsOk) return Fail(error, "unsupported sample size");
     if (f.blockAlign != f.channels * f.bits / 8) return Fail(error, "inconsistent block alignment");
     return true;

@@ -33,7 +33,8 @@ TEST(AudioContent, RerenderingReproducesTheCheckedInFiles) {
         ASSERT_TRUE(sound) << name;
         const std::vector<uint8_t> onDisk = ReadBytes(kAudioDir + "/" + sound->File());
         ASSERT_FALSE(onDisk.empty()) << name;
-        EXPECT_TRUE(EncodeWav(*synth::Render(*sound)) == onDisk) << name << " differs from its checked-in file";
+        EXPECT_TRUE(EncodeWav(*synth::Render(*sound)) == onDisk)
+            << name << " differs from its checked-in file";
     }
 }
 
@@ -56,7 +57,7 @@ TEST(AudioContent, ManifestIsCurrentAndLoadsEveryClip) {
 TEST(AudioContent, EveryNamedSoundExistsAndEachWeaponHasASet) {
     const auto doc = nlohmann::json::parse(ReadBytes(kAudioDir + "/manifest.json"));
     const auto& clips = doc.at("clips");
-    const char* types[] = {"ItemCollect",   "BonusItemCollect", "Coin",           "Upgrade_Timer",
+    const char* types[] = {"ItemCollect",   "BonusItemCollect", "Coin",          "Upgrade_Timer",
                            "Upgrade_Power", "Upgrade_Size",     "Powerup_Timer", "Powerup_Magnet",
                            "Unlock",        "Success",          "SizeUp"};
     for (const char* type : types) EXPECT_TRUE(clips.contains(doc.at("audioTypes").at(type))) << type;
@@ -75,7 +76,8 @@ TEST(AudioContent, NothingClipsAndEffectsStayUnderTheMusic) {
     ClipLibrary library;
     ASSERT_TRUE(library.LoadManifest(kAudioDir + "/manifest.json"));
     int musicPeak = 32767;
-    for (const char* track : {"music_gameplay", "music_boss"}) musicPeak = std::min(musicPeak, Peak(*library.Get(track)));
+    for (const char* track : {"music_gameplay", "music_boss"})
+        musicPeak = std::min(musicPeak, Peak(*library.Get(track)));
     for (const synth::SoundDef& sound : synth::Catalog()) {
         const int peak = Peak(*library.Get(sound.name));
         EXPECT_LT(peak, 32000) << sound.name << " is at full scale";

@@ -9,11 +9,13 @@
 
 namespace sh::test {
 
-inline AudioClipPtr SineClip(const char* name, double hz, double seconds, int rate = 22050, float level = 0.5f) {
+inline AudioClipPtr SineClip(const char* name, double hz, double seconds, int rate = 22050,
+                             float level = 0.5f) {
     const size_t frames = static_cast<size_t>(seconds * rate);
     std::vector<int16_t> samples(frames);
     for (size_t i = 0; i < frames; ++i)
-        samples[i] = static_cast<int16_t>(std::lround(level * 32767.0 * std::sin(2.0 * M_PI * hz * i / rate)));
+        samples[i] =
+            static_cast<int16_t>(std::lround(level * 32767.0 * std::sin(2.0 * M_PI * hz * i / rate)));
     return MakeClip(name, rate, 1, std::move(samples));
 }
 

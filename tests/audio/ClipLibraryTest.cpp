@@ -21,7 +21,8 @@ protected:
         std::filesystem::create_directories(dir_ / "sub");
         ASSERT_TRUE(SaveWavFile((dir_ / "pop.wav").string(), *test::SineClip("pop", 500, 0.1)));
         ASSERT_TRUE(SaveWavFile((dir_ / "sub" / "coin.wav").string(), *test::SineClip("coin", 900, 0.2)));
-        ASSERT_TRUE(SaveWavFile((dir_.parent_path() / "outside.wav").string(), *test::SineClip("x", 900, 0.2)));
+        ASSERT_TRUE(
+            SaveWavFile((dir_.parent_path() / "outside.wav").string(), *test::SineClip("x", 900, 0.2)));
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
     std::string WriteManifest(const std::string& text) {
@@ -84,10 +85,9 @@ TEST_F(ClipLibraryTest, UnknownNameWarnsOnceAndGivesNothing) {
 
 TEST(ClipLibraryPaths, OnlyPlainRelativePathsAreSafe) {
     const std::pair<const char*, bool> cases[] = {
-        {"pop.wav", true},         {"music/boss.wav", true},     {"", false},
-        {"/etc/passwd", false},    {"../pop.wav", false},        {"a/../../pop.wav", false},
-        {"a//b.wav", false},       {"./pop.wav", false},         {"C:\\pop.wav", false},
-        {"a\\..\\b.wav", false},   {"dir/", false},              {"..", false},
+        {"pop.wav", true},      {"music/boss.wav", true},   {"", false},         {"/etc/passwd", false},
+        {"../pop.wav", false},  {"a/../../pop.wav", false}, {"a//b.wav", false}, {"./pop.wav", false},
+        {"C:\\pop.wav", false}, {"a\\..\\b.wav", false},    {"dir/", false},     {"..", false},
     };
     for (const auto& [path, safe] : cases) EXPECT_EQ(ClipLibrary::IsSafeRelativePath(path), safe) << path;
 }

@@ -38,7 +38,8 @@ std::vector<uint8_t> Wav(uint16_t tag, uint16_t channels, uint32_t rate, uint16_
     put(align, 2);
     put(bits, 2);
     tag4("data");
-    put(dataSizeOverride >= 0 ? static_cast<uint32_t>(dataSizeOverride) : static_cast<uint32_t>(data.size()), 4);
+    put(dataSizeOverride >= 0 ? static_cast<uint32_t>(dataSizeOverride) : static_cast<uint32_t>(data.size()),
+        4);
     out.insert(out.end(), data.begin(), data.end());
     return out;
 }
@@ -98,7 +99,8 @@ TEST(WavFile, TruncatedDataKeepsTheWholeFramesPresent) {
 }
 
 TEST(WavFile, RefusesMalformedFilesWithAReason) {
-    std::vector<uint8_t> noFmt = {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E', 'd', 'a', 't', 'a', 0, 0, 0, 0};
+    std::vector<uint8_t> noFmt = {'R', 'I', 'F', 'F', 4,   0,   0, 0, 'W', 'A',
+                                  'V', 'E', 'd', 'a', 't', 'a', 0, 0, 0,   0};
     std::vector<uint8_t> badAlign = Wav(1, 2, 8000, 16, {0, 0, 0, 0});
     badAlign[12 + 8 + 4 + 8 + 12] = 3;  // block align field of the fmt chunk
     std::vector<uint8_t> shortFmt = Wav(1, 1, 8000, 16, {0, 0});

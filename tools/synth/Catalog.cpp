@@ -14,7 +14,7 @@ namespace {
 constexpr float kEffectPeak = 0.5f;  // -6 dBFS: effects sit under the music's peaks
 constexpr float kMusicPeak = 0.84f;  // about -1.5 dBFS
 
-const char* const kWeapons[] = {"Bullet", "ShotgunShell", "Shuriken", "Grenade", "CherryBomb",
+const char* const kWeapons[] = {"Bullet", "ShotgunShell", "Shuriken", "Grenade",  "CherryBomb",
                                 "Pistol", "Landmine",     "Uzi",      "JerryCan", "C4",
                                 "Nuke",   "Tank",         "Jet"};
 constexpr int kWeaponCount = 13;
@@ -100,11 +100,16 @@ std::string ManifestJson(const std::vector<AudioClipPtr>& clips) {
     }
     doc["clips"] = entries;
     doc["music"] = {{"gameplay", "music_gameplay"}, {"boss", "music_boss"}};
-    doc["audioTypes"] = {{"ItemCollect", "swallow_00"},        {"BonusItemCollect", "bonus_collect"},
-                         {"Coin", "coin"},                     {"Upgrade_Timer", "upgrade_timer"},
-                         {"Upgrade_Power", "upgrade_power"},   {"Upgrade_Size", "upgrade_size"},
-                         {"Powerup_Timer", "powerup_timer"},   {"Powerup_Magnet", "powerup_magnet"},
-                         {"Unlock", "unlock"},                 {"Success", "success"},
+    doc["audioTypes"] = {{"ItemCollect", "swallow_00"},
+                         {"BonusItemCollect", "bonus_collect"},
+                         {"Coin", "coin"},
+                         {"Upgrade_Timer", "upgrade_timer"},
+                         {"Upgrade_Power", "upgrade_power"},
+                         {"Upgrade_Size", "upgrade_size"},
+                         {"Powerup_Timer", "powerup_timer"},
+                         {"Powerup_Magnet", "powerup_magnet"},
+                         {"Unlock", "unlock"},
+                         {"Success", "success"},
                          {"SizeUp", "size_up"}};
     nlohmann::ordered_json sets = nlohmann::ordered_json::array();
     for (int kind = 0; kind < kWeaponCount; ++kind) {

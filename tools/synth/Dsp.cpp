@@ -8,7 +8,9 @@ size_t Samples(double seconds, int rate) {
     return seconds > 0.0 ? static_cast<size_t>(std::llround(seconds * rate)) : 0;
 }
 
-double MidiToHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
+double MidiToHz(double note) {
+    return 440.0 * std::pow(2.0, (note - 69.0) / 12.0);
+}
 
 namespace {
 double PolyBlep(double t, double dt) {
@@ -30,9 +32,15 @@ float Oscillator::Next(double hz, int rate, double phaseOffset) {
     p -= std::floor(p);
     double v = 0.0;
     switch (wave_) {
-        case Wave::Sine: v = std::sin(kTwoPi * p); break;
-        case Wave::Triangle: v = 1.0 - 4.0 * std::fabs(p - 0.5); break;
-        case Wave::Saw: v = 2.0 * p - 1.0 - PolyBlep(p, dt); break;
+        case Wave::Sine:
+            v = std::sin(kTwoPi * p);
+            break;
+        case Wave::Triangle:
+            v = 1.0 - 4.0 * std::fabs(p - 0.5);
+            break;
+        case Wave::Saw:
+            v = 2.0 * p - 1.0 - PolyBlep(p, dt);
+            break;
         case Wave::Square: {
             v = p < 0.5 ? 1.0 : -1.0;
             v += PolyBlep(p, dt);
@@ -94,7 +102,9 @@ float OnePole::Low(float x, double cutoffHz, int rate) {
     return static_cast<float>(z_);
 }
 
-float SoftClip(float x) { return static_cast<float>(std::tanh(static_cast<double>(x))); }
+float SoftClip(float x) {
+    return static_cast<float>(std::tanh(static_cast<double>(x)));
+}
 
 void MixInto(Buffer& dst, const Buffer& src, size_t offset, float gain) {
     if (dst.size() < offset + src.size()) dst.resize(offset + src.size(), 0.0f);

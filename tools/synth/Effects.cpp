@@ -8,7 +8,9 @@ namespace sh::synth {
 
 namespace {
 
-Buffer Silence(double seconds, int rate) { return Buffer(Samples(seconds, rate), 0.0f); }
+Buffer Silence(double seconds, int rate) {
+    return Buffer(Samples(seconds, rate), 0.0f);
+}
 
 void At(Buffer& dst, const Buffer& src, double seconds, int rate, float gain = 1.0f) {
     MixInto(dst, src, Samples(seconds, rate), gain);
@@ -38,7 +40,8 @@ Buffer SwallowPop(int rate, int weight) {
     for (size_t i = 0; i < out.size(); ++i) {
         const double t = static_cast<double>(i) / rate;
         // Up into the note like a bubble bursting, then sagging as it falls away.
-        const double hz = t < 0.012 ? Glide(t, base * 0.6, base, 0.012) : Glide(t - 0.012, base, base * 0.72, length);
+        const double hz =
+            t < 0.012 ? Glide(t, base * 0.6, base, 0.012) : Glide(t - 0.012, base, base * 0.72, length);
         float v = body.Next(hz, rate) * AttackDecay(t, 0.003, length);
         v += harmonic.Next(hz * 2.0, rate) * AttackDecay(t, 0.002, length * 0.35) * 0.22f;
         v += sub.Next(hz * 0.5, rate) * AttackDecay(t, 0.006, length * 0.8) * 0.45f * heavy;
@@ -67,7 +70,8 @@ Buffer BonusCollect(int rate) {
     Svf high;
     for (size_t i = 0; i < out.size(); ++i) {
         const double t = static_cast<double>(i) / rate;
-        out[i] += high.Process(noise.Next(), 8000.0, 0.7, rate).high * AttackDecay(t - 0.05, 0.05, 0.35) * 0.12f;
+        out[i] +=
+            high.Process(noise.Next(), 8000.0, 0.7, rate).high * AttackDecay(t - 0.05, 0.05, 0.35) * 0.12f;
     }
     Echo(out, 0.09, 0.3f, 0.35f, rate);
     FadeOut(out, 0.1, rate);

@@ -26,8 +26,9 @@ Buffer Snare(int rate, float velocity, uint32_t seed) {
     Svf band;
     for (size_t i = 0; i < out.size(); ++i) {
         const double t = static_cast<double>(i) / rate;
-        const float tone = (tone1.Next(Glide(t, 260.0, 185.0, 0.03), rate) * 0.6f + tone2.Next(330.0, rate) * 0.3f) *
-                           AttackDecay(t, 0.001, 0.11);
+        const float tone =
+            (tone1.Next(Glide(t, 260.0, 185.0, 0.03), rate) * 0.6f + tone2.Next(330.0, rate) * 0.3f) *
+            AttackDecay(t, 0.001, 0.11);
         const float n = band.Process(noise.Next(), 3200.0, 0.7, rate).band * AttackDecay(t, 0.001, 0.22);
         out[i] = (tone + n * 1.3f) * velocity;
     }
@@ -83,7 +84,8 @@ Buffer Cymbal(int rate, float velocity, double seconds, uint32_t seed) {
     for (size_t i = 0; i < out.size(); ++i) {
         const double t = static_cast<double>(i) / rate;
         const float n = noise.Next();
-        const float v = high.Process(n, 5000.0, 0.6, rate).high * 0.7f + shimmer.Process(n, 9000.0, 3.0, rate).band * 0.5f;
+        const float v = high.Process(n, 5000.0, 0.6, rate).high * 0.7f +
+                        shimmer.Process(n, 9000.0, 3.0, rate).band * 0.5f;
         out[i] = v * AttackDecay(t, 0.002, seconds) * velocity * 0.6f;
     }
     return out;
@@ -163,7 +165,8 @@ Buffer Brass(int rate, double hz, double gate, float velocity) {
         const double wobble = 1.0 + 0.004 * vib.Next(5.5, rate) * std::fmin(1.0, t / 0.3);
         const float raw = a.Next(hz * wobble, rate) * 0.5f + b.Next(hz * 1.004 * wobble, rate) * 0.5f;
         const float env = Adsr(t, 0.025, 0.2, 0.8, gate, release);
-        const double cutoff = 600.0 + 3200.0 * std::fmin(1.0, t / 0.05) * (0.6 + 0.4 * AttackDecay(t, 0.0, 0.5));
+        const double cutoff =
+            600.0 + 3200.0 * std::fmin(1.0, t / 0.05) * (0.6 + 0.4 * AttackDecay(t, 0.0, 0.5));
         out[i] = filter.Process(raw, cutoff, 0.9, rate).low * env * velocity;
     }
     return out;

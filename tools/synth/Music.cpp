@@ -58,7 +58,8 @@ Buffer GameplayMusic(int rate) {
         const Chord& chord = chords[block % 4];
         const double start = block * 8.0;
         for (int bar = 0; bar < 2; ++bar)
-            music.Add([rate, &chord](double, double gate, float v) { return Pad(rate, Hz(chord.voicing), gate, v, 1800.0); },
+            music.Add([rate, &chord](double, double gate,
+                                     float v) { return Pad(rate, Hz(chord.voicing), gate, v, 1800.0); },
                       NoteEvent{start + bar * 4.0, 3.8, 0, 0.5f});
         for (int eighth = 0; eighth < 16; ++eighth) {
             if (eighth % 2 == 0) continue;  // offbeat bass bounces against the kick
@@ -135,13 +136,14 @@ Buffer BossMusic(int rate) {
         }
         // Short brass stabs on the one and the "and" of two.
         for (double at : {0.0, 1.5, 4.0, 5.5}) {
-            for (double note : chord.voicing) music.Add(brass, NoteEvent{start + at, 0.35, note - 12, 0.5f}, 0.6f);
+            for (double note : chord.voicing)
+                music.Add(brass, NoteEvent{start + at, 0.35, note - 12, 0.5f}, 0.6f);
         }
     }
     // The second half adds a menacing brass line.
-    const double line[][3] = {{16, 1.5, 74}, {17.5, 0.5, 77}, {18, 1, 76}, {19, 1, 74}, {20, 2, 70},
-                              {22, 2, 72},   {24, 1.5, 72}, {25.5, 0.5, 76}, {26, 1, 74}, {27, 1, 72},
-                              {28, 3, 73},   {31, 1, 69}};
+    const double line[][3] = {{16, 1.5, 74}, {17.5, 0.5, 77}, {18, 1, 76},   {19, 1, 74},
+                              {20, 2, 70},   {22, 2, 72},     {24, 1.5, 72}, {25.5, 0.5, 76},
+                              {26, 1, 74},   {27, 1, 72},     {28, 3, 73},   {31, 1, 69}};
     for (const auto& n : line) music.Add(brass, NoteEvent{n[0], n[1] * 0.9, n[2], 0.7f}, 0.7f);
 
     return Master({{&drums.Mix(), 1.0f}, {&music.Mix(), 0.5f}}, drums.LoopSamples());

@@ -5,10 +5,15 @@
 namespace sh::synth {
 
 Sequence::Sequence(int rate, double bpm, int beatsPerLoop)
-    : rate_(rate), bpm_(bpm), beats_(beatsPerLoop), loopSamples_(Samples(beatsPerLoop * 60.0 / bpm, rate)),
+    : rate_(rate),
+      bpm_(bpm),
+      beats_(beatsPerLoop),
+      loopSamples_(Samples(beatsPerLoop * 60.0 / bpm, rate)),
       mix_(loopSamples_, 0.0f) {}
 
-size_t Sequence::SampleAt(double beat) const { return Samples(beat * SecondsPerBeat(), rate_) % loopSamples_; }
+size_t Sequence::SampleAt(double beat) const {
+    return Samples(beat * SecondsPerBeat(), rate_) % loopSamples_;
+}
 
 void Sequence::Add(const Voice& voice, const NoteEvent& note, float gain) {
     const Buffer rendered = voice(MidiToHz(note.midi), note.lengthBeats * SecondsPerBeat(), note.velocity);
@@ -25,10 +30,17 @@ void Sequence::Steps(const Voice& voice, std::string_view pattern, double stepBe
         for (size_t i = 0; i < pattern.size(); ++i) {
             float velocity = 0.0f;
             switch (pattern[i]) {
-                case 'X': velocity = 1.0f; break;
-                case 'x': velocity = 0.8f; break;
-                case 'o': velocity = 0.45f; break;
-                default: continue;
+                case 'X':
+                    velocity = 1.0f;
+                    break;
+                case 'x':
+                    velocity = 0.8f;
+                    break;
+                case 'o':
+                    velocity = 0.45f;
+                    break;
+                default:
+                    continue;
             }
             const double beat = startBeat + (static_cast<double>(r) * pattern.size() + i) * stepBeats;
             Add(voice, NoteEvent{beat, stepBeats, midi, velocity}, gain);

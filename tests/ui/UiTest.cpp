@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/UiSystem.h"
+
+using namespace sh;
+
+namespace {
+class UiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Canvas::SetScreenSize({540, 960});  // half the reference width: scale 0.5
+        Input::SetScreenSize(540, 960);
+        Input::Reset();
+        UiSystem::Reset();
+        root = world.Create("Canvas");
+        root->AddComponent<RectTransform>();
+        canvas = root->AddComponent<Canvas>();
+    }
+    GameObject* Element(const char* name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
+        GameObject* go = world.Create(name, parent->transform());
+        auto* rt = go->AddComponent<RectTransform>();
+        rt->SetAnchor(anchor);
+        rt->anchoredPosition = pos;
+        rt->sizeDelta = size;
+        return go;
+    }
+    // Presses and releases at a screen pixel (origin top-left), one frame each.
+    void Press(Vec2 px) {
+        Input::FeedPointerDown({px.x / 540, px.y / 960});
+        Frame();
+    }
+    void Move(Vec2 px) {
+        Input::FeedPointerMove({px.x / 540, px.y / 960});
+        Frame();
+    }
+    void Release() {
+        Input::FeedPointerUp();
+        Frame();
+    }
+    void Frame() {
+        Input::BeginFrame();
+        world.clock().Advance(1.0 / 60);
+        world.SyncFrameTime();
+        UiSystem::ProcessPointer(world);
+        world.RunUpdate();
+        world.RunLateUpdate();
+        world.FlushDestroyed();
+    }
+    World world;
+    WorldScope scope{world};
+    GameObject* root = nullptr;
+    Canvas* canvas = nullptr;
+};
+}  // namespace
+
+TEST_F(UiTest, CanvasScalesFromReferenceAndAnchorsPlaceElements) {
+    EXPECT_FLOAT_EQ(canvas->scaleFactor(), 0.5f);
+    EXPECT_FLOAT_EQ(canvas->canvasSize().x, 1080);
+    EXPECT_FLOAT_EQ(canvas->canvasSize().y, 1920);
+    canvas->matchWidthOrHeight = 1;
+    Canvas::SetScreenSize({540, 1170});
+    EXPECT_NEAR(canvas->scaleFactor(), 1170.0f / 1920.0f, 1e-5f);
+    canvas->matchWidthOrHeight = 0;
+    Canvas::SetScreenSize({540, 960});
+
+    // Top-right corner button, 200x100, 20 units in from the corner.
+    GameObject* b = Element("B", root, {1, 1}, {-120, -70}, {200, 100});
+    Vec2 c = b->GetComponent<RectTransform>()->CanvasCenter();
+    EXPECT_NEAR(c.x, 960, 1e-3);
+    EXPECT_NEAR(c.y, 1850, 1e-3);
+    // A stretched panel with an inset follows the canvas size.
+    GameObject* p = Element("P", root, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    p->GetComponent<RectTransform>()->Stretch(40);
+    EXPECT_FLOAT_EQ(p->GetComponent<RectTransform>()->size().x, 1000);
+    EXPECT_FLOAT_EQ(p->GetComponent<RectTransform>()->size().y, 1840);
+    // Scale and rotation of the Transform apply about the pivot.
+    b->transform()->SetLocalScale({2, 2, 1});
+    EXPECT_TRUE(b->GetComponent<RectTransform>()->ContainsCanvasPoint({960 - 190, 1850}));
+    b->transform()->SetLocalScale({1, 1, 1});
+    b->transform()->SetLocalEulerAngles({0, 0, 90});
+    EXPECT_TRUE(b->GetComponent<RectTransform>()->ContainsCanvasPoint({960, 1850 + 90}));
+    EXPECT_FALSE(b->GetComponent<RectTransform>()->ContainsCanvasPoint({960 + 90, 1850}));
+}
+
+TEST_F(UiTest, RaycastFindsTopmostRespectingGroupsAndSortOrder) {
+    GameObject* back = Element("Back", root, {0.5f, 0.5f}, {0, 0}, {400, 400});
+    back->AddComponent<Image>();
+    GameObject* front = Element("Front", root, {0.5f, 0.5f}, {0, 0}, {200, 200});
+    front->AddComponent<Image>();
+    front->SetLayer(7);
+    Vec2 centre{270, 480};
+    auto hits = UiSystem::RaycastAll(world, centre);
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].gameObject, front);
+    EXPECT_TRUE(UiSystem::IsPointerOverLayer(world, centre, 7));
+    front->transform()->SetAsFirstSibling();
+    EXPECT_EQ(UiSystem::RaycastAll(world, centre)[0].gameObject, back);
+    back->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+    EXPECT_EQ(UiSystem::RaycastAll(world, centre)[0].gameObject, front);
+
+    GameObject* overlay = world.Create("Overlay");
+    overlay->AddComponent<RectTransform>();
+    overlay->AddComponent<Canvas>()->sortingOrder = 10;
+    GameObject* blocker = Element("Blocker", overlay, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    blocker->GetComponent<RectTransform>()->Stretch();
+    blocker->AddComponent<Image>();
+    EXPECT_EQ(UiSystem::RaycastAll(world, centre)[0].gameObject, blocker) << "a higher canvas is on top";
+    blocker->SetActive(false);
+    EXPECT_EQ(UiSystem::RaycastAll(world, centre)[0].gameObject, front);
+}
+
+TEST_F(UiTest, ButtonClicksOnReleaseOverItAndNotWhenNotInteractable) {
+    GameObject* go = Element("Button", root, {0.5f, 0.5f}, {0, 0}, {300, 120});
+    go->AddComponent<Image>();
+    auto* button = go->AddComponent<Button>();
+    int clicks = 0;
+    button->onClick.AddListener([&] { ++clicks; });
+    Press({270, 480});
+    EXPECT_TRUE(UiSystem::PressTakenThisFrame());
+    EXPECT_TRUE(button->IsPressed());
+    Release();
+    EXPECT_EQ(clicks, 1);
+    // Released away from the button: no click.
+    Press({270, 480});
+    Move({20, 20});
+    Release();
+    EXPECT_EQ(clicks, 1);
+    go->AddComponent<CanvasGroup>()->interactable = false;
+    Press({270, 480});
+    Release();
+    EXPECT_EQ(clicks, 1);
+    // Empty space is not taken by the interface.
+    Press({10, 900});
+    EXPECT_FALSE(UiSystem::PressTakenThisFrame());
+    Release();
+}
+
+TEST_F(UiTest, ScrollViewDragsClampsAndFocusesChildWithoutClickingItems) {
+    GameObject* view = Element("Scroll", root, {0.5f, 0.5f}, {0, 0}, {400, 400});
+    view->AddComponent<Image>();
+    view->AddComponent<RectMask>();
+    auto* scroll = view->AddComponent<ScrollRect>();
+    scroll->movementType = ScrollRect::Movement::Clamped;
+    GameObject* content = Element("Content", view, {0.5f, 1}, {0, 0}, {400, 0});
+    content->GetComponent<RectTransform>()->pivot = {0.5f, 1};
+    auto* layout = content->AddComponent<VerticalLayoutGroup>();
+    layout->fitContent = true;
+    scroll->content = content->GetComponent<RectTransform>();
+    int clicks = 0;
+    std::vector<GameObject*> items;
+    for (int i = 0; i < 10; ++i) {
+        GameObject* it = Element("Item", content, {0, 1}, {0, 0}, {400, 100});
+        it->AddComponent<Image>();
+        it->AddComponent<Button>()->onClick.AddListener([&] { ++clicks; });
+        items.push_back(it);
+    }
+    Frame();  // layout
+    EXPECT_FLOAT_EQ(scroll->content->size().y, 1000);
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1.0f, 1e-4f) << "starts at the top";
+
+    // Drag up by 200 canvas units (100 screen pixels) over an item.
+    Press({270, 480});
+    Move({270, 430});
+    Move({270, 380});
+    EXPECT_NEAR(scroll->content->anchoredPosition.y, 200, 1.0f);
+    Release();
+    EXPECT_EQ(clicks, 0) << "a drag does not click the item under it";
+    EXPECT_GT(scroll->velocity().y, 0) << "keeps moving after release";
+    scroll->StopMovement();
+
+    scroll->SetVerticalNormalizedPosition(-1);
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0.0f, 1e-4f);
+    scroll->FocusOn(items[0]->GetComponent<RectTransform>(), 0);
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1.0f, 1e-4f) << "focus clamps to the end";
+    scroll->FocusOn(items[5]->GetComponent<RectTransform>(), 0.3f);
+    for (int i = 0; i < 30; ++i) Frame();
+    // Item 5 spans 500..600 from the top: centred means content moved by 350.
+    EXPECT_NEAR(scroll->content->anchoredPosition.y, 350, 0.5f);
+}
+
+TEST_F(UiTest, DropdownOpensListAndChoosingAnItemReportsTheValue) {
+    GameObject* holder = world.Create("Templates");
+    holder->SetActive(false);
+    GameObject* list = world.Create("List", holder->transform());
+    list->AddComponent<RectTransform>()->sizeDelta = {400, 300};
+    auto* listScroll = list->AddComponent<ScrollRect>();
+    GameObject* content = world.Create("Content", list->transform());
+    content->AddComponent<RectTransform>()->sizeDelta = {400, 300};
+    content->AddComponent<VerticalLayoutGroup>();
+    listScroll->content = content->GetComponent<RectTransform>();
+    GameObject* item = world.Create("Item", holder->transform());
+    item->AddComponent<RectTransform>()->sizeDelta = {400, 60};
+    item->AddComponent<Image>();
+    item->AddComponent<Toggle>();
+    GameObject* label = world.Create("Label", item->transform());
+    label->AddComponent<RectTransform>();
+    label->AddComponent<Text>();
+
+    GameObject* ddGo = Element("Language", root, {0.5f, 0.5f}, {0, 400}, {400, 80});
+    ddGo->AddComponent<Image>();
+    auto* dd = ddGo->AddComponent<Dropdown>();
+    dd->options = {"English", "Français", "Español"};
+    dd->listTemplate = list;
+    dd->itemTemplate = item;
+    int reported = -1, shown = 0;
+    dd->onValueChanged.AddListener([&](int v) { reported = v; });
+    dd->onShown.AddListener([&] { ++shown; });
+    dd->Show();
+    ASSERT_TRUE(dd->IsExpanded());
+    EXPECT_EQ(shown, 1);
+    ASSERT_EQ(dd->items().size(), 3u);
+    EXPECT_TRUE(dd->items()[0]->GetComponent<Toggle>()->isOn());
+    EXPECT_EQ(dd->items()[1]->GetComponentInChildren<Text>()->text(), "Français");
+    dd->items()[2]->GetComponent<Toggle>()->SetIsOn(true);
+    EXPECT_EQ(reported, 2);
+    EXPECT_EQ(dd->value(), 2);
+    EXPECT_FALSE(dd->IsExpanded());
+    dd->SetValue(99);
+    EXPECT_EQ(dd->value(), 2) << "clamped to the last option";
+}

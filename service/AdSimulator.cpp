@@ -11,12 +11,17 @@ using game::AdKind;
 
 namespace {
 
-bool IsRewardedKind(AdKind kind) { return kind == AdKind::Rewarded || kind == AdKind::HighValueRewarded; }
-bool IsHighValue(AdKind kind) { return kind == AdKind::HighValueRewarded || kind == AdKind::HighValueInterstitial; }
+bool IsRewardedKind(AdKind kind) {
+    return kind == AdKind::Rewarded || kind == AdKind::HighValueRewarded;
+}
+bool IsHighValue(AdKind kind) {
+    return kind == AdKind::HighValueRewarded || kind == AdKind::HighValueInterstitial;
+}
 
 }  // namespace
 
-AdSimulator::AdSimulator(const LocalServiceConfig& config, game::AdsAnalyticsService& events, EventQueue& queue)
+AdSimulator::AdSimulator(const LocalServiceConfig& config, game::AdsAnalyticsService& events,
+                         EventQueue& queue)
     : config_(config), events_(events), queue_(queue) {
     for (int k = 0; k < game::kAdKindCount; ++k) {
         const auto kind = static_cast<AdKind>(k);
@@ -33,13 +38,15 @@ void AdSimulator::Advance(double now, bool serviceReady) {
         const auto kind = static_cast<AdKind>(k);
         KindState& s = state(kind);
         const auto& changes = config(kind).fillChanges;
-        while (s.nextChange < changes.size() && changes[s.nextChange].at <= now) s.fill = changes[s.nextChange++].fill;
+        while (s.nextChange < changes.size() && changes[s.nextChange].at <= now)
+            s.fill = changes[s.nextChange++].fill;
         if (s.loadDoneAt && *s.loadDoneAt <= now) {
             s.loaded = true;
             s.loadDoneAt.reset();
         }
     }
-    if (open_ && !open_->ended && now >= open_->endsAt) End(config(open_->kind).outcome == AdOutcome::Rewarded, now);
+    if (open_ && !open_->ended && now >= open_->endsAt)
+        End(config(open_->kind).outcome == AdOutcome::Rewarded, now);
     UpdateBanner();
     ReportAvailability();
 }
@@ -53,7 +60,8 @@ void AdSimulator::Show(AdKind kind, std::string_view placement, double now) {
     const std::string where(placement);
     if (kind == AdKind::Banner) return;
     if (open_) {
-        Log::Warning("Service: ", game::ToString(kind), " \"", where, "\" asked for while another ad is open; failed");
+        Log::Warning("Service: ", game::ToString(kind), " \"", where,
+                     "\" asked for while another ad is open; failed");
         PostAdEvent("failed", kind, where);
         return;
     }

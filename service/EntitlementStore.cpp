@@ -14,9 +14,13 @@ namespace sh::service {
 using nlohmann::json;
 namespace fs = std::filesystem;
 
-EntitlementStore::EntitlementStore(std::string path) : path_(std::move(path)) { Load(); }
+EntitlementStore::EntitlementStore(std::string path) : path_(std::move(path)) {
+    Load();
+}
 
-bool EntitlementStore::Owns(std::string_view productId) const { return owned_.find(productId) != owned_.end(); }
+bool EntitlementStore::Owns(std::string_view productId) const {
+    return owned_.find(productId) != owned_.end();
+}
 
 void EntitlementStore::AddOwned(const std::string& productId) {
     if (owned_.insert(productId).second) Save();
@@ -66,13 +70,15 @@ void EntitlementStore::Load() {
         if (valid) {
             for (const json& id : *owned) valid = valid && id.is_string() && !id.get<std::string>().empty();
             for (const json& id : *pending) valid = valid && id.is_string() && !id.get<std::string>().empty();
-            for (const auto& [id, expiry] : subs->items()) valid = valid && !id.empty() && expiry.is_number_integer();
+            for (const auto& [id, expiry] : subs->items())
+                valid = valid && !id.empty() && expiry.is_number_integer();
         }
         if (valid) {
             for (const json& id : *owned) owned_.insert(id.get<std::string>());
             for (const json& id : *pending) {
                 const auto value = id.get<std::string>();
-                if (std::find(pending_.begin(), pending_.end(), value) == pending_.end()) pending_.push_back(value);
+                if (std::find(pending_.begin(), pending_.end(), value) == pending_.end())
+                    pending_.push_back(value);
             }
             for (const auto& [id, expiry] : subs->items()) subscriptions_[id] = expiry.get<int64_t>();
             return;
@@ -108,7 +114,8 @@ void EntitlementStore::Save() const {
         file << root.dump(2, ' ', false, json::error_handler_t::replace) << '\n';
         file.flush();
         if (!file) {
-            Log::Error("Store entitlements: cannot write ", temp, "; purchases of this run are kept in memory only");
+            Log::Error("Store entitlements: cannot write ", temp,
+                       "; purchases of this run are kept in memory only");
             return;
         }
     }

@@ -41,7 +41,9 @@ JournalRecord& JournalRecord::Float(std::string_view key, float value) {
     return *this;
 }
 
-Journal::~Journal() { Close(); }
+Journal::~Journal() {
+    Close();
+}
 
 bool Journal::Open(const std::string& path) {
     Close();

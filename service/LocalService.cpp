@@ -49,11 +49,17 @@ LocalService::LocalService(LocalServiceConfig config, LocalServiceOptions option
     Advance();
 }
 
-LocalService::~LocalService() { journal_.Flush(); }
+LocalService::~LocalService() {
+    journal_.Flush();
+}
 
-bool LocalService::OpenJournal(const std::string& path) { return journal_.Open(path); }
+bool LocalService::OpenJournal(const std::string& path) {
+    return journal_.Open(path);
+}
 
-double LocalService::Now() const { return clocks_.realTime() - startReal_; }
+double LocalService::Now() const {
+    return clocks_.realTime() - startReal_;
+}
 
 void LocalService::Advance() {
     const double now = Now();
@@ -63,7 +69,8 @@ void LocalService::Advance() {
     }
     if (!remoteConfigReady_ && config_.remoteConfigReadyAfter && now >= *config_.remoteConfigReadyAfter) {
         remoteConfigReady_ = true;
-        queue_.Post(JournalRecord("event", "service", "remote_config_ready").Int("served", config_.remoteVariables.size()),
+        queue_.Post(JournalRecord("event", "service", "remote_config_ready")
+                        .Int("served", config_.remoteVariables.size()),
                     [this] { OnRemoteConfigReady.Emit(); });
     }
     ads_.Advance(now, initialized_);
@@ -76,10 +83,13 @@ void LocalService::Pump() {
     journal_.Flush();
 }
 
-std::optional<OpenAdState> LocalService::OpenAd() const { return ads_.OpenAd(Now()); }
+std::optional<OpenAdState> LocalService::OpenAd() const {
+    return ads_.OpenAd(Now());
+}
 
 void LocalService::FinishAd() {
-    if (auto open = ads_.OpenAd(Now())) Call(JournalRecord("call", JournalKind(open->kind), "test_ad_finish"));
+    if (auto open = ads_.OpenAd(Now()))
+        Call(JournalRecord("call", JournalKind(open->kind), "test_ad_finish"));
     ads_.Finish(Now());
 }
 
@@ -108,9 +118,13 @@ void LocalService::LevelStarted(int visualLevelNumber) {
     Call(JournalRecord("call", "progression", "level_started").Int("level", visualLevelNumber));
 }
 
-void LocalService::LevelCompleted() { Call(JournalRecord("call", "progression", "level_completed")); }
+void LocalService::LevelCompleted() {
+    Call(JournalRecord("call", "progression", "level_completed"));
+}
 
-void LocalService::LevelFailed() { Call(JournalRecord("call", "progression", "level_failed")); }
+void LocalService::LevelFailed() {
+    Call(JournalRecord("call", "progression", "level_failed"));
+}
 
 void LocalService::RewardedAdSuggested(std::string_view placement, game::PlacementType type) {
     Call(JournalRecord("call", "rv_suggested", "rewarded_ad_suggested")
@@ -123,7 +137,9 @@ void LocalService::AttributionEvent(std::string_view name) {
 }
 
 void LocalService::ReportPackageUsage(std::string_view packageId, game::PackageUsage usage, bool value) {
-    Call(JournalRecord("call", "package_usage", game::ToString(usage)).Text("package", packageId).Bool("value", value));
+    Call(JournalRecord("call", "package_usage", game::ToString(usage))
+             .Text("package", packageId)
+             .Bool("value", value));
 }
 
 // Ads.
@@ -144,7 +160,8 @@ void LocalService::PreloadHighValueRewardedAd() {
 }
 
 void LocalService::ShowInterstitial(std::string_view placement) {
-    Call(JournalRecord("call", "interstitial", "show").Text("placement", placement).Bool("high_value", false));
+    Call(
+        JournalRecord("call", "interstitial", "show").Text("placement", placement).Bool("high_value", false));
     ads_.Show(AdKind::Interstitial, placement, Now());
 }
 
@@ -181,8 +198,8 @@ std::optional<T> LocalService::Served(std::string_view key) const {
     auto it = config_.remoteVariables.find(key);
     if (it == config_.remoteVariables.end()) return std::nullopt;
     if (const T* value = std::get_if<T>(&it->second)) return *value;
-    Log::Warning("Service: remote variable \"", key, "\" is served as ", TypeName(it->second), " but read as ",
-                 TypeName<T>(), "; the default is used");
+    Log::Warning("Service: remote variable \"", key, "\" is served as ", TypeName(it->second),
+                 " but read as ", TypeName<T>(), "; the default is used");
     return std::nullopt;
 }
 
@@ -210,7 +227,9 @@ void LocalService::InitializeStore() {
     store_.Initialize(Now(), UtcNow());
 }
 
-std::vector<game::StoreProduct> LocalService::GetAllProducts() const { return store_.Products(UtcNow()); }
+std::vector<game::StoreProduct> LocalService::GetAllProducts() const {
+    return store_.Products(UtcNow());
+}
 
 std::optional<game::StoreProduct> LocalService::GetProduct(std::string_view productId) const {
     return store_.Product(productId, UtcNow());
@@ -226,6 +245,8 @@ void LocalService::Purchase(std::string_view productId) {
     store_.Purchase(productId, UtcNow());
 }
 
-void LocalService::OpenPrivacySettings() { Call(JournalRecord("call", "privacy", "open_privacy_settings")); }
+void LocalService::OpenPrivacySettings() {
+    Call(JournalRecord("call", "privacy", "open_privacy_settings"));
+}
 
 }  // namespace sh::service

@@ -54,8 +54,8 @@ public:
     bool IsStoreInitialized() const override { return store_.IsInitialized(); }
 
     void DesignEvent(std::string_view name, float value = 0.0f) override;
-    void ResourceEvent(game::ResourceFlow flow, std::string_view currency, float amount, std::string_view itemType,
-                       std::string_view itemId) override;
+    void ResourceEvent(game::ResourceFlow flow, std::string_view currency, float amount,
+                       std::string_view itemType, std::string_view itemId) override;
     void LevelStarted(int visualLevelNumber) override;
     void LevelCompleted() override;
     void LevelFailed() override;
@@ -66,7 +66,9 @@ public:
 
     bool IsRewardedAdAvailable() const override { return ads_.IsAvailable(game::AdKind::Rewarded); }
     void ShowRewardedAd(std::string_view placement) override;
-    bool IsHighValueRewardedAdAvailable() const override { return ads_.IsAvailable(game::AdKind::HighValueRewarded); }
+    bool IsHighValueRewardedAdAvailable() const override {
+        return ads_.IsAvailable(game::AdKind::HighValueRewarded);
+    }
     void ShowHighValueRewardedAd(std::string_view placement) override;
     void PreloadHighValueRewardedAd() override;
     bool IsInterstitialAvailable() const override { return ads_.IsAvailable(game::AdKind::Interstitial); }

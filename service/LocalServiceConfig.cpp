@@ -20,7 +20,9 @@ namespace {
 constexpr std::array<std::string_view, game::kAdKindCount> kAdKindKeys = {
     "rewarded", "high_value_rewarded", "interstitial", "high_value_interstitial", "banner"};
 
-bool IsComment(std::string_view key) { return !key.empty() && key[0] == '_'; }
+bool IsComment(std::string_view key) {
+    return !key.empty() && key[0] == '_';
+}
 
 // Reads members of one JSON object, logging each bad one with its path.
 class Reader {
@@ -98,7 +100,9 @@ private:
     std::string path_;
 };
 
-bool IsRewardedKind(AdKind kind) { return kind == AdKind::Rewarded || kind == AdKind::HighValueRewarded; }
+bool IsRewardedKind(AdKind kind) {
+    return kind == AdKind::Rewarded || kind == AdKind::HighValueRewarded;
+}
 
 std::optional<AdOutcome> ParseAdOutcome(std::string_view text, AdKind kind) {
     if (text == "rewarded") return AdOutcome::Rewarded;
@@ -142,7 +146,8 @@ void ReadFillChanges(const json& list, const std::string& path, std::vector<Fill
         change.fill = fill.get<bool>();
         out.push_back(change);
     }
-    std::stable_sort(out.begin(), out.end(), [](const FillChange& a, const FillChange& b) { return a.at < b.at; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const FillChange& a, const FillChange& b) { return a.at < b.at; });
 }
 
 void ReadAd(const json& object, AdKind kind, const std::string& path, AdConfig& ad) {
@@ -153,15 +158,18 @@ void ReadAd(const json& object, AdKind kind, const std::string& path, AdConfig& 
     Reader r(object, path);
     r.WarnUnknown({"fill", "fill_changes", "outcome", "duration", "reload"});
     r.Bool("fill", ad.fill);
-    if (const json* changes = r.Find("fill_changes")) ReadFillChanges(*changes, path + ".fill_changes", ad.fillChanges);
+    if (const json* changes = r.Find("fill_changes"))
+        ReadFillChanges(*changes, path + ".fill_changes", ad.fillChanges);
     if (const json* outcome = r.Find("outcome")) {
         std::optional<AdOutcome> parsed;
         if (outcome->is_string()) parsed = ParseAdOutcome(outcome->get<std::string>(), kind);
         if (parsed) {
             ad.outcome = *parsed;
         } else {
-            r.Bad("outcome", IsRewardedKind(kind) ? "\"rewarded\", \"skipped\" or \"failed\"" : "\"shown\" or \"failed\"",
-                  ToString(ad.outcome));
+            r.Bad(
+                "outcome",
+                IsRewardedKind(kind) ? "\"rewarded\", \"skipped\" or \"failed\"" : "\"shown\" or \"failed\"",
+                ToString(ad.outcome));
         }
     }
     r.Seconds("duration", ad.duration);
@@ -292,7 +300,8 @@ LocalServiceConfig Read(const json& root) {
         }
     }
     if (const json* v = r.Find("ready")) ReadReady(*v, config);
-    if (const json* v = r.Find("remote_variables")) config.remoteVariables = ReadRemoteVariables(*v, "remote_variables");
+    if (const json* v = r.Find("remote_variables"))
+        config.remoteVariables = ReadRemoteVariables(*v, "remote_variables");
     if (const json* v = r.Find("ads")) ReadAds(*v, config);
     if (const json* v = r.Find("store")) ReadStore(*v, config);
     r.Bool("privacy_region", config.privacyProtectedRegion);
@@ -323,7 +332,8 @@ LocalServiceConfig ParseLocalServiceConfig(std::string_view jsonText, std::strin
             return {};
         }
         if (!root.is_object()) {
-            Log::Error(sourceName, ": the top level must be a JSON object; using the default service behaviour");
+            Log::Error(sourceName,
+                       ": the top level must be a JSON object; using the default service behaviour");
             return {};
         }
         return Read(root);
@@ -346,19 +356,26 @@ LocalServiceConfig LoadLocalServiceConfig(const std::string& path) {
 
 std::string_view ToString(AdOutcome outcome) {
     switch (outcome) {
-        case AdOutcome::Rewarded: return "rewarded";
-        case AdOutcome::Skipped: return "skipped";
-        case AdOutcome::Failed: return "failed";
+        case AdOutcome::Rewarded:
+            return "rewarded";
+        case AdOutcome::Skipped:
+            return "skipped";
+        case AdOutcome::Failed:
+            return "failed";
     }
     return "?";
 }
 
 std::string_view ToString(PurchaseOutcome outcome) {
     switch (outcome) {
-        case PurchaseOutcome::Success: return "success";
-        case PurchaseOutcome::Cancel: return "cancel";
-        case PurchaseOutcome::Fail: return "fail";
-        case PurchaseOutcome::Deferred: return "deferred";
+        case PurchaseOutcome::Success:
+            return "success";
+        case PurchaseOutcome::Cancel:
+            return "cancel";
+        case PurchaseOutcome::Fail:
+            return "fail";
+        case PurchaseOutcome::Deferred:
+            return "deferred";
     }
     return "?";
 }

@@ -68,7 +68,8 @@ struct LocalServiceConfig {
     static std::array<AdConfig, game::kAdKindCount> DefaultAds();
 };
 
-LocalServiceConfig ParseLocalServiceConfig(std::string_view jsonText, std::string_view sourceName = "service config");
+LocalServiceConfig ParseLocalServiceConfig(std::string_view jsonText,
+                                           std::string_view sourceName = "service config");
 // A missing or unreadable file is logged and gives the defaults.
 LocalServiceConfig LoadLocalServiceConfig(const std::string& path);
 

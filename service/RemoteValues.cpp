@@ -70,10 +70,14 @@ std::optional<RemoteValue> Convert(game::RemoteVariableType type, const json& v)
 
 std::string_view ExpectedName(game::RemoteVariableType type) {
     switch (type) {
-        case game::RemoteVariableType::Bool: return "a bool";
-        case game::RemoteVariableType::Int: return "a 32-bit int";
-        case game::RemoteVariableType::Double: return "a number";
-        case game::RemoteVariableType::Text: return "a string";
+        case game::RemoteVariableType::Bool:
+            return "a bool";
+        case game::RemoteVariableType::Int:
+            return "a 32-bit int";
+        case game::RemoteVariableType::Double:
+            return "a number";
+        case game::RemoteVariableType::Text:
+            return "a string";
     }
     return "?";
 }
@@ -103,8 +107,7 @@ RemoteValues ReadRemoteVariables(const json& object, std::string_view where) {
         }
         auto converted = Convert(*type, value);
         if (!converted) {
-            Log::Warning(where, ": remote variable \"", Shortened(key), "\" expects ",
-                         ExpectedName(*type),
+            Log::Warning(where, ": remote variable \"", Shortened(key), "\" expects ", ExpectedName(*type),
                          " but got ", JsonTypeName(value), "; the default is used");
             continue;
         }

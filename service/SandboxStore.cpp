@@ -46,15 +46,18 @@ void SandboxStore::Advance(double now, int64_t utcMs) {
 void SandboxStore::FinishInitialize(int64_t utcMs) {
     if (!initialized_) {
         initialized_ = true;
-        queue_.Post(JournalRecord("event", "store", "initialized"), [this] { events_.OnStoreInitialized.Emit(); });
-        queue_.Post(JournalRecord("event", "store", "products_retrieved").Int("count", config_.products.size()),
-                    [this] { events_.OnProductsRetrieved.Emit(); });
+        queue_.Post(JournalRecord("event", "store", "initialized"),
+                    [this] { events_.OnStoreInitialized.Emit(); });
+        queue_.Post(
+            JournalRecord("event", "store", "products_retrieved").Int("count", config_.products.size()),
+            [this] { events_.OnProductsRetrieved.Emit(); });
     }
     for (const std::string& id : entitlements_.TakePending()) {
         if (const ProductConfig* product = config_.FindProduct(id)) {
             Grant(*product, utcMs);
         } else {
-            Log::Warning("Store: deferred purchase of \"", id, "\" is not in the catalogue any more; dropped");
+            Log::Warning("Store: deferred purchase of \"", id,
+                         "\" is not in the catalogue any more; dropped");
         }
     }
 }
@@ -66,13 +69,18 @@ StoreProduct SandboxStore::View(const ProductConfig& product, int64_t utcMs) con
     view.price = product.price;
     view.currencyCode = product.currencyCode;
     switch (product.type) {
-        case ProductType::Consumable: view.purchaseActive = false; break;
-        case ProductType::NonConsumable: view.purchaseActive = entitlements_.Owns(product.id); break;
+        case ProductType::Consumable:
+            view.purchaseActive = false;
+            break;
+        case ProductType::NonConsumable:
+            view.purchaseActive = entitlements_.Owns(product.id);
+            break;
         case ProductType::Subscription: {
             game::SubscriptionInfo info;
             info.expiresAtMs = entitlements_.SubscriptionExpiry(product.id);
             info.isSubscribed = info.expiresAtMs && *info.expiresAtMs > utcMs;
-            if (info.isSubscribed) info.remainingSeconds = static_cast<double>(*info.expiresAtMs - utcMs) / 1000.0;
+            if (info.isSubscribed)
+                info.remainingSeconds = static_cast<double>(*info.expiresAtMs - utcMs) / 1000.0;
             view.purchaseActive = info.isSubscribed;
             view.subscription = info;
             break;
@@ -105,9 +113,15 @@ void SandboxStore::Purchase(std::string_view id, int64_t utcMs) {
         return PostFailure(productId, PurchaseFailure::AlreadyOwned);
 
     switch (product->outcome) {
-        case PurchaseOutcome::Success: Grant(*product, utcMs); break;
-        case PurchaseOutcome::Cancel: PostFailure(productId, PurchaseFailure::Cancelled); break;
-        case PurchaseOutcome::Fail: PostFailure(productId, PurchaseFailure::Failed); break;
+        case PurchaseOutcome::Success:
+            Grant(*product, utcMs);
+            break;
+        case PurchaseOutcome::Cancel:
+            PostFailure(productId, PurchaseFailure::Cancelled);
+            break;
+        case PurchaseOutcome::Fail:
+            PostFailure(productId, PurchaseFailure::Failed);
+            break;
         case PurchaseOutcome::Deferred:
             entitlements_.AddPending(productId);
             queue_.Post(JournalRecord("event", "store", "purchase_deferred").Text("product", productId),
@@ -123,7 +137,8 @@ void SandboxStore::Restore() {
     }
     // Ownership lives in the entitlement file, so the products already show it; the event tells
     // the game to read them again.
-    queue_.Post(JournalRecord("event", "store", "purchases_restored"), [this] { events_.OnPurchasesRestored.Emit(); });
+    queue_.Post(JournalRecord("event", "store", "purchases_restored"),
+                [this] { events_.OnPurchasesRestored.Emit(); });
 }
 
 void SandboxStore::Grant(const ProductConfig& product, int64_t utcMs) {
@@ -138,7 +153,9 @@ void SandboxStore::Grant(const ProductConfig& product, int64_t utcMs) {
 }
 
 void SandboxStore::PostFailure(const std::string& id, PurchaseFailure reason) {
-    queue_.Post(JournalRecord("event", "store", "purchase_failed").Text("product", id).Text("reason", ToString(reason)),
+    queue_.Post(JournalRecord("event", "store", "purchase_failed")
+                    .Text("product", id)
+                    .Text("reason", ToString(reason)),
                 [this, id, reason] { events_.OnPurchaseFailed.Emit(id, reason); });
 }
 

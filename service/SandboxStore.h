@@ -17,8 +17,8 @@ namespace sh::service {
 
 class SandboxStore {
 public:
-    SandboxStore(const LocalServiceConfig& config, EntitlementStore& entitlements, game::AdsAnalyticsService& events,
-                 EventQueue& queue);
+    SandboxStore(const LocalServiceConfig& config, EntitlementStore& entitlements,
+                 game::AdsAnalyticsService& events, EventQueue& queue);
 
     bool IsInitialized() const { return initialized_; }
     void Initialize(double now, int64_t utcMs);

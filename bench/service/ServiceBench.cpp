@@ -20,10 +20,18 @@ service::LocalServiceConfig ServingEverything() {
     nlohmann::json served = nlohmann::json::object();
     for (const game::RemoteVariableInfo& info : game::RemoteVariableTable()) {
         switch (info.type) {
-            case game::RemoteVariableType::Bool: served[std::string(info.key)] = !info.boolDefault; break;
-            case game::RemoteVariableType::Int: served[std::string(info.key)] = info.intDefault + 1; break;
-            case game::RemoteVariableType::Double: served[std::string(info.key)] = info.doubleDefault + 0.5; break;
-            case game::RemoteVariableType::Text: served[std::string(info.key)] = std::string(info.textDefault); break;
+            case game::RemoteVariableType::Bool:
+                served[std::string(info.key)] = !info.boolDefault;
+                break;
+            case game::RemoteVariableType::Int:
+                served[std::string(info.key)] = info.intDefault + 1;
+                break;
+            case game::RemoteVariableType::Double:
+                served[std::string(info.key)] = info.doubleDefault + 0.5;
+                break;
+            case game::RemoteVariableType::Text:
+                served[std::string(info.key)] = std::string(info.textDefault);
+                break;
         }
     }
     return service::ParseLocalServiceConfig(nlohmann::json{{"remote_variables", served}}.dump());
@@ -44,10 +52,12 @@ void BM_LoadABTests(benchmark::State& state) {
 BENCHMARK(BM_LoadABTests)->Arg(0)->Arg(1)->ArgName("served");
 
 void BM_JournalWrite(benchmark::State& state) {
-    const std::string path = (std::filesystem::temp_directory_path() / "sinkhole_bench_journal.jsonl").string();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "sinkhole_bench_journal.jsonl").string();
     service::Journal journal;
     double t = 0.0;
-    journal.SetClocks(service::ServiceClocks{[&] { return t; }, [&] { return t; }, [] { return int64_t{1798794000000}; }});
+    journal.SetClocks(
+        service::ServiceClocks{[&] { return t; }, [&] { return t; }, [] { return int64_t{1798794000000}; }});
     journal.SetSecret("bench-token");
     journal.Open(path);
     for (auto _ : state) {

@@ -54,6 +54,8 @@ void ABTest::Awake() {
     Load();
 }
 
-void ABTest::OnDestroy() { ReleaseInstance(instance, this); }
+void ABTest::OnDestroy() {
+    ReleaseInstance(instance, this);
+}
 
 }  // namespace sh::game

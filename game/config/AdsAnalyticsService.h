@@ -46,18 +46,23 @@ public:
     virtual void LevelStarted(int visualLevelNumber) = 0;
     virtual void LevelCompleted() = 0;
     virtual void LevelFailed() = 0;
-    virtual void RewardedAdSuggested(std::string_view placement, PlacementType type = PlacementType::Default) = 0;
+    virtual void RewardedAdSuggested(std::string_view placement,
+                                     PlacementType type = PlacementType::Default) = 0;
     virtual void AttributionEvent(std::string_view name) = 0;
     virtual void ReportPackageUsage(std::string_view packageId, PackageUsage usage, bool value) = 0;
 
-    void PackageInstalled(std::string_view packageId) { ReportPackageUsage(packageId, PackageUsage::Installed, true); }
+    void PackageInstalled(std::string_view packageId) {
+        ReportPackageUsage(packageId, PackageUsage::Installed, true);
+    }
     void PackageEnabled(std::string_view packageId, bool enabled) {
         ReportPackageUsage(packageId, PackageUsage::Enabled, enabled);
     }
     void PackageSuggested(std::string_view packageId, bool suggested) {
         ReportPackageUsage(packageId, PackageUsage::Suggested, suggested);
     }
-    void PackageTriggered(std::string_view packageId) { ReportPackageUsage(packageId, PackageUsage::Triggered, true); }
+    void PackageTriggered(std::string_view packageId) {
+        ReportPackageUsage(packageId, PackageUsage::Triggered, true);
+    }
 
     // Rewarded ads. The reward is granted only on OnRewardedAdRewarded.
     virtual bool IsRewardedAdAvailable() const = 0;
@@ -74,7 +79,8 @@ public:
     virtual void PreloadHighValueInterstitial() = 0;
 
     // Banner.
-    virtual void LoadBanner(BannerSize size = BannerSize::Standard, BannerPosition position = BannerPosition::Bottom) = 0;
+    virtual void LoadBanner(BannerSize size = BannerSize::Standard,
+                            BannerPosition position = BannerPosition::Bottom) = 0;
     virtual void ShowBanner() = 0;
     virtual void HideBanner() = 0;
 

@@ -7,14 +7,20 @@ namespace sh::game {
 namespace {
 
 // Every member spelled out: key, property, field, type, then the bool, int, double and text defaults.
-#define SH_RV_INFO_BOOL(NAME, FIELD, DEFAULT) \
-    {SH_RV_KEY(BOOL, NAME), #NAME, #FIELD, RemoteVariableType::Bool, DEFAULT, 0, 0.0, {}}
-#define SH_RV_INFO_INT(NAME, FIELD, DEFAULT) \
-    {SH_RV_KEY(INT, NAME), #NAME, #FIELD, RemoteVariableType::Int, false, DEFAULT, 0.0, {}}
-#define SH_RV_INFO_FLOAT(NAME, FIELD, DEFAULT) \
-    {SH_RV_KEY(FLOAT, NAME), #NAME, #FIELD, RemoteVariableType::Double, false, 0, DEFAULT, {}}
+#define SH_RV_INFO_BOOL(NAME, FIELD, DEFAULT)                                               \
+    {                                                                                       \
+        SH_RV_KEY(BOOL, NAME), #NAME, #FIELD, RemoteVariableType::Bool, DEFAULT, 0, 0.0, {} \
+    }
+#define SH_RV_INFO_INT(NAME, FIELD, DEFAULT)                                                  \
+    {                                                                                         \
+        SH_RV_KEY(INT, NAME), #NAME, #FIELD, RemoteVariableType::Int, false, DEFAULT, 0.0, {} \
+    }
+#define SH_RV_INFO_FLOAT(NAME, FIELD, DEFAULT)                                                   \
+    {                                                                                            \
+        SH_RV_KEY(FLOAT, NAME), #NAME, #FIELD, RemoteVariableType::Double, false, 0, DEFAULT, {} \
+    }
 #define SH_RV_INFO_TEXT(NAME, FIELD, DEFAULT) \
-    {SH_RV_KEY(TEXT, NAME), #NAME, #FIELD, RemoteVariableType::Text, false, 0, 0.0, DEFAULT}
+    { SH_RV_KEY(TEXT, NAME), #NAME, #FIELD, RemoteVariableType::Text, false, 0, 0.0, DEFAULT }
 #define SH_RV_INFO(TYPE, NAME, FIELD, DEFAULT) RemoteVariableInfo SH_RV_INFO_##TYPE(NAME, FIELD, DEFAULT),
 
 #define SH_RV_ONE(TYPE, NAME, FIELD, DEFAULT) +1
@@ -31,7 +37,9 @@ constexpr std::array<RemoteVariableInfo, kRemoteVariableCount> kTable = {SH_REMO
 
 }  // namespace
 
-const std::array<RemoteVariableInfo, kRemoteVariableCount>& RemoteVariableTable() { return kTable; }
+const std::array<RemoteVariableInfo, kRemoteVariableCount>& RemoteVariableTable() {
+    return kTable;
+}
 
 const RemoteVariableInfo* FindRemoteVariable(std::string_view key) {
     for (const RemoteVariableInfo& info : kTable)
@@ -51,10 +59,14 @@ std::optional<RemoteVariableType> RemoteTypeOfKey(std::string_view key) {
 
 std::string_view ToString(RemoteVariableType type) {
     switch (type) {
-        case RemoteVariableType::Bool: return "bool";
-        case RemoteVariableType::Int: return "int";
-        case RemoteVariableType::Double: return "number";
-        case RemoteVariableType::Text: return "string";
+        case RemoteVariableType::Bool:
+            return "bool";
+        case RemoteVariableType::Int:
+            return "int";
+        case RemoteVariableType::Double:
+            return "number";
+        case RemoteVariableType::Text:
+            return "string";
     }
     return "unknown";
 }

@@ -37,7 +37,7 @@ struct StoreProduct {
     ProductType type = ProductType::Consumable;
     float price = 0.0f;
     std::string currencyCode;
-    bool purchaseActive = false;          // owned non-consumable, or a subscription in its period
+    bool purchaseActive = false;                   // owned non-consumable, or a subscription in its period
     std::optional<SubscriptionInfo> subscription;  // subscriptions only
 };
 

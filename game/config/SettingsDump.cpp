@@ -12,9 +12,15 @@ namespace sh::game {
 
 namespace {
 
-std::string Value(bool v) { return v ? "true" : "false"; }
-std::string Value(int v) { return std::to_string(v); }
-std::string Value(float v) { return FormatJsonFloat(v); }
+std::string Value(bool v) {
+    return v ? "true" : "false";
+}
+std::string Value(int v) {
+    return std::to_string(v);
+}
+std::string Value(float v) {
+    return FormatJsonFloat(v);
+}
 std::string Value(const std::string& v) {
     std::string out;
     AppendJsonString(out, v);
@@ -57,6 +63,13 @@ bool WriteSettingsDump(const ABTestValues& settings, const std::string& path) {
         return false;
     }
     return true;
+}
+
+bool WriteCurrentSettingsDump(const std::string& path) {
+    if (ABTest::instance) return WriteSettingsDump(*ABTest::instance, path);
+    ABTestValues loaded;
+    loaded.Load();
+    return WriteSettingsDump(loaded, path);
 }
 
 }  // namespace sh::game

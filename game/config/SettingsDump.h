@@ -11,5 +11,7 @@ namespace sh::game {
 std::string SettingsToJson(const ABTestValues& settings);
 // Logs an error and returns false when the file cannot be written.
 bool WriteSettingsDump(const ABTestValues& settings, const std::string& path);
+// The effective settings: ABTest::instance's fields, or, before it exists, what it would load now.
+bool WriteCurrentSettingsDump(const std::string& path);
 
 }  // namespace sh::game

@@ -39,7 +39,7 @@ TEST(ABTest, ServedValuesReachTheFieldsOnlyWhenLoaded) {
                                      "S_LEVELWISE_REWARDS_LEVEL_PROGRESSION_SLOW": "{\"rewardsList\": [1]}"})"));
     ABTestValues settings;
     ScopedServiceInstance installed(service);
-    EXPECT_EQ(DVR::IS_INTERVAL(), 25);  // the registry answers at once...
+    EXPECT_EQ(DVR::IS_INTERVAL(), 25);    // the registry answers at once...
     EXPECT_EQ(settings.is_interval, 40);  // ...the copy changes only with a load
     settings.Load();
     EXPECT_EQ(settings.is_interval, 25);
@@ -60,8 +60,9 @@ TEST(ABTest, SagaMapTextsLoseTheirBackslashesAndTheRewardListIsKeptAsServed) {
     settings.Load();
 
     const std::string plain = R"({"starsRequiredToUnlockNextSection": 4, "nodesInSection": 2})";
-    for (const std::string* text : {&settings.saga_map_island_colors, &settings.saga_map_water_colors,
-                                    &settings.saga_map_section_data, &settings.saga_map_default_section_data}) {
+    for (const std::string* text :
+         {&settings.saga_map_island_colors, &settings.saga_map_water_colors, &settings.saga_map_section_data,
+          &settings.saga_map_default_section_data}) {
         EXPECT_EQ(*text, plain);
         EXPECT_EQ(nlohmann::json::parse(*text)["nodesInSection"], 2);
     }

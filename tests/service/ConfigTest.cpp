@@ -44,7 +44,8 @@ TEST(ServiceConfig, EachBadMemberIsLoggedAndKeepsItsDefault) {
         {R"({"ads": {"rewarded": {"fill": 1}}})", "ads.rewarded.fill"},
         {R"({"store": {"products": [{"type": "consumable"}]}})", "store.products[0]"},
         {R"({"store": {"products": [{"id": "a", "type": "gift"}]}})", "store.products[0]"},
-        {R"({"store": {"products": [{"id": "a", "type": "consumable", "price": -3}]}})", "store.products[0].price"},
+        {R"({"store": {"products": [{"id": "a", "type": "consumable", "price": -3}]}})",
+         "store.products[0].price"},
         {R"({"faults": {"ad_never_closes": "yes"}})", "faults.ad_never_closes"},
         {R"({"remote_variables": {"I_FIRST_IS": 2.5}})", "\"I_FIRST_IS\" expects a 32-bit int"},
         {R"({"remote_variables": {"I_FIRST_IS": 3000000000}})", "\"I_FIRST_IS\" expects a 32-bit int"},
@@ -86,7 +87,8 @@ TEST(ServiceConfig, AMissingFileGivesTheDefaults) {
 // and whatever is read keeps within its rules.
 TEST(ServiceConfig, RandomInputIsSurvivedAndReported) {
     std::mt19937 rng(20270101);
-    const std::string example = R"({"ready": {"service": 1, "store": "never"}, "remote_variables": {"I_FIRST_IS": 2,
+    const std::string example =
+        R"({"ready": {"service": 1, "store": "never"}, "remote_variables": {"I_FIRST_IS": 2,
         "B_STAR_SYSTEM": true}, "ads": {"rewarded": {"fill_changes": [{"at": 3, "fill": false}], "outcome": "skipped"}},
         "store": {"products": [{"id": "vip", "type": "subscription", "price": 6.99, "period_days": 7}]}})";
     const std::string alphabet = "{}[]\":,0123456789.-eE truefalsnvr_BIFS\\\x01\xff";
@@ -95,7 +97,8 @@ TEST(ServiceConfig, RandomInputIsSurvivedAndReported) {
         const bool garbage = round % 2 == 0;
         if (garbage) {
             const int length = std::uniform_int_distribution<int>(1, 200)(rng);
-            for (int i = 0; i < length; ++i) text += static_cast<char>(std::uniform_int_distribution<int>(0, 255)(rng));
+            for (int i = 0; i < length; ++i)
+                text += static_cast<char>(std::uniform_int_distribution<int>(0, 255)(rng));
             text[0] = '#';  // never valid JSON
         } else {
             text = example;
@@ -104,9 +107,15 @@ TEST(ServiceConfig, RandomInputIsSurvivedAndReported) {
                 const size_t at = std::uniform_int_distribution<size_t>(0, text.size() - 1)(rng);
                 const char c = alphabet[std::uniform_int_distribution<size_t>(0, alphabet.size() - 1)(rng)];
                 switch (rng() % 3) {
-                    case 0: text[at] = c; break;
-                    case 1: text.insert(at, 1, c); break;
-                    default: text.erase(at, 1); break;
+                    case 0:
+                        text[at] = c;
+                        break;
+                    case 1:
+                        text.insert(at, 1, c);
+                        break;
+                    default:
+                        text.erase(at, 1);
+                        break;
                 }
             }
         }
@@ -127,7 +136,8 @@ TEST(ServiceConfig, RandomInputIsSurvivedAndReported) {
         for (const AdConfig& ad : config.ads) {
             EXPECT_GE(ad.duration, 0.0);
             EXPECT_GE(ad.reload, 0.0);
-            for (size_t i = 1; i < ad.fillChanges.size(); ++i) EXPECT_LE(ad.fillChanges[i - 1].at, ad.fillChanges[i].at);
+            for (size_t i = 1; i < ad.fillChanges.size(); ++i)
+                EXPECT_LE(ad.fillChanges[i - 1].at, ad.fillChanges[i].at);
         }
         for (const ProductConfig& p : config.products) {
             EXPECT_FALSE(p.id.empty());
@@ -141,7 +151,14 @@ TEST(ServiceConfig, RandomInputIsSurvivedAndReported) {
 TEST(ServiceConfig, RandomServedValuesKeepOnlyThoseOfTheRightType) {
     std::mt19937 rng(7);
     const auto& table = game::RemoteVariableTable();
-    const nlohmann::json samples[] = {true, 3, -17, 2.5, 1e12, "text", nullptr, nlohmann::json::array({1}),
+    const nlohmann::json samples[] = {true,
+                                      3,
+                                      -17,
+                                      2.5,
+                                      1e12,
+                                      "text",
+                                      nullptr,
+                                      nlohmann::json::array({1}),
                                       nlohmann::json::object({{"a", 1}})};
     for (int round = 0; round < 200; ++round) {
         nlohmann::json served = nlohmann::json::object();

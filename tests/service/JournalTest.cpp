@@ -91,12 +91,18 @@ TEST(Journal, IdenticalRunsGiveIdenticalFilesWithOneOrderedObjectPerLine) {
         EXPECT_TRUE(kinds.count(kind)) << kind;
 
     // Fixed formats: times with three decimals, floats in their shortest exact form.
-    EXPECT_NE(first.find(R"("game_time":0.500,"real_time":0.500,"utc":"2027-01-01T09:00:00.500Z","dir":"call","kind":"progression","op":"level_started","level":3})"),
-              std::string::npos);
-    EXPECT_NE(first.find(R"("op":"resource_event","flow":"Source","currency":"Coins","amount":125.5,"item_type":"Reward","item_id":"EndScreen"})"),
-              std::string::npos);
-    EXPECT_NE(first.find(R"("dir":"event","kind":"rewarded","op":"rewarded","placement":"Revive","high_value":false})"),
-              std::string::npos);
+    EXPECT_NE(
+        first.find(
+            R"("game_time":0.500,"real_time":0.500,"utc":"2027-01-01T09:00:00.500Z","dir":"call","kind":"progression","op":"level_started","level":3})"),
+        std::string::npos);
+    EXPECT_NE(
+        first.find(
+            R"("op":"resource_event","flow":"Source","currency":"Coins","amount":125.5,"item_type":"Reward","item_id":"EndScreen"})"),
+        std::string::npos);
+    EXPECT_NE(
+        first.find(
+            R"("dir":"event","kind":"rewarded","op":"rewarded","placement":"Revive","high_value":false})"),
+        std::string::npos);
 }
 
 TEST(Journal, TheServiceTokenNeverReachesTheJournalOrTheLog) {

@@ -14,7 +14,9 @@ using testing::EventRecorder;
 using testing::ManualClocks;
 using Events = std::vector<std::string>;
 
-LocalServiceConfig Config(const std::string& json) { return ParseLocalServiceConfig(json); }
+LocalServiceConfig Config(const std::string& json) {
+    return ParseLocalServiceConfig(json);
+}
 
 class LocalServiceAds : public ::testing::Test {
 protected:
@@ -53,7 +55,8 @@ TEST_F(LocalServiceAds, EventsWaitForThePumpAndNeverArriveInsideACall) {
     EXPECT_TRUE(recorder_->Take().empty());
     EXPECT_GT(service_->PendingEventCount(), 0u);
 
-    EXPECT_EQ(Frame(), (Events{"rv_started:Revive", "rv_rewarded:Revive", "rv_closed:Revive", "rv_available:false"}));
+    EXPECT_EQ(Frame(),
+              (Events{"rv_started:Revive", "rv_rewarded:Revive", "rv_closed:Revive", "rv_available:false"}));
     EXPECT_EQ(deliveredInsideCall, 0);
     EXPECT_EQ(Frame(), (Events{"rv_failed:Again"})) << "no ad is loaded while the first reloads";
 }
@@ -76,19 +79,21 @@ TEST_P(RewardedOutcome, ShowDeliversTheConfiguredSequence) {
     EXPECT_EQ(Frame(1.0), (Events{"rv_available:true"})) << "reloaded after the default second";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Outcomes, RewardedOutcome,
-    ::testing::Values(OutcomeCase{"rewarded", {"rv_started:FortuneWheel", "rv_rewarded:FortuneWheel", "rv_closed:FortuneWheel"}},
-                      OutcomeCase{"skipped", {"rv_started:FortuneWheel", "rv_closed:FortuneWheel"}},
-                      OutcomeCase{"failed", {"rv_failed:FortuneWheel"}}),
-    [](const auto& info) { return std::string(info.param.outcome); });
+INSTANTIATE_TEST_SUITE_P(Outcomes, RewardedOutcome,
+                         ::testing::Values(OutcomeCase{"rewarded",
+                                                       {"rv_started:FortuneWheel", "rv_rewarded:FortuneWheel",
+                                                        "rv_closed:FortuneWheel"}},
+                                           OutcomeCase{"skipped",
+                                                       {"rv_started:FortuneWheel", "rv_closed:FortuneWheel"}},
+                                           OutcomeCase{"failed", {"rv_failed:FortuneWheel"}}),
+                         [](const auto& info) { return std::string(info.param.outcome); });
 
 TEST_F(LocalServiceAds, DuplicateRewardedFaultDeliversTheRewardTwice) {
     Start(R"({"faults": {"duplicate_rewarded_event": true}})");
     Frame();
     service_->ShowRewardedAd("Revive");
-    EXPECT_EQ(Frame(), (Events{"rv_started:Revive", "rv_rewarded:Revive", "rv_rewarded:Revive", "rv_closed:Revive",
-                               "rv_available:false"}));
+    EXPECT_EQ(Frame(), (Events{"rv_started:Revive", "rv_rewarded:Revive", "rv_rewarded:Revive",
+                               "rv_closed:Revive", "rv_available:false"}));
 }
 
 TEST_F(LocalServiceAds, NeverClosingAdStaysOpenAndBlocksFurtherAds) {
@@ -141,7 +146,8 @@ TEST_F(LocalServiceAds, FillChangesAtTheirTimesAndHighValueAdsNeedAPreload) {
     EXPECT_EQ(Frame(10.0), (Events{"rv_available:true"}));
 
     service_->ShowHighValueRewardedAd("Revive");
-    EXPECT_EQ(Frame(), (Events{"rv_started:Revive", "rv_rewarded:Revive", "rv_closed:Revive", "hv_available:false"}));
+    EXPECT_EQ(Frame(),
+              (Events{"rv_started:Revive", "rv_rewarded:Revive", "rv_closed:Revive", "hv_available:false"}));
 }
 
 TEST_F(LocalServiceAds, ReadinessFollowsItsDelaysAndNeverMeansNever) {
@@ -167,7 +173,8 @@ TEST_F(LocalServiceAds, ZeroDelaysAreReadyBeforeTheFirstFrame) {
 }
 
 TEST_F(LocalServiceAds, BannerLoadsOnceItHasFillAndTheServiceIsUp) {
-    Start(R"({"ready": {"service": 1}, "ads": {"banner": {"fill": false, "fill_changes": [{"at": 2, "fill": true}]}}})");
+    Start(
+        R"({"ready": {"service": 1}, "ads": {"banner": {"fill": false, "fill_changes": [{"at": 2, "fill": true}]}}})");
     service_->LoadBanner();
     service_->ShowBanner();
     EXPECT_EQ(Frame(1.0), (Events{"remote_config_ready", "initialized", "rv_available:true"}));

@@ -30,7 +30,8 @@ constexpr const char* kCatalogue = R"({"store": {"products": [
 // One launch of the game against the same data directory.
 struct Launch {
     Launch(ManualClocks& clocks, const std::string& dir, const char* config = kCatalogue)
-        : service(ParseLocalServiceConfig(config), LocalServiceOptions{clocks.Clocks(), dir}), events(service) {
+        : service(ParseLocalServiceConfig(config), LocalServiceOptions{clocks.Clocks(), dir}),
+          events(service) {
         service.Pump();
         events.Take();
     }
@@ -91,12 +92,14 @@ TEST(LocalServiceStore, DeferredPurchaseCompletesAtTheNextInitialise) {
         Launch first(clocks, dir.str());
         first.service.InitializeStore();
         first.service.Purchase("later");
-        EXPECT_EQ(first.Frame(), (Events{"store_initialized", "products_retrieved", "purchase_deferred:later"}));
+        EXPECT_EQ(first.Frame(),
+                  (Events{"store_initialized", "products_retrieved", "purchase_deferred:later"}));
         EXPECT_FALSE(first.Active("later"));
     }
     Launch second(clocks, dir.str());
     second.service.InitializeStore();
-    EXPECT_EQ(second.Frame(), (Events{"store_initialized", "products_retrieved", "purchase_succeeded:later"}));
+    EXPECT_EQ(second.Frame(),
+              (Events{"store_initialized", "products_retrieved", "purchase_succeeded:later"}));
     EXPECT_TRUE(second.Active("later"));
 
     Launch third(clocks, dir.str());
@@ -137,7 +140,8 @@ TEST(LocalServiceStore, CorruptEntitlementsAreMovedAsideAndTheStoreStartsEmpty) 
     ManualClocks clocks;
     ScratchDir dir;
     const std::string file = dir.File(EntitlementStore::kFileName);
-    for (const char* corrupt : {"{\"owned\": [\"noads\"", "[1,2,3]", "{\"owned\": [7], \"subscriptions\": {}, \"pending\": []}"}) {
+    for (const char* corrupt :
+         {"{\"owned\": [\"noads\"", "[1,2,3]", "{\"owned\": [7], \"subscriptions\": {}, \"pending\": []}"}) {
         SCOPED_TRACE(corrupt);
         std::ofstream(file, std::ios::trunc) << corrupt;
         LogCapture log;
@@ -147,7 +151,8 @@ TEST(LocalServiceStore, CorruptEntitlementsAreMovedAsideAndTheStoreStartsEmpty) 
         run.service.InitializeStore();
         EXPECT_FALSE(run.Active("noads"));
         run.service.Purchase("noads");
-        EXPECT_EQ(run.Frame(), (Events{"store_initialized", "products_retrieved", "purchase_succeeded:noads"}));
+        EXPECT_EQ(run.Frame(),
+                  (Events{"store_initialized", "products_retrieved", "purchase_succeeded:noads"}));
         std::filesystem::remove(file + ".corrupt");
     }
 }

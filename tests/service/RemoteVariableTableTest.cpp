@@ -101,9 +101,12 @@ const ExpectedVariable kExpected[] = {
     {"B_LETTERS_COLLECTION", "lettersCollection", "bool", "false"},
     {"I_LETTERS_COLLECTION_START_AT_LEVEL", "lettersCollectionStartAtLevel", "int", "1"},
     {"I_LETTERS_COLLECTION_LEVELS_INTERVAL", "lettersCollectionLevelsInterval", "int", "1"},
-    {"B_LETTERS_COLLECTION_RV_ENABLED_TO_CLAIM_ADDITIONAL_REWARD", "lettersCollectionRvEnabledToClaimAdditionalReward", "bool", "false"},
-    {"B_LETTERS_COLLECTION_RV_ENABLED_TO_CLAIM_REWARD", "lettersCollectionRvEnabledToClaimReward", "bool", "false"},
-    {"B_LETTERS_COLLECTION_GET_BEST_REWARD_ON_FIRST_WORD_COMPLETED", "lettersCollectionGetBestRewardOnFirstWordCompleted", "bool", "false"},
+    {"B_LETTERS_COLLECTION_RV_ENABLED_TO_CLAIM_ADDITIONAL_REWARD",
+     "lettersCollectionRvEnabledToClaimAdditionalReward", "bool", "false"},
+    {"B_LETTERS_COLLECTION_RV_ENABLED_TO_CLAIM_REWARD", "lettersCollectionRvEnabledToClaimReward", "bool",
+     "false"},
+    {"B_LETTERS_COLLECTION_GET_BEST_REWARD_ON_FIRST_WORD_COMPLETED",
+     "lettersCollectionGetBestRewardOnFirstWordCompleted", "bool", "false"},
     {"B_NEW_LEVELS", "newLevels", "bool", "false"},
     {"I_BONUS_LEVELS_CONFIGURATION", "BonusLevelsConfiguration", "int", "0"},
     {"I_FORTUNE_WHEEL_ITERATION", "FortuneWheelIteration", "int", "0"},
@@ -123,7 +126,8 @@ const std::map<std::string, std::string> kExpectedTexts = {
      R"({"rewardsList": [800, 1770, 1884, 1464, 1638, 1451, 1300, 1350, 1395, 1088, 1674, 1573, 992, 2992, 1295, 1924, 5252, 3475, 4403, 2644, 1814]})"},
     {"S_SAGA_MAP_SECTION_DATA",
      R"({     "sagaSections": [       {         "starsRequiredToUnlockNextSection": 9,         "nodesInSection": 3       },       {         "starsRequiredToUnlockNextSection": 12,         "nodesInSection": 5       },       {         "starsRequiredToUnlockNextSection": 21,         "nodesInSection": 8       },       {         "starsRequiredToUnlockNextSection": 35,         "nodesInSection": 8       }   ] })"},
-    {"S_SAGA_MAP_DEFAULT_SECTION_DATA", R"({     "starsRequiredToUnlockNextSection": 18,     "nodesInSection": 8 })"},
+    {"S_SAGA_MAP_DEFAULT_SECTION_DATA",
+     R"({     "starsRequiredToUnlockNextSection": 18,     "nodesInSection": 8 })"},
     {"S_SAGA_MAP_ISLAND_COLORS",
      R"({   "unoccupiedTerritoryMultipleColors": [     "#A61835",     "#993FA6",     "#BE7E65",     "#FFCBFC",     "#F3EB96",     "#B7B7B7"   ],   "unoccupiedTerritoryGreyColor": "#B7B7B7",   "unoccupiedTerritoryRedColor": "#A61835",   "occupiedTerritoryBlueColor": "#0062D4",   "occupiedTerritoryGreenColor": "#1E6C00",   "islandBaseColor": "#9C9C9C",   "nodeBaseColor": "#00207B",   "nodeInactiveColor": "#2B88CC",   "nodeActiveColor": "#C0140C",   "nodeAvailableColor": "#C55D00",   "nodeClearedColor": "#00AB01",   "nodeLinkInactiveColor": "#373737",   "nodeLinkActiveColor": "#CAB800" })"},
     {"S_SAGA_MAP_WATER_COLORS",
@@ -154,9 +158,15 @@ TEST(RemoteVariableTable, MatchesTheDesignTablesInLoadOrder) {
         keys.insert(info.key);
         fields.insert(info.field);
         switch (info.type) {
-            case RemoteVariableType::Bool: EXPECT_EQ(info.boolDefault ? "true" : "false", std::string(want.defaultValue)); break;
-            case RemoteVariableType::Int: EXPECT_EQ(info.intDefault, std::stoi(want.defaultValue)); break;
-            case RemoteVariableType::Double: EXPECT_EQ(info.doubleDefault, std::stod(want.defaultValue)); break;
+            case RemoteVariableType::Bool:
+                EXPECT_EQ(info.boolDefault ? "true" : "false", std::string(want.defaultValue));
+                break;
+            case RemoteVariableType::Int:
+                EXPECT_EQ(info.intDefault, std::stoi(want.defaultValue));
+                break;
+            case RemoteVariableType::Double:
+                EXPECT_EQ(info.doubleDefault, std::stod(want.defaultValue));
+                break;
             case RemoteVariableType::Text:
                 ASSERT_TRUE(kExpectedTexts.count(want.key));
                 EXPECT_EQ(info.textDefault, kExpectedTexts.at(want.key));

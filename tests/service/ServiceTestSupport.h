@@ -35,7 +35,8 @@ public:
         s.OnInitialized.Subscribe([this] { Add("initialized"); });
         s.OnRemoteConfigReady.Subscribe([this] { Add("remote_config_ready"); });
         s.OnRewardedAdStarted.Subscribe([this](const game::AdEvent& e) { Add("rv_started:" + e.placement); });
-        s.OnRewardedAdRewarded.Subscribe([this](const game::AdEvent& e) { Add("rv_rewarded:" + e.placement); });
+        s.OnRewardedAdRewarded.Subscribe(
+            [this](const game::AdEvent& e) { Add("rv_rewarded:" + e.placement); });
         s.OnRewardedAdClosed.Subscribe([this](const game::AdEvent& e) { Add("rv_closed:" + e.placement); });
         s.OnRewardedAdFailed.Subscribe([this](const game::AdEvent& e) { Add("rv_failed:" + e.placement); });
         s.OnRewardedAdAvailabilityChanged.Subscribe(
@@ -49,7 +50,8 @@ public:
         s.OnStoreInitialized.Subscribe([this] { Add("store_initialized"); });
         s.OnStoreInitializeFailed.Subscribe([this] { Add("store_initialize_failed"); });
         s.OnProductsRetrieved.Subscribe([this] { Add("products_retrieved"); });
-        s.OnPurchaseSucceeded.Subscribe([this](const game::StoreProduct& p) { Add("purchase_succeeded:" + p.id); });
+        s.OnPurchaseSucceeded.Subscribe(
+            [this](const game::StoreProduct& p) { Add("purchase_succeeded:" + p.id); });
         s.OnPurchaseFailed.Subscribe([this](const std::string& id, game::PurchaseFailure reason) {
             Add("purchase_failed:" + id + ":" + std::string(game::ToString(reason)));
         });

@@ -99,7 +99,7 @@ TEST(ScriptCoverage, ArabicLettersJoin) {
 }
 
 TEST(ScriptCoverage, UncoveredCharacterIsCountedAndLoggedOnce) {
-    TextSystem& text = testing::SystemText();
+    TextSystem text(FontChain::System());  // its own: "once" is per text system
     LogCapture log;
     const char* privateUse = "a\xEE\x80\x80";  // U+E000: no font draws private-use characters
     EXPECT_EQ(text.Layout(privateUse, testing::Params()).missingGlyphs, 1);

@@ -22,72 +22,31 @@ struct ABTestValues {
     // Reads every remote variable again into the fields (served value or default).
     void Load();
 
-    bool HighValueAds() const {
-        return highValueAds;
-    }
-    bool SlideLevels() const {
-        return slideLevels;
-    }
-    bool SlowerLevelProgression() const {
-        return slowerLevelProgression;
-    }
-    bool NewItemsSizesProgression() const {
-        return newItemsSizesProgression;
-    }
-    bool NewLevels() const {
-        return newLevels;
-    }
-    int IsByAttempt() const {
-        return isByAttempt;
-    }
-    bool EvolutiveIsPerDayHighToLow() const {
-        return evolutiveIsPerDayHighToLow;
-    }
-    bool EvolutiveIsPerDayLowToHigh() const {
-        return evolutiveIsPerDayLowToHigh;
-    }
-    bool EvolutiveIsPerAttemptHightToLow() const {
-        return evolutiveIsPerAttemptHighToLow;
-    }
-    bool EvolutiveIsPerAttemptLowToHigh() const {
-        return evolutiveIsPerAttemptLowToHigh;
-    }
-    bool SkipEndOfLevelButton() const {
-        return skipEndOfLevelButton;
-    }
-    int SkipEndOfLevelButtonStartingLevel() const {
-        return skipEndOfLevelButtonStartingLevel;
-    }
-    int SkipEndOfLevelButtonStartingAttempt() const {
-        return skipEndOfLevelButtonStartingAttempt;
-    }
-    bool FooterMenu() const {
-        return footerMenu;
-    }
-    bool NewSizesKeys() const {
-        return newSizesKeys;
-    }
-    bool ChestBestPrizeIsPowerUp() const {
-        return chestBestPrizeIsPowerUp;
-    }
-    bool LettersCollection() const {
-        return lettersCollection;
-    }
-    int LettersCollectionStartAtLevel() const {
-        return lettersCollectionStartAtLevel;
-    }
-    int LettersCollectionLevelsInterval() const {
-        return lettersCollectionLevelsInterval;
-    }
-    bool LettersCollectionRvEnabledToClaimReward() const {
-        return lettersCollectionRvEnabledToClaimReward;
-    }
-    bool LettersCollectionRvEnabledToClaimAdditionalReward() const {
-        return lettersCollectionRvEnabledToClaimAdditionalReward;
-    }
-    bool LettersCollectionGetBestRewardOnFirstWordCompleted() const {
-        return lettersCollectionGetBestRewardOnFirstWordCompleted;
-    }
+    // Read-only views of some fields. (The list macro above confuses the formatter.)
+    // clang-format off
+    bool HighValueAds() const { return highValueAds; }
+    bool SlideLevels() const { return slideLevels; }
+    bool SlowerLevelProgression() const { return slowerLevelProgression; }
+    bool NewItemsSizesProgression() const { return newItemsSizesProgression; }
+    bool NewLevels() const { return newLevels; }
+    int IsByAttempt() const { return isByAttempt; }
+    bool EvolutiveIsPerDayHighToLow() const { return evolutiveIsPerDayHighToLow; }
+    bool EvolutiveIsPerDayLowToHigh() const { return evolutiveIsPerDayLowToHigh; }
+    bool EvolutiveIsPerAttemptHightToLow() const { return evolutiveIsPerAttemptHighToLow; }
+    bool EvolutiveIsPerAttemptLowToHigh() const { return evolutiveIsPerAttemptLowToHigh; }
+    bool SkipEndOfLevelButton() const { return skipEndOfLevelButton; }
+    int SkipEndOfLevelButtonStartingLevel() const { return skipEndOfLevelButtonStartingLevel; }
+    int SkipEndOfLevelButtonStartingAttempt() const { return skipEndOfLevelButtonStartingAttempt; }
+    bool FooterMenu() const { return footerMenu; }
+    bool NewSizesKeys() const { return newSizesKeys; }
+    bool ChestBestPrizeIsPowerUp() const { return chestBestPrizeIsPowerUp; }
+    bool LettersCollection() const { return lettersCollection; }
+    int LettersCollectionStartAtLevel() const { return lettersCollectionStartAtLevel; }
+    int LettersCollectionLevelsInterval() const { return lettersCollectionLevelsInterval; }
+    bool LettersCollectionRvEnabledToClaimReward() const { return lettersCollectionRvEnabledToClaimReward; }
+    bool LettersCollectionRvEnabledToClaimAdditionalReward() const { return lettersCollectionRvEnabledToClaimAdditionalReward; }
+    bool LettersCollectionGetBestRewardOnFirstWordCompleted() const { return lettersCollectionGetBestRewardOnFirstWordCompleted; }
+    // clang-format on
 };
 
 // Every backslash removed, so JSON served with escaped quotes parses.

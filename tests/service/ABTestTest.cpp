@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -120,6 +122,22 @@ TEST(SettingsDump, IsSortedAndDeterministic) {
         EXPECT_LT(previous, name);
         previous = name;
     }
+}
+
+TEST(SettingsDump, WritesTheEffectiveValuesOrReportsTheFailure) {
+    LocalService service(Serving(R"({"I_FIRST_IS": 4})"));
+    ScopedServiceInstance installed(service);
+    const std::string path = ::testing::TempDir() + "sinkhole_settings_dump.json";
+    ASSERT_EQ(ABTest::instance, nullptr);
+    ASSERT_TRUE(WriteCurrentSettingsDump(path));
+    std::ifstream in(path);
+    const auto dumped = nlohmann::json::parse(in);
+    EXPECT_EQ(dumped["first_is"], 4);
+    std::remove(path.c_str());
+
+    LogCapture log;
+    EXPECT_FALSE(WriteCurrentSettingsDump("/nonexistent-dir/settings.json"));
+    EXPECT_TRUE(log.Contains("/nonexistent-dir/settings.json")) << log.Text();
 }
 
 }  // namespace

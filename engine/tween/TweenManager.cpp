@@ -53,6 +53,18 @@ TweenManager::TweenManager(size_t tweenCapacity, size_t sequenceCapacity)
 
 TweenManager::~TweenManager() = default;
 
+// Marks a stretch in which user callbacks may be on the stack: slots are only freed after it.
+class TweenManager::Busy {
+public:
+    explicit Busy(TweenManager& m) : m_(m) { ++m_.busy_; }
+    ~Busy() { --m_.busy_; }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+
+private:
+    TweenManager& m_;
+};
+
 TweenManager& Tweens::Main() {
     static TweenManager manager;
     return manager;
@@ -379,24 +391,25 @@ void TweenManager::Update(float gameDelta, float realDelta) {
     if (!std::isfinite(gameDelta) || gameDelta < 0) gameDelta = 0;
     if (!std::isfinite(realDelta) || realDelta < 0) realDelta = 0;
     updating_ = true;
-    ++busy_;
-    const size_t count = active_.size();  // tweens made during this update start in the next
-    for (size_t i = 0; i < count; ++i) {
-        const uint32_t index = active_[i];
-        Slot& s = At(index);
-        if (!s.alive || s.parent != kNone || s.paused) continue;
-        const uint32_t generation = s.generation;
-        try {
-            Advance(index, s.realTime ? realDelta : gameDelta);
-        } catch (const std::exception& e) {
-            Log::Error("Tween: a callback threw (", e.what(), "); the tween is killed");
-            if (Alive(index, generation)) MarkDead(index);
-        } catch (...) {
-            Log::Error("Tween: a callback threw; the tween is killed");
-            if (Alive(index, generation)) MarkDead(index);
+    {
+        Busy busy(*this);
+        const size_t count = active_.size();  // tweens made during this update start in the next
+        for (size_t i = 0; i < count; ++i) {
+            const uint32_t index = active_[i];
+            Slot& s = At(index);
+            if (!s.alive || s.parent != kNone || s.paused) continue;
+            const uint32_t generation = s.generation;
+            try {
+                Advance(index, s.realTime ? realDelta : gameDelta);
+            } catch (const std::exception& e) {
+                Log::Error("Tween: a callback threw (", e.what(), "); the tween is killed");
+                if (Alive(index, generation)) MarkDead(index);
+            } catch (...) {
+                Log::Error("Tween: a callback threw; the tween is killed");
+                if (Alive(index, generation)) MarkDead(index);
+            }
         }
     }
-    --busy_;
     updating_ = false;
     FreePending();
 }
@@ -606,16 +619,17 @@ void TweenManager::KillSlot(uint32_t index, bool complete) {
     Slot& s = At(index);
     if (!s.alive) return;
     const uint32_t generation = s.generation;
-    ++busy_;
-    if (complete && !s.complete) {
-        if (s.delayLeft > 0) s.delayLeft = 0;
-        Goto(index, FullDuration(s), false, true);
+    {
+        Busy busy(*this);
+        if (complete && !s.complete) {
+            if (s.delayLeft > 0) s.delayLeft = 0;
+            Goto(index, FullDuration(s), false, true);
+        }
+        if (Alive(index, generation)) {
+            MarkDead(index);
+            if (s.onKill) s.onKill();
+        }
     }
-    if (Alive(index, generation)) {
-        MarkDead(index);
-        if (s.onKill) s.onKill();
-    }
-    --busy_;
     FreePending();
 }
 
@@ -636,7 +650,7 @@ void TweenManager::MarkDead(uint32_t index) {
 
 void TweenManager::FreePending() {
     if (busy_ > 0 || pendingFree_.empty()) return;
-    ++busy_;
+    Busy busy(*this);
     // Drop finished and nested entries from the run list before their slots can be reused.
     active_.erase(std::remove_if(active_.begin(), active_.end(),
                                  [&](uint32_t i) {
@@ -656,21 +670,21 @@ void TweenManager::FreePending() {
         free_.push_back(pendingFree_[i]);
     }
     pendingFree_.clear();
-    --busy_;
 }
 
 int TweenManager::KillAll(const void* target, bool complete) {
-    ++busy_;
     int killed = 0;
-    const size_t count = active_.size();
-    for (size_t i = 0; i < count; ++i) {
-        const uint32_t index = active_[i];
-        const Slot& s = At(index);
-        if (!s.alive || s.parent != kNone || s.target != target) continue;
-        KillSlot(index, complete);
-        ++killed;
+    {
+        Busy busy(*this);
+        const size_t count = active_.size();
+        for (size_t i = 0; i < count; ++i) {
+            const uint32_t index = active_[i];
+            const Slot& s = At(index);
+            if (!s.alive || s.parent != kNone || s.target != target) continue;
+            KillSlot(index, complete);
+            ++killed;
+        }
     }
-    --busy_;
     FreePending();
     return killed;
 }

@@ -74,6 +74,7 @@ private:
     friend class TweenRef;
     friend class Tween;
     friend class Sequence;
+    class Busy;
 
     tween_detail::Slot* Find(TweenId id);
     tween_detail::Slot& At(uint32_t index) const;

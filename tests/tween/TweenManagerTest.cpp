@@ -117,6 +117,20 @@ TEST(TweenCapacity, SlotsAreReusedWithoutGrowing) {
     EXPECT_EQ(tweens.SlotCount(), 256u);  // one chunk
 }
 
+TEST(TweenCapacity, ACallbackThrowingOutsideUpdateDoesNotWedgeThePool) {
+    TweenManager tweens(8, 2);
+    float value = 0;
+    Tween t = tweens.To([&] { return value; }, [&](float f) { value = f; }, 1, 1.0f).OnComplete([] {
+        throw std::runtime_error("complete broke");
+    });
+    EXPECT_THROW(t.Complete(), std::runtime_error);
+    for (int round = 0; round < 100; ++round) {
+        for (int i = 0; i < 7; ++i) tweens.To([&] { return value; }, [&](float f) { value = f; }, 1, 0.05f);
+        for (int f = 0; f < 4; ++f) tweens.Update(kFrame, kFrame);
+    }
+    EXPECT_EQ(tweens.SlotCount(), 256u);  // finished slots were reused
+}
+
 TEST(TweensMain, ResetClearsEverything) {
     float value = 0;
     Tweens::Main().To([&] { return value; }, [&](float f) { value = f; }, 1, 1.0f);

@@ -53,10 +53,17 @@ void TextSystem::SetLanguage(std::string_view bcp47) {
 }
 
 bool SameLayoutParams(const TextLayoutParams& a, const TextLayoutParams& b) {
-    std::string ka, kb;
-    AppendParams(ka, a);
-    AppendParams(kb, b);
-    return ka == kb;
+    // Bitwise on floats, so that two identical NaNs compare equal.
+    auto same = [](float x, float y) { return std::memcmp(&x, &y, sizeof(float)) == 0; };
+    auto sameColor = [&](const Color& x, const Color& y) {
+        return same(x.r, y.r) && same(x.g, y.g) && same(x.b, y.b) && same(x.a, y.a);
+    };
+    return same(a.width, b.width) && same(a.height, b.height) && same(a.fontSize, b.fontSize) &&
+           a.wrap == b.wrap && a.hAlign == b.hAlign && a.vAlign == b.vAlign &&
+           same(a.lineSpacing, b.lineSpacing) && a.autoSize == b.autoSize && same(a.minSize, b.minSize) &&
+           same(a.maxSize, b.maxSize) && sameColor(a.color, b.color) &&
+           same(a.outlineWidth, b.outlineWidth) && sameColor(a.outlineColor, b.outlineColor) &&
+           a.direction == b.direction && a.language == b.language;
 }
 
 std::shared_ptr<const TextLayoutResult> TextSystem::LayoutCached(std::string_view richText,

@@ -35,6 +35,34 @@ TEST(TextCaching, StaticLabelIsLaidOutOnceAcrossFrames) {
     EXPECT_EQ(label.LayoutCount(), 4);
 }
 
+// Every setting counts as a change, or a label would keep a stale layout.
+TEST(TextCaching, EverySettingIsPartOfLabelChangeDetection) {
+    const TextLayoutParams base;
+    const std::vector<std::function<void(TextLayoutParams&)>> changes = {
+        [](auto& p) { p.width = 10; },
+        [](auto& p) { p.height = 10; },
+        [](auto& p) { p.fontSize = 10; },
+        [](auto& p) { p.wrap = false; },
+        [](auto& p) { p.hAlign = HAlign::Right; },
+        [](auto& p) { p.vAlign = VAlign::Bottom; },
+        [](auto& p) { p.lineSpacing = 2; },
+        [](auto& p) { p.autoSize = true; },
+        [](auto& p) { p.minSize = 1; },
+        [](auto& p) { p.maxSize = 1; },
+        [](auto& p) { p.color.g = 0; },
+        [](auto& p) { p.outlineWidth = 1; },
+        [](auto& p) { p.outlineColor.a = 0; },
+        [](auto& p) { p.direction = TextDirection::RightToLeft; },
+        [](auto& p) { p.language = "ko"; },
+    };
+    EXPECT_TRUE(SameLayoutParams(base, TextLayoutParams{}));
+    for (size_t i = 0; i < changes.size(); ++i) {
+        TextLayoutParams changed = base;
+        changes[i](changed);
+        EXPECT_FALSE(SameLayoutParams(base, changed)) << i;
+    }
+}
+
 TEST(TextCaching, ShapedRunsServeEverySize) {
     TextSystem& text = SystemText();
     text.ClearCaches();

@@ -70,8 +70,9 @@ MeshData Lathe(std::span<const Vec2> profile, int segments, Color color, float c
             if (lowOnAxis && highOnAxis) continue;
             for (uint32_t s = 0; s < uint32_t(n); ++s) {
                 const uint32_t a = base + j * ring + s, b = a + 1, c = a + ring + 1, d = a + ring;
-                if (!highOnAxis) m.indices.insert(m.indices.end(), {a, b, c});
-                if (!lowOnAxis) m.indices.insert(m.indices.end(), {a, c, d});
+                // A ring on the axis collapses its quad to one triangle.
+                if (!lowOnAxis) m.indices.insert(m.indices.end(), {a, b, c});
+                if (!highOnAxis) m.indices.insert(m.indices.end(), {a, c, d});
             }
         }
     }

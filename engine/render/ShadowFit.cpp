@@ -42,7 +42,7 @@ ShadowView FitShadow(const Camera& camera, float aspect, const DirectionalLight&
     const float half = float(std::max(mapSize, 1)) * 0.5f;
     const float sx = origin.x * half, sy = origin.y * half;
     Mat4 snap = Mat4::Translation({(std::round(sx) - sx) / half, (std::round(sy) - sy) / half, 0});
-    return {snap * vp, center, radius};
+    return {snap * vp, center, radius, back + radius};
 }
 
 }  // namespace sh

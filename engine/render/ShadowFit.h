@@ -12,6 +12,7 @@ struct ShadowView {
     Mat4 viewProjection;
     Vec3 center;
     float radius = 0;
+    float depthRange = 1;  // world units from the near to the far plane
 };
 
 ShadowView FitShadow(const Camera& camera, float aspect, const DirectionalLight& light, int mapSize);

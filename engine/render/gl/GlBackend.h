@@ -52,8 +52,9 @@ protected:
 private:
     // Scene passes (GlScenePass.cpp).
     void DrawCamera(const FrameData& frame, const Camera& camera, FrameStats& stats);
-    void DrawShadowMap(const FrameData& frame, const Camera& camera, float aspect, Mat4& lightViewProj,
-                       FrameStats& stats);
+    // Returns the light's depth range in world units.
+    float DrawShadowMap(const FrameData& frame, const Camera& camera, float aspect, Mat4& lightViewProj,
+                        FrameStats& stats);
     void DrawSky(const FrameData& frame, const Mat4& viewProj);
     void DrawBatches(const std::vector<DrawBatch>& batches, GlProgram& program, bool shadowPass,
                      FrameStats& stats);

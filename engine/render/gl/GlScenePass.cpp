@@ -102,8 +102,8 @@ void GlBackend::DrawBatches(const std::vector<DrawBatch>& batches, GlProgram& pr
     glBindVertexArray(0);
 }
 
-void GlBackend::DrawShadowMap(const FrameData& frame, const Camera& camera, float aspect, Mat4& lightViewProj,
-                              FrameStats& stats) {
+float GlBackend::DrawShadowMap(const FrameData& frame, const Camera& camera, float aspect, Mat4& lightViewProj,
+                               FrameStats& stats) {
     const ShadowView view = FitShadow(camera, aspect, frame.light, shadowSize_);
     lightViewProj = view.viewProjection;
     PassFilter filter;
@@ -119,7 +119,7 @@ void GlBackend::DrawShadowMap(const FrameData& frame, const Camera& camera, floa
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    if (pass_.opaque.empty()) return;
+    if (pass_.opaque.empty()) return view.depthRange;
     UploadInstances(pass_.instances);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -133,6 +133,7 @@ void GlBackend::DrawShadowMap(const FrameData& frame, const Camera& camera, floa
     frameFlags_ = frame.hole.enabled ? kFlagHoleOn : 0;
     DrawBatches(pass_.opaque, shadow_, true, stats);
     glDisable(GL_POLYGON_OFFSET_FILL);
+    return view.depthRange;
 }
 
 void GlBackend::DrawSky(const FrameData& frame, const Mat4& viewProj) {
@@ -206,7 +207,8 @@ void GlBackend::DrawCamera(const FrameData& frame, const Camera& camera, FrameSt
     const DirectionalLight& light = frame.light;
     const bool shadows = frame.hasLight && light.shadows && camera.shadows && light.shadowStrength > 0.0f;
     Mat4 lightViewProj;
-    if (shadows) DrawShadowMap(frame, camera, aspect, lightViewProj, stats);
+    float shadowRange = 1.0f;
+    if (shadows) shadowRange = DrawShadowMap(frame, camera, aspect, lightViewProj, stats);
 
     glBindFramebuffer(GL_FRAMEBUFFER, target_.drawFbo);
     glViewport(x, y, w, h);
@@ -245,7 +247,7 @@ void GlBackend::DrawCamera(const FrameData& frame, const Camera& camera, FrameSt
     lit_.SetRgb("uLightColor", frame.hasLight ? light.color * light.intensity : Color::Black());
     lit_.SetRgb("uAmbient", frame.environment.ambient);
     lit_.Set("uShadow", Vec4(Clamp01(light.shadowStrength), std::max(light.shadowSoftness, 0.0f),
-                             1.0f / float(shadowSize_), std::max(light.shadowBias, 0.0f)));
+                             1.0f / float(shadowSize_), std::max(light.shadowBias, 0.0f) / shadowRange));
     lit_.Set("uCameraPos", camera.position);
     lit_.Set("uFog", Vec4(fog.start, fog.end, 0, 0));
     lit_.SetRgb("uFogColor", fog.color);

@@ -356,6 +356,7 @@ void Sequence::AddCallback(double atTime, std::function<void()> fn) {
         atTime = 0;
     }
     seq->children.push_back({atTime, kNone, std::move(fn)});
+    seq->lastInsertAt = atTime;
     seq->duration = std::max(seq->duration, atTime);
 }
 

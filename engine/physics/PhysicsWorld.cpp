@@ -44,8 +44,9 @@ float CheckedStep(float step) {
 PhysicsWorld::Impl::Impl(const PhysicsSettings& s) : settings(s) {
     settings.fixedStep = CheckedStep(settings.fixedStep);
     configuration = std::make_unique<btDefaultCollisionConfiguration>();
-    // Several contacts per pair at once, so round shapes stand still instead of rocking.
-    configuration->setConvexConvexMultipointIterations();
+    // Extra contacts for pairs with fewer than two, so round shapes stand still instead of rocking;
+    // one perturbed pass buys most of the steadiness at a fraction of the default's cost.
+    configuration->setConvexConvexMultipointIterations(1, 2);
     configuration->setPlaneConvexMultipointIterations();
     dispatcher = std::make_unique<physics_detail::HoleDispatcher>(configuration.get(), &holes);
     broadphase = std::make_unique<btDbvtBroadphase>();

@@ -15,6 +15,11 @@
 // first wait. Every wait resumes at the earliest in the next frame's pass, so a wait that is
 // already satisfied still yields one frame (a nested routine is the exception: it starts at once
 // and its caller continues as soon as it ends).
+//
+// A routine's frame outlives the call that made it: take parameters by value (or pointers to
+// things that outlive the routine), and do not use a temporary lambda with captures as the
+// coroutine, since its captures die at the end of the statement that started it. Member
+// functions and free functions are the safe shape.
 
 #include <coroutine>
 #include <cstdint>

@@ -14,13 +14,13 @@ struct BodyDesc {
     Collider collider;
     Vec3 position;
     Quat rotation;
-    float mass = 1.0f;            // used while dynamic; must be > 0
+    float mass = 1.0f;  // used while dynamic; must be > 0
     float friction = 0.5f;
     float restitution = 0.0f;
-    float linearDamping = 0.0f;   // fraction of velocity lost per second, 0..1
+    float linearDamping = 0.0f;  // fraction of velocity lost per second, 0..1
     float angularDamping = 0.05f;
     int layer = 0;
-    bool isTrigger = false;       // a sensor: reports overlaps, never pushes
+    bool isTrigger = false;  // a sensor: reports overlaps, never pushes
     bool useGravity = true;
     bool continuousCollision = false;  // swept tests for small fast bodies
     void* userData = nullptr;

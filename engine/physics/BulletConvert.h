@@ -7,11 +7,21 @@
 
 namespace sh::physics_detail {
 
-inline btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
-inline Vec3 ToSh(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
-inline Quat ToSh(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
-inline btTransform ToBt(Vec3 position, Quat rotation) { return btTransform(ToBt(rotation), ToBt(position)); }
+inline btVector3 ToBt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+inline Vec3 ToSh(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(Quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quat ToSh(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
+inline btTransform ToBt(Vec3 position, Quat rotation) {
+    return btTransform(ToBt(rotation), ToBt(position));
+}
 
 // The shortest rotation taking unit vector `from` onto unit vector `to`.
 inline Quat FromToRotation(Vec3 from, Vec3 to) {
@@ -28,6 +38,8 @@ inline Quat FromToRotation(Vec3 from, Vec3 to) {
     return Quat{c.x, c.y, c.z, 1.0f + d}.Normalized();
 }
 
-inline bool IsFinite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+inline bool IsFinite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 }  // namespace sh::physics_detail

@@ -52,6 +52,8 @@ Collider Collider::Compound(std::vector<Collider> children, Vec3 center, Quat ro
     return c;
 }
 
-bool Collider::HasOffset() const { return !(center == Vec3{}) || !(rotation == Quat{}); }
+bool Collider::HasOffset() const {
+    return !(center == Vec3{}) || !(rotation == Quat{});
+}
 
 }  // namespace sh

@@ -13,12 +13,12 @@ struct Collider {
 
     Type type = Type::Box;
     Vec3 halfExtents{0.5f, 0.5f, 0.5f};  // box
-    float radius = 0.5f;                  // sphere, capsule, cylinder
-    float height = 1.0f;                  // capsule (caps included) and cylinder, along local Y
-    std::vector<Vec3> points;             // convex hull, in the collider's own frame
-    std::vector<Collider> children;       // compound, each with its own offset
-    Vec3 center;                          // offset from the body's origin
-    Quat rotation;                        // rotation relative to the body
+    float radius = 0.5f;                 // sphere, capsule, cylinder
+    float height = 1.0f;                 // capsule (caps included) and cylinder, along local Y
+    std::vector<Vec3> points;            // convex hull, in the collider's own frame
+    std::vector<Collider> children;      // compound, each with its own offset
+    Vec3 center;                         // offset from the body's origin
+    Quat rotation;                       // rotation relative to the body
 
     static Collider Box(Vec3 halfExtents, Vec3 center = {}, Quat rotation = {});
     static Collider Sphere(float radius, Vec3 center = {});

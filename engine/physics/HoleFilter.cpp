@@ -7,8 +7,12 @@ namespace sh::physics_detail {
 
 namespace {
 
-BodyId IdOf(const btCollisionObject* o) { return static_cast<BodyId>(o->getUserIndex()); }
-int LayerOf(const btCollisionObject* o) { return o->getUserIndex2(); }
+BodyId IdOf(const btCollisionObject* o) {
+    return static_cast<BodyId>(o->getUserIndex());
+}
+int LayerOf(const btCollisionObject* o) {
+    return o->getUserIndex2();
+}
 
 // Tags contact points this filter moved onto a rim; they are rebuilt from fresh contacts each step.
 char rimPointTag;
@@ -57,13 +61,15 @@ float RimCrossing(const btVector3& outside, const btVector3& inside, const HoleD
 // Contact points over an opening are moved to the rim, toward the nearest point that is still on
 // solid ground: the body then rests on the ground it really overlaps rather than only on its
 // outer corners. With nothing left on solid ground every point goes.
-void ClipToOpenings(btPersistentManifold& manifold, bool groundIsA, const HoleState* const* holes, int count) {
+void ClipToOpenings(btPersistentManifold& manifold, bool groundIsA, const HoleState* const* holes,
+                    int count) {
     const int n = manifold.getNumContacts();
     int holeOf[MANIFOLD_CACHE_SIZE];
     int insideCount = 0;
     for (int p = 0; p < n; ++p) {
         const btManifoldPoint& point = manifold.getContactPoint(p);
-        holeOf[p] = InsideAny(groundIsA ? point.getPositionWorldOnA() : point.getPositionWorldOnB(), holes, count);
+        holeOf[p] =
+            InsideAny(groundIsA ? point.getPositionWorldOnA() : point.getPositionWorldOnB(), holes, count);
         if (holeOf[p] >= 0) ++insideCount;
     }
     if (insideCount == 0) return;
@@ -139,7 +145,9 @@ HoleState* HoleFilter::Find(HoleId id) {
     return &*holes_[id - 1];
 }
 
-const HoleState* HoleFilter::Find(HoleId id) const { return const_cast<HoleFilter*>(this)->Find(id); }
+const HoleState* HoleFilter::Find(HoleId id) const {
+    return const_cast<HoleFilter*>(this)->Find(id);
+}
 
 void HoleFilter::Process(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                          const btDispatcherInfo& info) const {

@@ -28,7 +28,8 @@ public:
 
     // Narrow-phase for one pair: ground contacts of a falling body are dropped inside the
     // circle, or all of them once the body's centre is below the surface.
-    void Process(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) const;
+    void Process(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                 const btDispatcherInfo& info) const;
 
 private:
     std::vector<std::optional<HoleState>> holes_;  // index = id - 1

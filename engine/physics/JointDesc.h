@@ -17,7 +17,7 @@ struct JointDesc {
     // it is taken from where anchorA is at creation, which suits ragdolls built in pose.
     Vec3 anchorB;
     bool autoAnchorB = true;
-    Vec3 axis{1, 0, 0};      // hinge axis / twist axis in bodyA's local frame
+    Vec3 axis{1, 0, 0};  // hinge axis / twist axis in bodyA's local frame
     // Hinge limits in degrees; no limit while lower > upper.
     float lowerLimit = 1.0f;
     float upperLimit = -1.0f;

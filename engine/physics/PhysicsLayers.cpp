@@ -61,6 +61,8 @@ bool PhysicsLayers::Collides(int a, int b) const {
     return IsValid(a) && IsValid(b) && (matrix_[a] & (1u << b)) != 0;
 }
 
-LayerMask PhysicsLayers::CollisionMask(int layer) const { return IsValid(layer) ? matrix_[layer] : 0u; }
+LayerMask PhysicsLayers::CollisionMask(int layer) const {
+    return IsValid(layer) ? matrix_[layer] : 0u;
+}
 
 }  // namespace sh

@@ -19,7 +19,9 @@ constexpr HoleId kNoHole = 0;
 constexpr int kMaxLayers = 32;
 using LayerMask = std::uint32_t;
 constexpr LayerMask kAllLayers = 0xFFFFFFFFu;
-constexpr LayerMask MaskOf(int layer) { return layer >= 0 && layer < kMaxLayers ? (1u << layer) : 0u; }
+constexpr LayerMask MaskOf(int layer) {
+    return layer >= 0 && layer < kMaxLayers ? (1u << layer) : 0u;
+}
 
 enum class BodyType { Static, Kinematic, Dynamic };
 

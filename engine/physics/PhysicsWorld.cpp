@@ -182,8 +182,12 @@ void PhysicsWorld::Step() {
     }
 }
 
-float PhysicsWorld::FixedStep() const { return impl_->settings.fixedStep; }
-std::uint64_t PhysicsWorld::StepCount() const { return impl_->steps; }
+float PhysicsWorld::FixedStep() const {
+    return impl_->settings.fixedStep;
+}
+std::uint64_t PhysicsWorld::StepCount() const {
+    return impl_->steps;
+}
 
 void PhysicsWorld::SetGravity(Vec3 gravity) {
     if (!physics_detail::IsFinite(gravity)) {
@@ -197,14 +201,24 @@ void PhysicsWorld::SetGravity(Vec3 gravity) {
         if (body) impl_->ApplyGravity(*body);
 }
 
-Vec3 PhysicsWorld::Gravity() const { return impl_->settings.gravity; }
+Vec3 PhysicsWorld::Gravity() const {
+    return impl_->settings.gravity;
+}
 
 // ---- Layers --------------------------------------------------------------------------------
 
-const PhysicsLayers& PhysicsWorld::Layers() const { return impl_->layers; }
-void PhysicsWorld::SetLayerName(int layer, std::string name) { impl_->layers.SetName(layer, std::move(name)); }
-int PhysicsWorld::LayerIndex(std::string_view name) const { return impl_->layers.IndexOf(name); }
-bool PhysicsWorld::LayersCollide(int a, int b) const { return impl_->layers.Collides(a, b); }
+const PhysicsLayers& PhysicsWorld::Layers() const {
+    return impl_->layers;
+}
+void PhysicsWorld::SetLayerName(int layer, std::string name) {
+    impl_->layers.SetName(layer, std::move(name));
+}
+int PhysicsWorld::LayerIndex(std::string_view name) const {
+    return impl_->layers.IndexOf(name);
+}
+bool PhysicsWorld::LayersCollide(int a, int b) const {
+    return impl_->layers.Collides(a, b);
+}
 
 void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
     if (!PhysicsLayers::IsValid(a) || !PhysicsLayers::IsValid(b)) {
@@ -273,8 +287,12 @@ void PhysicsWorld::DestroyBody(BodyId id) {
     --w.liveBodies;
 }
 
-bool PhysicsWorld::IsValid(BodyId id) const { return impl_->Find(id) != nullptr; }
-std::size_t PhysicsWorld::BodyCount() const { return impl_->liveBodies; }
+bool PhysicsWorld::IsValid(BodyId id) const {
+    return impl_->Find(id) != nullptr;
+}
+std::size_t PhysicsWorld::BodyCount() const {
+    return impl_->liveBodies;
+}
 
 BodyType PhysicsWorld::GetBodyType(BodyId id) const {
     const Body* body = impl_->Get(id, "GetBodyType");

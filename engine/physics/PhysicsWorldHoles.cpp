@@ -11,7 +11,9 @@
 namespace sh {
 
 namespace {
-bool ValidRadius(float radius) { return std::isfinite(radius) && radius >= 0.0f; }
+bool ValidRadius(float radius) {
+    return std::isfinite(radius) && radius >= 0.0f;
+}
 }  // namespace
 
 void PhysicsWorld::Impl::UpdateHoles() {
@@ -61,8 +63,12 @@ HoleId PhysicsWorld::CreateHole(const HoleDesc& desc) {
     return impl_->holes.Add(fixed);
 }
 
-void PhysicsWorld::DestroyHole(HoleId hole) { impl_->holes.Remove(hole); }
-bool PhysicsWorld::IsValidHole(HoleId hole) const { return impl_->holes.Find(hole) != nullptr; }
+void PhysicsWorld::DestroyHole(HoleId hole) {
+    impl_->holes.Remove(hole);
+}
+bool PhysicsWorld::IsValidHole(HoleId hole) const {
+    return impl_->holes.Find(hole) != nullptr;
+}
 
 void PhysicsWorld::SetHoleCentre(HoleId id, Vec2 centre) {
     physics_detail::HoleState* hole = impl_->holes.Find(id);

@@ -91,7 +91,8 @@ JointId PhysicsWorld::CreateJoint(const JointDesc& desc) {
     joint->constraint = MakeConstraint(desc, *a->rb, rbB, a->rb->getWorldTransform(), tb);
     if (std::isfinite(desc.breakForce)) {
         // The library breaks on impulse per step.
-        joint->constraint->setBreakingImpulseThreshold(std::max(0.0f, desc.breakForce) * w.settings.fixedStep);
+        joint->constraint->setBreakingImpulseThreshold(std::max(0.0f, desc.breakForce) *
+                                                       w.settings.fixedStep);
     }
     const JointId id = joint->id;
     a->joints.push_back(id);
@@ -120,7 +121,9 @@ void PhysicsWorld::DestroyJoint(JointId id) {
     w.joints[id - 1].reset();
 }
 
-bool PhysicsWorld::IsValidJoint(JointId id) const { return impl_->FindJoint(id) != nullptr; }
+bool PhysicsWorld::IsValidJoint(JointId id) const {
+    return impl_->FindJoint(id) != nullptr;
+}
 
 bool PhysicsWorld::IsJointBroken(JointId id) const {
     const Joint* joint = impl_->FindJoint(id);

@@ -132,10 +132,18 @@ void PhysicsWorld::AddForce(BodyId id, Vec3 force, ForceMode mode) {
     btRigidBody& rb = *body->rb;
     const btVector3 f = ToBt(force);
     switch (mode) {
-        case ForceMode::Force: rb.applyCentralForce(f); break;
-        case ForceMode::Acceleration: rb.applyCentralForce(f * body->mass); break;
-        case ForceMode::Impulse: rb.applyCentralImpulse(f); break;
-        case ForceMode::VelocityChange: rb.setLinearVelocity(rb.getLinearVelocity() + f); break;
+        case ForceMode::Force:
+            rb.applyCentralForce(f);
+            break;
+        case ForceMode::Acceleration:
+            rb.applyCentralForce(f * body->mass);
+            break;
+        case ForceMode::Impulse:
+            rb.applyCentralImpulse(f);
+            break;
+        case ForceMode::VelocityChange:
+            rb.setLinearVelocity(rb.getLinearVelocity() + f);
+            break;
     }
     rb.activate(true);
 }
@@ -149,10 +157,18 @@ void PhysicsWorld::AddForceAtPosition(BodyId id, Vec3 force, Vec3 worldPoint, Fo
     const btVector3 f = ToBt(force);
     const btVector3 arm = ToBt(worldPoint) - rb.getCenterOfMassPosition();
     switch (mode) {
-        case ForceMode::Force: rb.applyForce(f, arm); break;
-        case ForceMode::Acceleration: rb.applyForce(f * body->mass, arm); break;
-        case ForceMode::Impulse: rb.applyImpulse(f, arm); break;
-        case ForceMode::VelocityChange: rb.applyImpulse(f * body->mass, arm); break;
+        case ForceMode::Force:
+            rb.applyForce(f, arm);
+            break;
+        case ForceMode::Acceleration:
+            rb.applyForce(f * body->mass, arm);
+            break;
+        case ForceMode::Impulse:
+            rb.applyImpulse(f, arm);
+            break;
+        case ForceMode::VelocityChange:
+            rb.applyImpulse(f * body->mass, arm);
+            break;
     }
     rb.activate(true);
 }
@@ -163,8 +179,12 @@ void PhysicsWorld::AddTorque(BodyId id, Vec3 torque, ForceMode mode) {
     btRigidBody& rb = *body->rb;
     const btVector3 t = ToBt(torque);
     switch (mode) {
-        case ForceMode::Force: rb.applyTorque(t); break;
-        case ForceMode::Impulse: rb.applyTorqueImpulse(t); break;
+        case ForceMode::Force:
+            rb.applyTorque(t);
+            break;
+        case ForceMode::Impulse:
+            rb.applyTorqueImpulse(t);
+            break;
         case ForceMode::Acceleration: {
             // Torque that gives this angular acceleration: world inertia R * I * R^T times it.
             const btMatrix3x3& r = rb.getWorldTransform().getBasis();
@@ -172,7 +192,9 @@ void PhysicsWorld::AddTorque(BodyId id, Vec3 torque, ForceMode mode) {
             rb.applyTorque(inertia * t);
             break;
         }
-        case ForceMode::VelocityChange: rb.setAngularVelocity(rb.getAngularVelocity() + t); break;
+        case ForceMode::VelocityChange:
+            rb.setAngularVelocity(rb.getAngularVelocity() + t);
+            break;
     }
     rb.activate(true);
 }

@@ -53,8 +53,8 @@ struct Overlaps : btCollisionWorld::ContactResultCallback {
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
                              const btCollisionObjectWrapper* b, int, int) override {
         if (point.getDistance() > 0.0f) return 0.0f;
-        const btCollisionObject* other = a->getCollisionObject() == probe ? b->getCollisionObject()
-                                                                          : a->getCollisionObject();
+        const btCollisionObject* other =
+            a->getCollisionObject() == probe ? b->getCollisionObject() : a->getCollisionObject();
         found.push_back(static_cast<BodyId>(other->getUserIndex()));
         return 0.0f;
     }
@@ -65,7 +65,8 @@ struct Overlaps : btCollisionWorld::ContactResultCallback {
 };
 
 bool RayInput(Vec3 origin, Vec3& direction, float& maxDistance) {
-    if (!IsFinite(origin) || !IsFinite(direction) || direction.LengthSq() < 1e-12f || std::isnan(maxDistance)) {
+    if (!IsFinite(origin) || !IsFinite(direction) || direction.LengthSq() < 1e-12f ||
+        std::isnan(maxDistance)) {
         Log::Warning("Physics: raycast with an invalid origin, direction or distance; no hit");
         return false;
     }
@@ -90,8 +91,8 @@ std::vector<BodyId> RunOverlap(btCollisionWorld& world, btCollisionShape& shape,
 
 }  // namespace
 
-std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
-                                                QueryTriggers triggers) const {
+std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance,
+                                                LayerMask mask, QueryTriggers triggers) const {
     if (!RayInput(origin, direction, maxDistance)) return std::nullopt;
     const btVector3 from = ToBt(origin), to = ToBt(origin + direction * maxDistance);
     ClosestRay ray(from, to, mask, triggers);
@@ -105,8 +106,8 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, flo
     return hit;
 }
 
-std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
-                                                 QueryTriggers triggers) const {
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance,
+                                                 LayerMask mask, QueryTriggers triggers) const {
     std::vector<RaycastHit> hits;
     if (!RayInput(origin, direction, maxDistance)) return hits;
     const btVector3 from = ToBt(origin), to = ToBt(origin + direction * maxDistance);
@@ -126,7 +127,8 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, fl
     // A compound body can be hit once per part; keep its nearest hit.
     std::vector<RaycastHit> unique;
     for (const RaycastHit& hit : hits)
-        if (std::none_of(unique.begin(), unique.end(), [&](const RaycastHit& u) { return u.body == hit.body; }))
+        if (std::none_of(unique.begin(), unique.end(),
+                         [&](const RaycastHit& u) { return u.body == hit.body; }))
             unique.push_back(hit);
     return unique;
 }

@@ -40,8 +40,12 @@ void PhysicsWorld::Impl::CollectTriggerEvents(std::vector<TriggerEvent>& entered
     triggers.Update(std::move(now), entered, exited);
 }
 
-void PhysicsWorld::SetTriggerEnterCallback(TriggerCallback callback) { impl_->onEnter = std::move(callback); }
-void PhysicsWorld::SetTriggerExitCallback(TriggerCallback callback) { impl_->onExit = std::move(callback); }
+void PhysicsWorld::SetTriggerEnterCallback(TriggerCallback callback) {
+    impl_->onEnter = std::move(callback);
+}
+void PhysicsWorld::SetTriggerExitCallback(TriggerCallback callback) {
+    impl_->onExit = std::move(callback);
+}
 
 bool PhysicsWorld::IsOverlapping(BodyId trigger, BodyId other) const {
     return impl_->triggers.Contains({trigger, other});

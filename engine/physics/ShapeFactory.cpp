@@ -40,7 +40,8 @@ btCollisionShape* BuildFallback(ShapeSet& set) {
 btCollisionShape* BuildPlain(ShapeSet& set, const Collider& c) {
     switch (c.type) {
         case Collider::Type::Box: {
-            Vec3 h{CheckedSize(c.halfExtents.x, "half extent x"), CheckedSize(c.halfExtents.y, "half extent y"),
+            Vec3 h{CheckedSize(c.halfExtents.x, "half extent x"),
+                   CheckedSize(c.halfExtents.y, "half extent y"),
                    CheckedSize(c.halfExtents.z, "half extent z")};
             auto box = std::make_unique<btBoxShape>(ToBt(h));
             FitMargin(*box, std::min({h.x, h.y, h.z}));

@@ -29,7 +29,10 @@ TEST(ColliderTest, EveryShapeRestsAtItsOwnHeight) {
         {"cylinder upright", Collider::Cylinder(0.4f, 0.6f), 0.3f, up},
         {"hull", Collider::ConvexHull(tetra), 0.0f, up},
         {"offset box", Collider::Box({0.3f, 0.3f, 0.3f}, {0, 0.5f, 0}), -0.2f, up},
-        {"compound", Collider::Compound({Collider::Box({1, 0.1f, 0.3f}), Collider::Box({0.1f, 0.4f, 0.1f}, {0, -0.5f, 0})}), 0.9f, up},
+        {"compound",
+         Collider::Compound(
+             {Collider::Box({1, 0.1f, 0.3f}), Collider::Box({0.1f, 0.4f, 0.1f}, {0, -0.5f, 0})}),
+         0.9f, up},
         {"tiny box", Collider::Box({0.02f, 0.02f, 0.02f}), 0.02f, up},
     };
     for (const Case& c : cases) {

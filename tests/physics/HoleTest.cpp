@@ -56,8 +56,10 @@ TEST_F(HoleTest, PlankAcrossRimFallsOnlyWhenMostlyOver) {
 
 TEST_F(HoleTest, RimCollidersHoldBodiesWiderThanTheOpening) {
     // Four static rim boards around the opening, tops level with the ground.
-    for (Vec3 at : {Vec3{1.2f, -0.5f, 0}, Vec3{-1.2f, -0.5f, 0}}) AddBox(world, at, {0.2f, 0.5f, 1.4f}, 0, BodyType::Static);
-    for (Vec3 at : {Vec3{0, -0.5f, 1.2f}, Vec3{0, -0.5f, -1.2f}}) AddBox(world, at, {1.4f, 0.5f, 0.2f}, 0, BodyType::Static);
+    for (Vec3 at : {Vec3{1.2f, -0.5f, 0}, Vec3{-1.2f, -0.5f, 0}})
+        AddBox(world, at, {0.2f, 0.5f, 1.4f}, 0, BodyType::Static);
+    for (Vec3 at : {Vec3{0, -0.5f, 1.2f}, Vec3{0, -0.5f, -1.2f}})
+        AddBox(world, at, {1.4f, 0.5f, 0.2f}, 0, BodyType::Static);
     const BodyId wide = AddSphere(world, {0, 1.6f, 0}, 1.5f, kFallingLayer);
     const BodyId small = AddSphere(world, {0, 0.4f, 0}, 0.3f, kFallingLayer);
     Simulate(world, 3.0f);

@@ -14,7 +14,8 @@ using test::AddBox;
 using test::Simulate;
 
 TEST(JointTest, EveryKindKeepsItsPivotUnderASwing) {
-    for (JointDesc::Type type : {JointDesc::Type::PointToPoint, JointDesc::Type::Hinge, JointDesc::Type::ConeTwist}) {
+    for (JointDesc::Type type :
+         {JointDesc::Type::PointToPoint, JointDesc::Type::Hinge, JointDesc::Type::ConeTwist}) {
         PhysicsWorld world;
         const BodyId anchor = AddBox(world, {0, 5, 0}, {0.2f, 0.2f, 0.2f}, 0, BodyType::Static);
         const BodyId limb = AddBox(world, {1, 5, 0}, {0.5f, 0.1f, 0.1f});

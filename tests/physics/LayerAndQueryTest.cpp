@@ -124,7 +124,8 @@ TEST_F(QueryTest, OverlapsHonourMaskTriggersAndSleep) {
     // A box spanning everything, then narrowed by mask and trigger rule.
     EXPECT_EQ(world.OverlapBox({6, 0, 0}, {6, 1, 1}), (V{near1, far2, sensor, sleeper}));
     EXPECT_EQ(world.OverlapBox({6, 0, 0}, {6, 1, 1}, {}, MaskOf(2)), (V{far2, sensor, sleeper}));
-    EXPECT_EQ(world.OverlapBox({6, 0, 0}, {6, 1, 1}, {}, MaskOf(2), QueryTriggers::Ignore), (V{far2, sleeper}));
+    EXPECT_EQ(world.OverlapBox({6, 0, 0}, {6, 1, 1}, {}, MaskOf(2), QueryTriggers::Ignore),
+              (V{far2, sleeper}));
     // Rotated 90 degrees about Y, a long thin box lies across the line and meets only one body.
     EXPECT_EQ(world.OverlapBox({5, 0, 0}, {4, 0.2f, 0.2f}, Quat::AngleAxis(90, {0, 1, 0})), (V{far2}));
     EXPECT_EQ(world.OverlapSphere({3.5f, 0, 0}, 1.1f), (V{near1, far2}));

@@ -15,7 +15,9 @@ using test::AddGround;
 using test::AddSphere;
 using test::Simulate;
 
-PhysicsSettings NoGravity() { return PhysicsSettings{.gravity = {0, 0, 0}}; }
+PhysicsSettings NoGravity() {
+    return PhysicsSettings{.gravity = {0, 0, 0}};
+}
 
 BodyId Free(PhysicsWorld& world, float mass, Vec3 halfExtents = {0.5f, 0.5f, 0.5f}, Quat rotation = {}) {
     BodyDesc d;
@@ -33,10 +35,10 @@ TEST(ForceModeTest, EachModeGivesItsVelocityChange) {
         bool atPoint;
         float expected;
     } cases[] = {
-        {ForceMode::Force, false, 4.0f / 2 * 0.02f},   {ForceMode::Acceleration, false, 4.0f * 0.02f},
-        {ForceMode::Impulse, false, 4.0f / 2},         {ForceMode::VelocityChange, false, 4.0f},
-        {ForceMode::Force, true, 4.0f / 2 * 0.02f},    {ForceMode::Acceleration, true, 4.0f * 0.02f},
-        {ForceMode::Impulse, true, 4.0f / 2},          {ForceMode::VelocityChange, true, 4.0f},
+        {ForceMode::Force, false, 4.0f / 2 * 0.02f}, {ForceMode::Acceleration, false, 4.0f * 0.02f},
+        {ForceMode::Impulse, false, 4.0f / 2},       {ForceMode::VelocityChange, false, 4.0f},
+        {ForceMode::Force, true, 4.0f / 2 * 0.02f},  {ForceMode::Acceleration, true, 4.0f * 0.02f},
+        {ForceMode::Impulse, true, 4.0f / 2},        {ForceMode::VelocityChange, true, 4.0f},
     };
     for (const Case& c : cases) {
         PhysicsWorld world(NoGravity());

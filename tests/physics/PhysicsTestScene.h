@@ -7,7 +7,9 @@ namespace sh::test {
 
 constexpr int kFallingLayer = 6;
 
-inline PhysicsWorld::TriggerCallback Ignore() { return [](const TriggerEvent&) {}; }
+inline PhysicsWorld::TriggerCallback Ignore() {
+    return [](const TriggerEvent&) {};
+}
 
 // A static slab whose top face is at y = 0.
 inline BodyId AddGround(PhysicsWorld& world, float halfSize = 20.0f, int layer = 0) {

@@ -20,8 +20,8 @@ protected:
         world.SetTriggerExitCallback([this](const TriggerEvent& e) { Record("exit", e); });
     }
     void Record(const char* what, const TriggerEvent& e) {
-        log.push_back(std::string(what) + " " + std::to_string(e.trigger) + ":" + std::to_string(e.other) + " @" +
-                      std::to_string(world.StepCount()));
+        log.push_back(std::string(what) + " " + std::to_string(e.trigger) + ":" + std::to_string(e.other) +
+                      " @" + std::to_string(world.StepCount()));
     }
     // A dynamic sphere sliding along +x through the triggers at x = 0.
     BodyId Slider(float x, float z = 0) {
@@ -48,12 +48,13 @@ TEST_F(TriggerTest, EnterAndExitOncePerPassInStepOrder) {
     // Contacts are found from the poses at the start of a step: early overlaps from x = -0.72
     // (after 8 steps, so reported by step 9) to x = 0.68; late 10 steps behind.
     auto at = [&](const char* what, BodyId t, BodyId o, int step) {
-        return std::string(what) + " " + std::to_string(t) + ":" + std::to_string(o) + " @" + std::to_string(step);
+        return std::string(what) + " " + std::to_string(t) + ":" + std::to_string(o) + " @" +
+               std::to_string(step);
     };
     const std::vector<std::string> expected = {
-        at("enter", zoneB, early, 9),  at("enter", zoneA, early, 9),  at("enter", zoneB, late, 19),
-        at("enter", zoneA, late, 19),  at("exit", zoneB, early, 24),  at("exit", zoneA, early, 24),
-        at("exit", zoneB, late, 34),   at("exit", zoneA, late, 34),
+        at("enter", zoneB, early, 9), at("enter", zoneA, early, 9), at("enter", zoneB, late, 19),
+        at("enter", zoneA, late, 19), at("exit", zoneB, early, 24), at("exit", zoneA, early, 24),
+        at("exit", zoneB, late, 34),  at("exit", zoneA, late, 34),
     };
     EXPECT_EQ(log, expected);
 }

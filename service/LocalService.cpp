@@ -45,6 +45,7 @@ LocalService::LocalService(LocalServiceConfig config, LocalServiceOptions option
       store_(config_, entitlements_, *this, queue_) {
     journal_.SetClocks(clocks_);
     journal_.SetSecret(config_.token);
+    if (!options.journalPath.empty()) journal_.Open(options.journalPath);
     // Delays of 0 mean ready before the first frame.
     Advance();
 }

@@ -25,6 +25,8 @@ struct LocalServiceOptions {
     ServiceClocks clocks;
     // Where the entitlement file lives (beside the save file); empty keeps purchases in memory.
     std::string dataDirectory;
+    // --events FILE: opened before anything happens, so the journal misses nothing.
+    std::string journalPath;
 };
 
 class LocalService final : public game::AdsAnalyticsService {
@@ -32,7 +34,7 @@ public:
     explicit LocalService(LocalServiceConfig config = {}, LocalServiceOptions options = {});
     ~LocalService() override;
 
-    // --events FILE.
+    // Starts (or restarts) the journal in another file.
     bool OpenJournal(const std::string& path);
     Journal& journal() { return journal_; }
 

@@ -36,8 +36,9 @@ std::string RunSession(const ScratchDir& dir, const std::string& name) {
         "store": {"products": [{"id": "noads", "type": "non-consumable", "price": 2.99}]}})";
     const std::string dataDir = dir.File(name + ".data");
     std::filesystem::create_directories(dataDir);
-    LocalService service(ParseLocalServiceConfig(config), LocalServiceOptions{clocks.Clocks(), dataDir});
-    EXPECT_TRUE(service.OpenJournal(dir.File(name)));
+    LocalService service(ParseLocalServiceConfig(config),
+                         LocalServiceOptions{clocks.Clocks(), dataDir, dir.File(name)});
+    EXPECT_TRUE(service.journal().IsOpen());
     auto frame = [&](double seconds) {
         clocks.Advance(seconds);
         service.Pump();

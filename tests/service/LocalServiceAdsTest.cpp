@@ -21,7 +21,8 @@ LocalServiceConfig Config(const std::string& json) {
 class LocalServiceAds : public ::testing::Test {
 protected:
     void Start(const std::string& json) {
-        service_ = std::make_unique<LocalService>(Config(json), LocalServiceOptions{clocks_.Clocks(), ""});
+        service_ =
+            std::make_unique<LocalService>(Config(json), LocalServiceOptions{clocks_.Clocks(), "", ""});
         recorder_ = std::make_unique<EventRecorder>(*service_);
     }
     // One frame of `seconds`, then the events it delivered.

@@ -30,7 +30,7 @@ constexpr const char* kCatalogue = R"({"store": {"products": [
 // One launch of the game against the same data directory.
 struct Launch {
     Launch(ManualClocks& clocks, const std::string& dir, const char* config = kCatalogue)
-        : service(ParseLocalServiceConfig(config), LocalServiceOptions{clocks.Clocks(), dir}),
+        : service(ParseLocalServiceConfig(config), LocalServiceOptions{clocks.Clocks(), dir, ""}),
           events(service) {
         service.Pump();
         events.Take();

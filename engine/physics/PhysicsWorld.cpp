@@ -350,6 +350,8 @@ void PhysicsWorld::SetEnabled(BodyId id, bool enabled) {
     if (body == nullptr || body->enabled == enabled) return;
     body->enabled = enabled;
     if (enabled) {
+        // Moves made while out of the world are not a sweep to push with.
+        body->rb->setInterpolationWorldTransform(body->rb->getWorldTransform());
         impl_->AddToWorld(*body);
         if (body->type == BodyType::Dynamic) body->rb->activate(true);
     } else {

@@ -82,6 +82,7 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<physics_detail::Body>> bodies;  // index = id - 1
     std::size_t liveBodies = 0;
     std::vector<std::unique_ptr<physics_detail::Joint>> joints;  // index = id - 1
+    std::vector<BodyId> pendingMoves;  // bodies with a MovePosition/MoveRotation for the next step
 
     TriggerCallback onEnter, onExit;
     JointBreakCallback onJointBreak;

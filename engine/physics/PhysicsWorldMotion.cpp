@@ -42,8 +42,10 @@ void Teleport(btDiscreteDynamicsWorld& world, Body& body, const btTransform& to)
 }  // namespace
 
 void PhysicsWorld::Impl::ApplyPendingMoves() {
-    for (auto& slot : bodies) {
-        Body* body = slot.get();
+    std::vector<BodyId> moved;
+    moved.swap(pendingMoves);
+    for (BodyId id : moved) {
+        Body* body = Find(id);
         if (body == nullptr || (!body->pendingPosition && !body->pendingRotation)) continue;
         btRigidBody& rb = *body->rb;
         btTransform target = rb.getWorldTransform();
@@ -91,12 +93,14 @@ void PhysicsWorld::SetRotation(BodyId id, Quat rotation) {
 void PhysicsWorld::MovePosition(BodyId id, Vec3 position) {
     Body* body = impl_->Get(id, "MovePosition");
     if (body == nullptr || !CheckFinite(position, "MovePosition")) return;
+    if (!body->pendingPosition && !body->pendingRotation) impl_->pendingMoves.push_back(id);
     body->pendingPosition = ToBt(position);
 }
 
 void PhysicsWorld::MoveRotation(BodyId id, Quat rotation) {
     Body* body = impl_->Get(id, "MoveRotation");
     if (body == nullptr || !CheckFinite(rotation, "MoveRotation")) return;
+    if (!body->pendingPosition && !body->pendingRotation) impl_->pendingMoves.push_back(id);
     body->pendingRotation = ToBt(rotation.Normalized());
 }
 

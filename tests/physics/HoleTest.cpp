@@ -103,6 +103,42 @@ TEST_F(HoleTest, RemovedOpeningHoldsAgain) {
     EXPECT_NEAR(world.GetPosition(box).y, 0.3f, 0.02f);
 }
 
+// The game's pattern: items rest kinematic on their own layer; as the moving opening reaches each
+// one it is freed (falling layer, dynamic), drops in and enters a sensor under the opening once.
+TEST_F(HoleTest, MovingOpeningFreesItemsThatDropIntoItsSensor) {
+    BodyDesc sensor;
+    sensor.type = BodyType::Kinematic;
+    sensor.collider = Collider::Sphere(1.0f);
+    sensor.position = {0, -2.0f, 0};
+    sensor.isTrigger = true;
+    const BodyId detector = world.CreateBody(sensor);
+    std::vector<BodyId> items, counted;
+    for (int i = 0; i < 4; ++i)
+        items.push_back(
+            AddBox(world, {2.0f + 1.5f * i, 0.2f, 0}, {0.2f, 0.2f, 0.2f}, 0, BodyType::Kinematic));
+    world.SetTriggerEnterCallback([&](const TriggerEvent& e) {
+        if (e.trigger == detector && e.other != ground) counted.push_back(e.other);
+    });
+
+    std::vector<bool> freed(items.size(), false);
+    for (int step = 0; step < 250; ++step) {
+        const float x = 0.04f * step;  // 2 m/s along +x
+        world.SetHoleCentre(hole, {x, 0});
+        world.MovePosition(detector, {x, -2.0f, 0});
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const Vec3 p = world.GetPosition(items[i]);
+            if (!freed[i] && HorizontalDistanceSq(p, {x, 0, 0}) <= 0.8f * 0.8f) {
+                world.SetLayer(items[i], kFallingLayer);
+                world.SetBodyType(items[i], BodyType::Dynamic);
+                freed[i] = true;
+            }
+        }
+        world.Step();
+    }
+    EXPECT_EQ(counted, items);
+    for (BodyId item : items) EXPECT_LT(world.GetPosition(item).y, -1.0f);
+}
+
 TEST(HoleDeclaration, BadDescriptionsAreReportedAndRejected) {
     PhysicsWorld world;
     const BodyId ground = AddGround(world);

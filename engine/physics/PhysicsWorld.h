@@ -148,9 +148,8 @@ public:
     bool IsJointBroken(JointId joint) const;
     void SetJointBreakCallback(JointBreakCallback callback);
 
-    struct Impl;
-
 private:
+    struct Impl;
     std::unique_ptr<Impl> impl_;
 };
 

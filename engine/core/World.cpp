@@ -259,7 +259,10 @@ void World::DestroyNow(GameObject* root) {
             OwnerDestroyed(b->ownerId_);
             *b->alive_ = false;
         }
-    for (GameObject* go : tree) *go->alive_ = false;
+    for (GameObject* go : tree) {
+        if (objectDestroyed_) objectDestroyed_(go);
+        *go->alive_ = false;
+    }
     root->transform_.DetachFromParent();
 }
 

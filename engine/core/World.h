@@ -128,6 +128,8 @@ public:
     using OwnerHook = std::function<void(OwnerId)>;
     void SetOwnerDestroyedHook(OwnerHook hook) { ownerDestroyed_ = std::move(hook); }
     void SetOwnerDeactivatedHook(OwnerHook hook) { ownerDeactivated_ = std::move(hook); }
+    // Called for every object as it is destroyed (after its behaviours' OnDestroy).
+    void SetObjectDestroyedHook(std::function<void(GameObject*)> hook) { objectDestroyed_ = std::move(hook); }
 
 private:
     friend class GameObject;
@@ -159,6 +161,7 @@ private:
     RoutineRunner routines_{clock_};
     OwnerHook ownerDestroyed_;
     OwnerHook ownerDeactivated_;
+    std::function<void(GameObject*)> objectDestroyed_;
 };
 
 template <typename T>

@@ -1,0 +1,365 @@
+// Small scenes drawn offscreen and checked by pixels at known places.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/PngWriter.h"
+#include "tests/render/GlFixture.h"
+
+namespace sh::test {
+namespace {
+
+constexpr int kSize = 128;
+
+Camera LookingDown(float height = 10) {
+    Camera c;
+    c.position = {0, height, 0};
+    c.rotation = Quat::Euler(90, 0, 0);  // +Z up the screen, +X right
+    c.nearClip = 0.5f;
+    c.farClip = 100;
+    c.background = Color::Black();
+    return c;
+}
+
+Material Flat(Color c) {
+    Material m;
+    m.color = c;
+    m.lit = false;
+    m.castShadows = false;
+    return m;
+}
+
+class GlRender : public GlTest {
+protected:
+    void SetUp() override {
+        GlTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        cube_ = R().CreateMesh(mesh::Box({1, 1, 1}));
+        plane_ = R().CreateMesh(mesh::Plane({1, 1}));
+        ASSERT_TRUE(cube_.Valid() && plane_.Valid());
+    }
+    void Begin(const Camera& camera) {
+        R().BeginFrame(kSize, kSize);
+        R().AddCamera(camera);
+        camera_ = camera;
+    }
+    Vec3 Screen(Vec3 world) const { return camera_.WorldToScreenPoint(world, kSize, kSize); }
+
+    MeshHandle cube_, plane_;
+    Camera camera_;
+};
+
+TEST_P(GlRender, CamerasClearAndDrawInDepthOrderInTheirViewports) {
+    Camera right = LookingDown();
+    right.depth = 1;
+    right.viewport = {0.5f, 0, 0.5f, 1};
+    right.background = Color(0, 1, 0);
+    Camera full = LookingDown();
+    full.background = Color(1, 0, 0);
+    Camera off = LookingDown();
+    off.enabled = false;
+    off.depth = 5;
+    off.background = Color(0, 0, 1);
+    R().BeginFrame(kSize, kSize);
+    R().AddCamera(right);  // submitted first, drawn second
+    R().AddCamera(full);
+    R().AddCamera(off);
+    Draw();
+    EXPECT_TRUE(Near(At(10, 64), Color(1, 0, 0), 1));
+    EXPECT_TRUE(Near(At(118, 64), Color(0, 1, 0), 1));
+}
+
+TEST_P(GlRender, LitFacesTowardTheLightAreBrighter) {
+    Camera c;
+    c.position = {0, 0, -5};  // looking along +Z at the box's edge
+    c.background = Color::Black();
+    Begin(c);
+    DirectionalLight sun;
+    sun.direction = {-1, 0, 0};  // from +X, which is screen right
+    sun.shadows = false;
+    R().SetLight(sun);
+    Material paint;
+    paint.color = Color(0.8f, 0.8f, 0.8f);
+    R().Submit(cube_, paint, Mat4::TRS({}, Quat::Euler(0, 45, 0), {2, 2, 2}));
+    Draw();
+    const Rgba lit = At(64 + 12, 64), dark = At(64 - 12, 64);
+    EXPECT_GT(lit.Sum(), dark.Sum() + 100) << lit << " vs " << dark;
+    EXPECT_GT(dark.Sum(), 30) << "ambient light keeps the dark side visible";
+}
+
+TEST_P(GlRender, ShadowsDarkenTheGroundBehindACaster) {
+    for (bool shadows : {true, false}) {
+        SCOPED_TRACE(shadows ? "shadows on" : "shadows off");
+        Begin(LookingDown(12));
+        DirectionalLight sun;
+        sun.direction = {1, -1, 0};  // throws shadows toward +X
+        sun.shadows = shadows;
+        sun.shadowStrength = 1.0f;
+        R().SetLight(sun);
+        Material ground;
+        ground.color = Color(0.9f, 0.9f, 0.9f);
+        ground.castShadows = false;
+        Material paint;
+        paint.color = Color(0.2f, 0.4f, 0.9f);
+        R().Submit(plane_, ground, Mat4::Scaling({20, 1, 20}));
+        R().Submit(cube_, paint, Mat4::Translation({0, 1.5f, 0}));
+        Draw();
+        const Rgba shade = At(Screen({1.6f, 0, 0})), open = At(Screen({-2.5f, 0, 0}));
+        if (shadows) {
+            EXPECT_LT(shade.Sum(), open.Sum() - 150) << shade << " vs " << open;
+        } else {
+            EXPECT_NEAR(shade.Sum(), open.Sum(), 3);
+        }
+    }
+}
+
+TEST_P(GlRender, LinearFogFadesTowardTheFarPlane) {
+    Camera c;
+    c.position = {0, 2, -2};
+    c.rotation = Quat::Euler(20, 0, 0);
+    c.farClip = 200;
+    Begin(c);
+    Environment env;
+    env.fog = {true, Color(1, 0, 1), 5, 25};
+    R().SetEnvironment(env);
+    const Material ground = Flat(Color(0, 0.5f, 0));
+    R().Submit(plane_, ground, Mat4::Scaling({60, 1, 200}));
+    Draw();
+    for (float z : {2.0f, 10.0f, 18.0f, 40.0f}) {
+        // The ground point seen at the centre of the pixel that shows (0, 0, z).
+        const Vec3 s = Screen({0, 0, z});
+        const Ray ray = c.ScreenPointToRay({std::floor(s.x) + 0.5f, std::floor(s.y) + 0.5f}, kSize, kSize);
+        const float f = Clamp01((25 - Distance(ray.At(RayPlaneY(ray, 0)), c.position)) / 20);
+        EXPECT_TRUE(Near(At(s), Lerp(Color(1, 0, 1), Color(0, 0.5f, 0), f), 3)) << "z " << z;
+    }
+}
+
+TEST_P(GlRender, TheHoleOpensTheGroundAndShowsWhatFallsIn) {
+    Camera c = LookingDown(12);
+    c.orthographic = true;
+    c.orthographicSize = 5;
+    Begin(c);
+    HoleDesc hole;
+    hole.enabled = true;
+    hole.center = {0, 0, 0};
+    hole.radius = 2;
+    hole.depth = 4;
+    hole.wallTop = hole.wallBottom = Color(0.02f, 0.02f, 0.03f);
+    hole.ringColor = Color(0, 0.8f, 1);
+    hole.ringWidth = 0.5f;
+    hole.fill = 0.25f;
+    R().SetHole(hole);
+    Material ground = Flat(Color(0.9f, 0.85f, 0.6f));
+    ground.cutByHole = true;
+    const Material red = Flat(Color(1, 0, 0));
+    R().Submit(plane_, ground, Mat4::Scaling({30, 1, 30}));
+    R().Submit(cube_, red, Mat4::Translation({-1, -1, 0}));  // falling in
+    R().Submit(cube_, red, Mat4::Translation({4, -1, 0}));   // under the ground: hidden
+    Draw();
+    EXPECT_LT(At(Screen({0.9f, 0, 0.9f})).Sum(), 40) << "the opening is dark";
+    const Rgba falling = At(Screen({-1, 0, 0}));
+    EXPECT_GT(falling.r, falling.g + 60) << "the box inside shows through: " << falling;
+    EXPECT_TRUE(Near(At(Screen({4, 0, 0})), ground.color, 3)) << "the ground hides what is under it";
+    EXPECT_TRUE(Near(At(Screen({4, 0, 3})), ground.color, 3));
+    // The ring's fill sweeps from +Z toward +X: the first quarter is lit, the rest dim.
+    const float mid = 2.25f * 0.7071f;
+    const Rgba filled = At(Screen({mid, 0, mid})), empty = At(Screen({-mid, 0, -mid}));
+    EXPECT_GT(filled.b, empty.b + 60) << filled << " vs " << empty;
+    EXPECT_GT(empty.b, filled.r) << "the unfilled ring still shows in its colour";
+}
+
+TEST_P(GlRender, TransparentItemsBlendBackToFront) {
+    Camera c = LookingDown();
+    c.orthographic = true;
+    Begin(c);
+    Material nearRed = Flat(Color(1, 0, 0, 0.5f));
+    nearRed.blend = BlendMode::Transparent;
+    Material farBlue = Flat(Color(0, 0, 1, 0.5f));
+    farBlue.blend = BlendMode::Transparent;
+    const Material green = Flat(Color(0, 1, 0));
+    R().Submit(plane_, nearRed, Mat4::TRS({0, 2, 0}, {}, {8, 1, 8}));  // submitted first
+    R().Submit(plane_, farBlue, Mat4::TRS({2, 1, 0}, {}, {8, 1, 8}));
+    R().Submit(cube_, green, Mat4::Translation({-3, 0, 3}));
+    Draw();
+    EXPECT_TRUE(Near(At(Screen({1, 0, 0})), Color(0.5f, 0, 0.25f), 3)) << "red over blue over black";
+    EXPECT_TRUE(Near(At(Screen({-3, 0, 3})), Color(0.5f, 0.5f, 0), 3)) << "red over the opaque box";
+}
+
+TEST_P(GlRender, SharedMaterialsChangeEveryUserAndDissolveHidesThem) {
+    Material shared = Flat(Color(1, 0, 0));
+    const Vec3 a{-2, 0, 0}, b{2, 0, 0};
+    auto frame = [&] {
+        Begin(LookingDown());
+        R().Submit(cube_, shared, Mat4::Translation(a));
+        R().Submit(cube_, shared, Mat4::Translation(b));
+        Draw();
+    };
+    frame();
+    EXPECT_TRUE(Near(At(Screen(a)), Color(1, 0, 0)));
+    shared.color = Color(0, 0, 1);
+    frame();
+    EXPECT_TRUE(Near(At(Screen(a)), Color(0, 0, 1)));
+    EXPECT_TRUE(Near(At(Screen(b)), Color(0, 0, 1)));
+
+    shared.SetFloat(Material::kDissolveValue, 1.0f);
+    frame();
+    EXPECT_TRUE(Near(At(Screen(a)), Color::Black(), 1));
+    EXPECT_TRUE(Near(At(Screen(b)), Color::Black(), 1));
+
+    // Half dissolved: some of the top face is gone, some is left.
+    shared.SetFloat(Material::kDissolveValue, 0.5f);
+    frame();
+    const Vec3 s = Screen({2, 0.5f, 0});
+    int kept = 0, total = 0;
+    for (int y = -3; y <= 3; ++y)
+        for (int x = -3; x <= 3; ++x, ++total) kept += At(int(s.x) + x, int(s.y) + y).Sum() > 100;
+    EXPECT_GT(kept, total / 10);
+    EXPECT_LT(kept, total * 9 / 10);
+}
+
+TEST_P(GlRender, GradientPropertiesColourAlongTheMesh) {
+    Material m = Flat(Color::White());
+    m.SetColor(Material::kColorA, Color(1, 0, 0));
+    m.SetColor(Material::kColorB, Color(0, 0, 1));
+    Camera c = LookingDown();
+    c.orthographic = true;
+    Begin(c);
+    R().Submit(plane_, m, Mat4::Scaling({8, 1, 8}));
+    Draw();
+    // The plane's uv.y runs from 0 at +Z to 1 at -Z.
+    EXPECT_TRUE(Near(At(Screen({0, 0, 3.5f})), Lerp(Color(1, 0, 0), Color(0, 0, 1), 0.0625f), 5));
+    EXPECT_TRUE(Near(At(Screen({0, 0, 0})), Lerp(Color(1, 0, 0), Color(0, 0, 1), 0.5f), 5));
+}
+
+TEST_P(GlRender, WorldToScreenFindsAKnownPoint) {
+    Camera c;
+    c.position = {3, 9, -7};
+    c.rotation = Quat::Euler(50, -15, 0);
+    c.background = Color::Black();
+    Begin(c);
+    const Vec3 target = c.position + c.Forward() * 11 + c.Right() * 2.5f - c.Up() * 1.5f;
+    const Material yellow = Flat(Color(1, 1, 0));
+    R().Submit(cube_, yellow, Mat4::TRS(target, {}, {0.4f, 0.4f, 0.4f}));
+    Draw();
+    const Vec3 s = Screen(target);
+    ASSERT_GT(s.z, 0);
+    EXPECT_GT(s.x, 64);  // right and down of the centre, as placed
+    EXPECT_GT(s.y, 64);
+    EXPECT_TRUE(Near(At(s), Color(1, 1, 0), 1));
+    EXPECT_TRUE(Near(At(int(s.x) - 15, int(s.y)), Color::Black(), 1));
+}
+
+TEST_P(GlRender, CanvasDrawsOverTheSceneInSubmissionOrder) {
+    Begin(LookingDown());
+    const Material blue = Flat(Color(0, 0, 1));
+    R().Submit(cube_, blue, Mat4::Scaling({30, 1, 30}));
+    Canvas2D& ui = R().Canvas();
+    Quad2D red;
+    red.rect = {10, 10, 60, 60};
+    red.color = Color(1, 0, 0);
+    Quad2D green = red;
+    green.rect = {40, 40, 60, 60};
+    green.color = Color(0, 1, 0);
+    ui.DrawQuad(red);
+    ui.DrawQuad(green);
+    Quad2D half = red;
+    half.rect = {100, 100, 20, 20};
+    half.color = Color(1, 1, 1, 0.5f);
+    ui.DrawQuad(half);
+    Quad2D grey = red;
+    grey.rect = {100, 10, 20, 20};
+    grey.grayscale = true;
+    ui.DrawQuad(grey);
+    Draw();
+    EXPECT_TRUE(Near(At(20, 20), Color(1, 0, 0), 1));
+    EXPECT_TRUE(Near(At(50, 50), Color(0, 1, 0), 1)) << "later quads cover earlier ones";
+    EXPECT_TRUE(Near(At(110, 110), Color(0.5f, 0.5f, 1), 2)) << "alpha blends over the 3D scene";
+    EXPECT_TRUE(Near(At(110, 20), Color(0.299f, 0.299f, 0.299f), 2)) << "grey-scale";
+    EXPECT_TRUE(Near(At(5, 120), Color(0, 0, 1), 1));
+}
+
+TEST_P(GlRender, ScissorsAndStencilMasksClipTheCanvas) {
+    Begin(LookingDown());
+    // Alpha texture, left half clear and right half opaque.
+    std::vector<uint8_t> alpha(16 * 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) alpha[y * 16 + x] = x < 8 ? 0 : 255;
+    const TextureHandle half = R().CreateTexture({16, 16, TextureFormat::Alpha8, false}, alpha.data());
+    Canvas2D& ui = R().Canvas();
+    Quad2D white;
+    white.color = Color::White();
+    white.rect = {0, 0, 64, 64};
+    ui.PushScissor({16, 16, 32, 32});
+    ui.DrawQuad(white);
+    ui.PopScissor();
+    Quad2D mask;
+    mask.rect = {64, 64, 64, 64};
+    mask.texture = half;
+    ui.PushStencilMask(mask);
+    white.rect = {64, 64, 64, 64};
+    white.color = Color(0, 1, 0);
+    ui.DrawQuad(white);
+    ui.PopStencilMask();
+    white.rect = {64, 0, 64, 32};
+    white.color = Color(1, 0, 0);
+    ui.DrawQuad(white);  // after the pop: unmasked
+    Draw();
+    EXPECT_TRUE(Near(At(30, 30), Color::White(), 1));
+    EXPECT_TRUE(Near(At(8, 8), Color::Black(), 1)) << "outside the scissor";
+    EXPECT_TRUE(Near(At(56, 30), Color::Black(), 1));
+    EXPECT_TRUE(Near(At(120, 100), Color(0, 1, 0), 1)) << "inside the mask";
+    EXPECT_TRUE(Near(At(72, 100), Color::Black(), 1)) << "masked out";
+    EXPECT_TRUE(Near(At(70, 10), Color(1, 0, 0), 1));
+}
+
+TEST_P(GlRender, TexturesUploadAndUpdateSubRectangles) {
+    const uint8_t pixels[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    TextureDesc desc{2, 2, TextureFormat::Rgba8, false};
+    const TextureHandle t = R().CreateTexture(desc, pixels);
+    ASSERT_TRUE(t.Valid());
+    const uint8_t yellow[] = {255, 255, 0, 255};
+    ASSERT_TRUE(R().UpdateTexture(t, 1, 1, 1, 1, yellow));
+    Begin(LookingDown());
+    Quad2D q;
+    q.rect = {0, 0, 128, 128};
+    q.texture = t;
+    R().Canvas().DrawQuad(q);
+    Draw();
+    EXPECT_TRUE(Near(At(32, 32), Color(1, 0, 0), 1)) << "first row is the top";
+    EXPECT_TRUE(Near(At(96, 32), Color(0, 1, 0), 1));
+    EXPECT_TRUE(Near(At(32, 96), Color(0, 0, 1), 1));
+    EXPECT_TRUE(Near(At(96, 96), Color(1, 1, 0), 1)) << "the updated texel";
+}
+
+TEST_P(GlRender, ScreenshotsRoundTripThroughPng) {
+    Begin(LookingDown());
+    Quad2D q;
+    q.rect = {0, 0, 64, 128};
+    q.color = Color(0.2f, 0.6f, 1.0f);
+    R().Canvas().DrawQuad(q);
+    Draw();
+    const std::string path = (std::filesystem::temp_directory_path() / "sinkhole_render_shot.png").string();
+    ASSERT_TRUE(WritePng(path, width_, height_, pixels_));
+    std::vector<uint8_t> back;
+    int w = 0, h = 0;
+    ASSERT_TRUE(ReadPng(path, w, h, back));
+    EXPECT_EQ(w, kSize);
+    EXPECT_EQ(h, kSize);
+    EXPECT_EQ(back, pixels_);
+    std::remove(path.c_str());
+
+    LogCapture log;
+    EXPECT_FALSE(WritePng(path, 4, 4, std::vector<uint8_t>(10)));
+    EXPECT_FALSE(WritePng("/nonexistent-dir/x.png", 1, 1, std::vector<uint8_t>(4)));
+    EXPECT_FALSE(ReadPng("/nonexistent-dir/x.png", w, h, back));
+    EXPECT_EQ(log.Count(LogLevel::Error), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Api, GlRender, ::testing::Values(GlApi::Desktop33, GlApi::Gles30), ApiName);
+
+}  // namespace
+}  // namespace sh::test

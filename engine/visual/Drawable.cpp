@@ -1,0 +1,7 @@
+#include "engine/visual/Drawable.h"
+
+namespace sh {
+
+Drawable::~Drawable() { Registry<Drawable>::Remove(this); }
+
+}  // namespace sh

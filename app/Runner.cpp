@@ -1,6 +1,7 @@
 #include "app/Runner.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -15,8 +16,23 @@
 #include "engine/input/Joystick.h"
 #include "engine/platform/App.h"
 #include "engine/time/UtcClock.h"
+#include "app/Frontend.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/data/StoreDump.h"
+#include "engine/motion/Motion.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiSystem.h"
+#include "game/config/ABTest.h"
+#include "game/config/SettingsDump.h"
 #include "game/qa/ScriptPlayer.h"
 #include "game/qa/StateDump.h"
+#include "game/scenes/GameContext.h"
+#include "game/scenes/Scenes.h"
+#include "game/services/SaveManager.h"
+#include "service/LocalService.h"
+#include <chrono>
+#include <thread>
 
 namespace sh::app {
 
@@ -41,6 +57,11 @@ bool WriteFile(const std::string& path, const std::string& text) {
         return false;
     }
     return true;
+}
+
+bool IsOffscreenDriver() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    return driver && std::string(driver) == "offscreen";
 }
 
 void NotBackedYet(const char* flag) {
@@ -90,21 +111,86 @@ int Run(const Options& options) {
         }
         script = std::make_unique<game::ScriptPlayer>(std::move(*actions));
     }
-    if (!options.serviceConfig.empty()) NotBackedYet("--service-config");
-    if (!options.eventsFile.empty()) NotBackedYet("--events");
-    if (!options.dumpSave.empty()) NotBackedYet("--dump-save");
-    if (!options.dumpSettings.empty()) NotBackedYet("--dump-settings");
-    if (options.autoplay) NotBackedYet("--autoplay");
-    if (options.testLevel) NotBackedYet("--test-level");
-    if (!options.screenshot.empty()) NotBackedYet("--screenshot");
-    if (!options.headless) {
-        std::fprintf(stderr, "sinkhole: this build has no window yet; run with --headless\n");
-        return 2;
+    if (!options.serviceConfig.empty()) {
+        std::string probe;
+        if (!ReadFile(options.serviceConfig, probe)) {
+            std::fprintf(stderr, "sinkhole: cannot read the service config %s\n", options.serviceConfig.c_str());
+            return 2;
+        }
     }
 
     World world;
     WorldScope scope(world);
     App app(world);
+    motion::InstallTweenCleanup(world);
+
+    // Window or headless. The game area's size is what the interface lays out for.
+    std::unique_ptr<Frontend> frontend;
+    if (!options.headless) {
+        frontend = Frontend::Create(options.windowWidth, options.windowHeight);
+        if (!frontend) return 2;
+    }
+    const bool fixedFrames = options.headless || IsOffscreenDriver();
+    auto screenSize = [&]() -> Vec2 {
+        if (frontend) return {float(frontend->GameWidth()), float(frontend->GameHeight())};
+        return {float(options.windowWidth), float(options.windowHeight)};
+    };
+    Canvas::SetScreenSize(screenSize());
+    Input::SetScreenSize(screenSize().x, screenSize().y);
+
+    // Persistence, then the service (its entitlement file sits beside the save file).
+    game::SaveManager::Open(options.dataDir);
+    service::LocalServiceConfig config =
+        options.serviceConfig.empty() ? service::LocalServiceConfig{} : service::LoadLocalServiceConfig(options.serviceConfig);
+    service::LocalServiceOptions serviceOptions;
+    serviceOptions.clocks = service::ServiceClocks{[&world] { return double(world.frameTime().time); },
+                                                   [&world] { return double(world.frameTime().unscaledTime); },
+                                                   [] { return UtcClock::NowMs(); }};
+    serviceOptions.dataDirectory = options.dataDir;
+    serviceOptions.journalPath = options.eventsFile;
+    service::LocalService service(std::move(config), std::move(serviceOptions));
+    game::AdsAnalyticsService::SetInstance(&service);
+
+    std::unique_ptr<AudioEngine> audio = AudioEngine::Create(!options.headless);
+
+    game::GameContext& context = game::GameContext::Current();
+    context = game::GameContext{};
+    context.world = &world;
+    context.renderer = frontend ? &frontend->renderer() : nullptr;
+    context.text = frontend ? &frontend->text() : nullptr;
+    context.audio = audio.get();
+    context.service = &service;
+    context.dataDir = options.dataDir;
+    context.headless = options.headless;
+    context.autoplay = options.autoplay;
+    context.testLevel = options.testLevel;
+
+    // Frame hooks, in the order the loop runs them.
+    app.AddHook(App::Phase::BeforeFrame, [&world] { UiSystem::ProcessPointer(world); });
+    app.AddHook(App::Phase::AfterRoutines, [&world] {
+        Tweens::Main().Update(world.frameTime().deltaTime, world.frameTime().unscaledDeltaTime);
+    });
+    app.AddHook(App::Phase::AfterLateUpdate, [&service] { service.Pump(); });
+    if (audio) {
+        app.AddHook(App::Phase::AfterLateUpdate, [&audio, &world] {
+            // The engine's own clock only times fades; effects follow the game's switches.
+            audio->Update(world.frameTime().unscaledDeltaTime);
+        });
+    }
+    bool screenshotTaken = false;
+    if (frontend) {
+        app.AddHook(App::Phase::Render, [&] {
+            frontend->Draw(world, nullptr);
+            if (!options.screenshot.empty() && !screenshotTaken &&
+                world.clock().Time() >= options.screenshotAt - 1e-9) {
+                screenshotTaken = true;
+                if (frontend->Screenshot(options.screenshot)) Log::Info("screenshot written to ", options.screenshot);
+                else Log::Error("cannot write the screenshot ", options.screenshot);
+            }
+        });
+    } else if (!options.screenshot.empty()) {
+        NotBackedYet("--screenshot (headless has no renderer; run without --headless, SDL_VIDEODRIVER=offscreen)");
+    }
 
     if (script) {
         game::ScriptPlayer::Sink sink;
@@ -126,11 +212,13 @@ int Run(const Options& options) {
             if (Joystick* j = world.FindObjectOfType<Joystick>()) j->SetScriptedAxes({x, y});
             else Log::Warning("script: no joystick in the scene");
         };
-        sink.tap = [&world](const std::string& target) {
-            GameObject* go = world.Find(target);
-            if (!go) return false;
-            Log::Error("script: cannot tap \"", target, "\": this build has no interface toolkit");
-            return false;
+        sink.tap = [&world, pointer](const std::string& target) {
+            // A real press and release at the element's centre, through the raycaster.
+            Vec2 p;
+            if (!UiSystem::NormalisedCenterOf(world.Find(target), p)) return false;
+            pointer(PlatformEventType::PointerDown, p.x, p.y);
+            pointer(PlatformEventType::PointerUp, p.x, p.y);
+            return true;
         };
         sink.key = [&app](const std::string& key, bool down) {
             PlatformEvent e;
@@ -152,19 +240,54 @@ int Run(const Options& options) {
                              [&world] { return game::StateDump::Value(static_cast<int64_t>(world.clock().FrameCount())); });
     game::StateDump::Publish(&world, "time", [&world] { return game::StateDump::Value(world.clock().Time()); });
 
-    if (SceneManager::Has("Boot")) SceneManager::LoadScene("Boot");
+    game::RegisterScenes();
+    SceneManager::LoadScene(game::kBootScene);
 
     const double limit = options.seconds.value_or(-1);
+    const double frameSeconds = 1.0 / options.fps;
+    auto last = std::chrono::steady_clock::now();
     while (!app.QuitRequested()) {
         if (limit >= 0 && world.clock().Time() >= limit - 1e-9) break;
-        app.Frame(kHeadlessFrame);
+        if (frontend) {
+            frontend->PollEvents([&app](const PlatformEvent& e) { app.HandleEvent(e); });
+            Vec2 size = screenSize();
+            Canvas::SetScreenSize(size);
+            Input::SetScreenSize(size.x, size.y);
+        }
+        double dt = kHeadlessFrame;
+        if (!fixedFrames) {
+            // Cap the frame rate, then measure what the frame really took.
+            auto next = last + std::chrono::duration<double>(frameSeconds);
+            std::this_thread::sleep_until(next);
+            auto now = std::chrono::steady_clock::now();
+            dt = std::chrono::duration<double>(now - last).count();
+            last = now;
+        }
+        app.Frame(dt);
+        // A screenshot run with no time limit ends once the picture is taken.
+        if (screenshotTaken && limit < 0) break;
     }
     app.RequestQuit();
     app.Frame(0);  // delivers the quit callbacks
 
     int status = 0;
     if (!options.dumpState.empty() && !WriteFile(options.dumpState, game::StateDump::ToJson())) status = 2;
+    if (!options.dumpSettings.empty()) {
+        bool ok = game::ABTest::instance ? game::WriteSettingsDump(*game::ABTest::instance, options.dumpSettings) : [&] {
+            game::ABTestValues values;
+            values.Load();
+            return game::WriteSettingsDump(values, options.dumpSettings);
+        }();
+        if (!ok) status = 2;
+    }
+    if (!options.dumpSave.empty() &&
+        !WriteStoreDump(game::SaveManager::File(), game::SaveManager::PreferencesStore(), options.dumpSave))
+        status = 2;
     game::StateDump::Withdraw(&world);
+    world.DestroySceneObjects();
+    SceneManager::Reset();
+    game::AdsAnalyticsService::SetInstance(nullptr);
+    game::SaveManager::Close();
     (void)EscapeJson;
     return status;
 }

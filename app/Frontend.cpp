@@ -1,0 +1,90 @@
+#include "app/Frontend.h"
+
+#include <cstdio>
+#include <functional>
+
+#include "engine/core/World.h"
+#include "engine/platform/sdl/SdlWindow.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/PngWriter.h"
+#include "engine/render/Renderer.h"
+#include "engine/text/TextSystem.h"
+#include "engine/ui/UiSystem.h"
+
+namespace sh::app {
+
+std::unique_ptr<Frontend> Frontend::Create(int width, int height) {
+    std::unique_ptr<Frontend> f(new Frontend());
+    WindowConfig config;
+    config.width = width;
+    config.height = height;
+    f->window_ = SdlWindow::Create(config);
+    if (!f->window_) {
+        std::fprintf(stderr, "sinkhole: no window could be opened (try --headless)\n");
+        return nullptr;
+    }
+    f->renderer_ = CreateGlRenderer();
+    if (!f->renderer_) {
+        std::fprintf(stderr, "sinkhole: no usable OpenGL context (try --headless)\n");
+        return nullptr;
+    }
+    f->text_ = std::make_unique<TextSystem>(FontChain::System());
+    UiSystem::SetTextSystem(f->text_.get());
+    return f;
+}
+
+Frontend::~Frontend() {
+    UiSystem::SetTextSystem(nullptr);
+    UiSystem::SetTextAtlasTexture({});
+}
+
+void Frontend::PollEvents(const std::function<void(const PlatformEvent&)>& handle) {
+    for (PlatformEvent e; window_->PollEvent(e);) handle(e);
+}
+
+int Frontend::GameWidth() const { return window_->GameArea().width; }
+int Frontend::GameHeight() const { return window_->GameArea().height; }
+
+void Frontend::UploadAtlas() {
+    const GlyphAtlas& atlas = text_->Atlas();
+    AtlasUpdate up = text_->TakeAtlasUpdate();
+    if (!atlas_.Valid() || up.resized || atlasHeight_ != atlas.Height()) {
+        if (atlas_.Valid()) renderer_->DestroyTexture(atlas_);
+        TextureDesc desc;
+        desc.width = atlas.Width();
+        desc.height = atlas.Height();
+        desc.format = TextureFormat::Alpha8;
+        atlas_ = renderer_->CreateTexture(desc, atlas.Pixels().data());
+        atlasHeight_ = atlas.Height();
+        UiSystem::SetTextAtlasTexture(atlas_);
+        return;
+    }
+    if (!up.dirty.Empty()) {
+        std::vector<uint8_t> region = atlas.CopyRegion(up.dirty);
+        renderer_->UpdateTexture(atlas_, up.dirty.x, up.dirty.y, up.dirty.w, up.dirty.h, region.data());
+    }
+}
+
+void Frontend::Draw(World& world, const std::function<void(Renderer&)>& drawScene) {
+    PixelRect area = window_->GameArea();
+    renderer_->BeginFrame(area.width, area.height);
+    if (drawScene) drawScene(*renderer_);
+    // Texts lay out while the canvases draw; their new glyphs are uploaded before the
+    // frame is rendered.
+    if (!atlas_.Valid()) UploadAtlas();
+    UiSystem::Draw(world, renderer_->Canvas(), text_.get());
+    UploadAtlas();
+    renderer_->EndFrame();
+    renderer_->Present(window_->DrawableWidth(), window_->DrawableHeight(),
+                       ScreenRect{float(area.x), float(area.y), float(area.width), float(area.height)});
+    window_->SwapBuffers();
+}
+
+bool Frontend::Screenshot(const std::string& path) {
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!renderer_->ReadPixels(rgba, w, h)) return false;
+    return WritePng(path, w, h, rgba);
+}
+
+}  // namespace sh::app

@@ -1,0 +1,52 @@
+#pragma once
+// The window build's front end: the SDL window with its GL context, the renderer, the
+// text system and the glyph atlas texture. Headless runs have none of it.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/render/RenderTypes.h"
+
+namespace sh {
+struct PlatformEvent;
+class SdlWindow;
+class Renderer;
+class TextSystem;
+class World;
+}  // namespace sh
+
+namespace sh::app {
+
+class Frontend {
+public:
+    // Null (with the reason on stderr) when no window or GL context can be made.
+    static std::unique_ptr<Frontend> Create(int width, int height);
+    ~Frontend();
+
+    SdlWindow& window() { return *window_; }
+    // Hands every pending window event to `handle`.
+    void PollEvents(const std::function<void(const PlatformEvent&)>& handle);
+    Renderer& renderer() { return *renderer_; }
+    TextSystem& text() { return *text_; }
+    // The game area in pixels (the letter-boxed part of the window).
+    int GameWidth() const;
+    int GameHeight() const;
+
+    // Draws the frame: the 3D scene through `drawScene`, then every canvas, then shows it.
+    void Draw(World& world, const std::function<void(Renderer&)>& drawScene);
+    // Writes the last drawn frame as a PNG.
+    bool Screenshot(const std::string& path);
+
+private:
+    Frontend() = default;
+    void UploadAtlas();
+
+    std::unique_ptr<SdlWindow> window_;
+    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<TextSystem> text_;
+    TextureHandle atlas_;
+    int atlasHeight_ = 0;
+};
+
+}  // namespace sh::app

@@ -1,0 +1,38 @@
+#include "game/scenes/Scenes.h"
+
+#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
+#include "game/config/ABTest.h"
+#include "game/core/BootGame.h"
+#include "game/scenes/GameContext.h"
+#include "game/services/AudioManager.h"
+
+namespace sh::game {
+
+namespace {
+// The boot scene: the boot controller and the objects that live for the whole run (each
+// destroys itself when a copy already exists).
+void BuildBootScene(World& world) {
+    world.Create("ABTest")->AddComponent<ABTest>();
+    GameObject* audio = world.Create("AudioManager");
+    auto* manager = audio->AddComponent<AudioManager>();
+    if (AudioManager::instance == manager) {
+        manager->audioEngine = GameContext::Current().audio;
+        manager->LoadContent(Resources::Root() + "/audio");
+    }
+    world.Create("BootGame")->AddComponent<BootGame>();
+}
+
+void BuildGameScene(World& world) {
+    // The game scene's builder lives with the game controller.
+    (void)world;
+}
+}  // namespace
+
+void RegisterScenes() {
+    SceneManager::Register(kBootScene, BuildBootScene);
+    SceneManager::Register(kGameScene, BuildGameScene);
+}
+
+}  // namespace sh::game

@@ -291,7 +291,7 @@ void ReadFaults(const json& object, LocalServiceConfig& config) {
 LocalServiceConfig Read(const json& root) {
     LocalServiceConfig config;
     Reader r(root, "service config");
-    r.WarnUnknown({"token", "ready", "remote_variables", "ads", "store", "privacy_region", "faults"});
+    r.WarnUnknown({"token", "ready", "remote_variables", "remote", "ads", "store", "privacy_region", "faults"});
     if (const json* token = r.Find("token")) {
         if (token->is_string()) {
             config.token = token->get<std::string>();
@@ -300,8 +300,11 @@ LocalServiceConfig Read(const json& root) {
         }
     }
     if (const json* v = r.Find("ready")) ReadReady(*v, config);
+    // "remote" is the short spelling of the same member.
     if (const json* v = r.Find("remote_variables"))
         config.remoteVariables = ReadRemoteVariables(*v, "remote_variables");
+    else if (const json* shortForm = r.Find("remote"))
+        config.remoteVariables = ReadRemoteVariables(*shortForm, "remote");
     if (const json* v = r.Find("ads")) ReadAds(*v, config);
     if (const json* v = r.Find("store")) ReadStore(*v, config);
     r.Bool("privacy_region", config.privacyProtectedRegion);

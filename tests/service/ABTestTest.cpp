@@ -36,6 +36,14 @@ TEST(ABTest, WrongTypedServedValueFallsBackToTheDefaultWithAWarning) {
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);
 }
 
+TEST(ABTest, ShortRemoteMemberServesTheSameKeys) {
+    LocalService service(ParseLocalServiceConfig(R"({"remote": {"I_FIRST_IS": 7}})"));
+    ScopedServiceInstance installed(service);
+    ABTestValues settings;
+    settings.Load();
+    EXPECT_EQ(settings.first_is, 7);
+}
+
 TEST(ABTest, ServedValuesReachTheFieldsOnlyWhenLoaded) {
     LocalService service(Serving(R"({"I_IS_INTERVAL": 25, "B_FOOTER_MENU": true, "F_UPGRADE_RV_DELAY": 0.1,
                                      "S_LEVELWISE_REWARDS_LEVEL_PROGRESSION_SLOW": "{\"rewardsList\": [1]}"})"));

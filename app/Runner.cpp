@@ -17,6 +17,7 @@
 #include "engine/platform/App.h"
 #include "engine/time/UtcClock.h"
 #include "app/Frontend.h"
+#include "app/TestAdScreen.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/data/StoreDump.h"
 #include "engine/motion/Motion.h"
@@ -240,6 +241,7 @@ int Run(const Options& options) {
                              [&world] { return game::StateDump::Value(static_cast<int64_t>(world.clock().FrameCount())); });
     game::StateDump::Publish(&world, "time", [&world] { return game::StateDump::Value(world.clock().Time()); });
 
+    TestAdScreen::Create(world, service);
     game::RegisterScenes();
     SceneManager::LoadScene(game::kBootScene);
 

@@ -109,6 +109,7 @@ bool LevelScene::Build(Renderer& renderer, const LevelSceneOptions& options) {
     light_.shadowStrength = 0.55f;
     light_.shadowDistance = 45;
     light_.shadowSoftness = 1.6f;
+    light_.shadowReach = 2.5f;  // the tallest weapons throw shadows about this long
 
     environment_.ambient = {0.48f, 0.5f, 0.58f};
     environment_.sky = {Color::Hex(0x8FD3FF), Color::Hex(0xE6F6FF), Color::Hex(0xBFE6FF)};

@@ -67,17 +67,17 @@ MeshData Shuriken() {
 
 MeshData Grenade() {
     Builder b;
-    b.Add(mesh::Sphere(0.3f, 14, 10), {0, 0.3f, 0}, kOlive, {}, {1, 1.2f, 1});
-    for (float y : {0.18f, 0.3f, 0.42f}) b.Add(mesh::Torus(0.29f, 0.025f, 16, 6), {0, y, 0}, kOlive * 0.85f);
+    b.Add(mesh::Sphere(0.3f, 12, 8), {0, 0.3f, 0}, kOlive, {}, {1, 1.2f, 1});
+    for (float y : {0.2f, 0.4f}) b.Add(mesh::Torus(0.29f, 0.03f, 12, 4), {0, y, 0}, kOlive * 0.85f);
     b.Add(mesh::Cylinder(0.1f, 0.12f, 10), {0, 0.66f, 0}, kGrey);
     b.Add(mesh::Box({0.08f, 0.25f, 0.06f}), {0.12f, 0.6f, 0}, kGrey, Quat::Euler(0, 0, -20));
-    b.Add(mesh::Torus(0.07f, 0.015f, 12, 5), {-0.1f, 0.72f, 0}, kSteel, Quat::Euler(90, 0, 0));
+    b.Add(mesh::Torus(0.07f, 0.015f, 8, 4), {-0.1f, 0.72f, 0}, kSteel, Quat::Euler(90, 0, 0));
     return b.Finish(1.3f);
 }
 
 MeshData CherryBomb() {
     Builder b;
-    b.Add(mesh::Sphere(0.32f, 16, 10), {0, 0.32f, 0}, kRed);
+    b.Add(mesh::Sphere(0.32f, 12, 8), {0, 0.32f, 0}, kRed);
     b.Add(mesh::Cylinder(0.025f, 0.25f, 6), {0.05f, 0.7f, 0}, Color::Hex(0x8C6B3F), Quat::Euler(0, 0, -25));
     b.Add(mesh::Sphere(0.05f, 8, 5), {0.11f, 0.82f, 0}, Color::Hex(0xFFB43C));
     return b.Finish(1.3f);
@@ -111,7 +111,7 @@ MeshData Uzi() {
 
 MeshData JerryCan() {
     Builder b;
-    b.Add(mesh::RoundedBox({0.5f, 0.62f, 0.24f}, 0.06f, 2), {0, 0.31f, 0}, kRed);
+    b.Add(mesh::RoundedBox({0.5f, 0.62f, 0.24f}, 0.06f, 1), {0, 0.31f, 0}, kRed);
     b.Add(mesh::Box({0.32f, 0.05f, 0.06f}), {-0.04f, 0.7f, 0}, kRed * 0.8f);
     b.Add(mesh::Box({0.05f, 0.1f, 0.06f}), {-0.17f, 0.65f, 0}, kRed * 0.8f);
     b.Add(mesh::Box({0.05f, 0.1f, 0.06f}), {0.09f, 0.65f, 0}, kRed * 0.8f);
@@ -124,15 +124,14 @@ MeshData C4() {
     b.Add(mesh::Box({0.7f, 0.2f, 0.42f}), {0, 0.1f, 0}, kOrange);
     b.Add(mesh::Box({0.22f, 0.06f, 0.16f}), {0.1f, 0.23f, 0}, kBlack);
     b.Add(mesh::Box({0.16f, 0.02f, 0.08f}), {0.1f, 0.265f, 0}, Color::Hex(0x59F06A));
-    b.Add(mesh::Torus(0.16f, 0.018f, 14, 5), {-0.18f, 0.21f, 0}, Color::Hex(0x3A7BE0), Quat::Euler(0, 0, 0),
-          {1, 1, 0.7f});
-    b.Add(mesh::Torus(0.12f, 0.018f, 14, 5), {-0.15f, 0.21f, 0.02f}, kRed, {}, {1, 1, 0.6f});
+    b.Add(mesh::Torus(0.16f, 0.018f, 10, 4), {-0.18f, 0.21f, 0}, Color::Hex(0x3A7BE0), {}, {1, 1, 0.7f});
+    b.Add(mesh::Torus(0.12f, 0.018f, 10, 4), {-0.15f, 0.21f, 0.02f}, kRed, {}, {1, 1, 0.6f});
     return b.Finish(1.2f);
 }
 
 MeshData Nuke() {
     Builder b;
-    b.Add(mesh::Capsule(0.2f, 0.9f, 14, 8), {0, 0.0f, 0}, kYellow, Quat::Euler(0, 0, 90));
+    b.Add(mesh::Capsule(0.2f, 0.9f, 12, 6), {0, 0.0f, 0}, kYellow, Quat::Euler(0, 0, 90));
     b.Add(mesh::Cylinder(0.205f, 0.12f, 14), {-0.1f, 0, 0}, kBlack, Quat::Euler(0, 0, 90));
     b.Add(mesh::Cylinder(0.205f, 0.08f, 14), {0.15f, 0, 0}, kBlack, Quat::Euler(0, 0, 90));
     for (int i = 0; i < 4; ++i)
@@ -144,9 +143,9 @@ MeshData Nuke() {
 MeshData Tank() {
     Builder b;
     b.Add(mesh::RoundedBox({0.95f, 0.22f, 0.6f}, 0.05f, 1), {0, 0.2f, 0}, kGreen);
-    b.Add(mesh::RoundedBox({1.0f, 0.16f, 0.18f}, 0.07f, 2), {0, 0.09f, 0.26f}, kDark);
-    b.Add(mesh::RoundedBox({1.0f, 0.16f, 0.18f}, 0.07f, 2), {0, 0.09f, -0.26f}, kDark);
-    b.Add(mesh::RoundedBox({0.44f, 0.18f, 0.4f}, 0.06f, 2), {-0.05f, 0.4f, 0}, kGreen * 0.9f);
+    b.Add(mesh::RoundedBox({1.0f, 0.16f, 0.18f}, 0.07f, 1), {0, 0.09f, 0.26f}, kDark);
+    b.Add(mesh::RoundedBox({1.0f, 0.16f, 0.18f}, 0.07f, 1), {0, 0.09f, -0.26f}, kDark);
+    b.Add(mesh::RoundedBox({0.44f, 0.18f, 0.4f}, 0.06f, 1), {-0.05f, 0.4f, 0}, kGreen * 0.9f);
     b.Add(mesh::Cylinder(0.045f, 0.6f, 8), {0.42f, 0.42f, 0}, kGreen * 0.8f, Quat::Euler(0, 0, 90));
     return b.Finish(1.1f);
 }

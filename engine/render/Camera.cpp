@@ -82,6 +82,13 @@ Frustum Frustum::FromMatrix(const Mat4& m) {
     return f;
 }
 
+bool Frustum::IntersectsSweptSphere(Vec3 c, float radius, Vec3 sweep) const {
+    const Vec3 end = c + sweep;
+    for (const Vec4& p : planes)
+        if (Dot(p.xyz(), c) + p.w < -radius && Dot(p.xyz(), end) + p.w < -radius) return false;
+    return true;
+}
+
 bool Frustum::IntersectsSphere(Vec3 c, float radius) const {
     for (const Vec4& p : planes)
         if (Dot(p.xyz(), c) + p.w < -radius) return false;

@@ -61,6 +61,8 @@ struct Frustum {
     Vec4 planes[6];  // inside when dot(plane.xyz, p) + plane.w >= 0
     static Frustum FromMatrix(const Mat4& viewProjection);
     bool IntersectsSphere(Vec3 center, float radius) const;
+    // The sphere moved along `sweep` (a capsule): whether any of it is inside.
+    bool IntersectsSweptSphere(Vec3 center, float radius, Vec3 sweep) const;
 };
 
 }  // namespace sh

@@ -52,7 +52,9 @@ void BuildPassList(const FrameData& frame, const Renderer& meshes, const PassFil
         Vec3 c;
         float r;
         WorldSphere(*info, item.model, c, r);
-        if (!filter.frustum.IntersectsSphere(c, r)) continue;
+        const bool inside = filter.sweep == Vec3{} ? filter.frustum.IntersectsSphere(c, r)
+                                                   : filter.frustum.IntersectsSweptSphere(c, r, filter.sweep);
+        if (!inside) continue;
         (isTransparent ? transparent : opaque).push_back({i, Dot(c - filter.eye, filter.forward)});
     }
     const auto& items = frame.items;

@@ -35,6 +35,9 @@ struct PassFilter {
     Vec3 eye;
     Vec3 forward{0, 0, 1};
     bool shadowCasters = false;  // only opaque items whose material casts shadows
+    // Items are kept when their bounds swept this far along it meet the frustum: shadow
+    // casters outside the view whose shadows reach into it.
+    Vec3 sweep;
 };
 
 void BuildPassList(const FrameData& frame, const Renderer& meshes, const PassFilter& filter, PassList& out);

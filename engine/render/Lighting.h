@@ -14,6 +14,8 @@ struct DirectionalLight {
     float shadowDistance = 60.0f;  // shadows are drawn this far from the camera
     float shadowSoftness = 1.5f;   // filter radius in shadow-map texels
     float shadowBias = 0.03f;      // world units, against shadow acne
+    // How far from a caster its shadow may fall; casters further from the view are skipped.
+    float shadowReach = 4.0f;
 };
 
 struct Fog {

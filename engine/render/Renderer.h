@@ -99,6 +99,8 @@ public:
     // Shows the last frame in `target` of the window's default framebuffer, black around it.
     virtual void Present(int windowWidth, int windowHeight, const ScreenRect& target) {}
     virtual bool IsHeadless() const = 0;
+    // Blocks until the GPU has finished all drawing so far; for measurements.
+    virtual void Finish() {}
 
     const FrameData& Frame() const { return frame_; }
     const FrameStats& Stats() const { return stats_; }

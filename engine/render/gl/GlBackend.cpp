@@ -128,7 +128,7 @@ bool GlBackend::Init() {
         return false;
     }
     bool ok = lit_.Build("lit", kLitVertex, kLitFragment, gles_);
-    ok = shadow_.Build("shadow", kLitVertex, kShadowFragment, gles_) && ok;
+    ok = shadow_.Build("shadow", kShadowVertex, kShadowFragment, gles_) && ok;
     ok = sky_.Build("sky", kSkyVertex, kSkyFragment, gles_) && ok;
     ok = holeWall_.Build("hole wall", kHoleWallVertex, kHoleWallFragment, gles_) && ok;
     ok = ring_.Build("ring", kRingVertex, kRingFragment, gles_) && ok;
@@ -369,6 +369,8 @@ bool GlBackend::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) 
     }
     return true;
 }
+
+void GlBackend::Finish() { glFinish(); }
 
 void GlBackend::Present(int windowWidth, int windowHeight, const ScreenRect& target) {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

@@ -39,6 +39,7 @@ public:
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
     void Present(int windowWidth, int windowHeight, const ScreenRect& target) override;
     bool IsHeadless() const override { return false; }
+    void Finish() override;
 
 protected:
     bool UploadMesh(uint32_t id, const MeshData& data, MeshUsage usage, bool isNew) override;

@@ -106,12 +106,16 @@ float GlBackend::DrawShadowMap(const FrameData& frame, const Camera& camera, flo
                                FrameStats& stats) {
     const ShadowView view = FitShadow(camera, aspect, frame.light, shadowSize_);
     lightViewProj = view.viewProjection;
+    // Casters matter when their shadow can reach the part of the view that shows shadows.
+    Camera slice = camera;
+    slice.farClip = std::max(camera.nearClip + 0.01f, std::min(camera.farClip, frame.light.shadowDistance));
     PassFilter filter;
-    filter.frustum = Frustum::FromMatrix(lightViewProj);
+    filter.frustum = Frustum::FromMatrix(slice.ProjectionMatrix(aspect) * slice.ViewMatrix());
     filter.layerMask = camera.cullingMask;
     filter.eye = view.center;
     filter.forward = frame.light.direction.Normalized();
     filter.shadowCasters = true;
+    filter.sweep = filter.forward * std::max(frame.light.shadowReach, 0.0f);
     BuildPassList(frame, *this, filter, pass_);
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
@@ -137,7 +141,8 @@ float GlBackend::DrawShadowMap(const FrameData& frame, const Camera& camera, flo
 }
 
 void GlBackend::DrawSky(const FrameData& frame, const Mat4& viewProj) {
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
@@ -221,10 +226,7 @@ void GlBackend::DrawCamera(const FrameData& frame, const Camera& camera, FrameSt
             glClearColor(camera.background.r, camera.background.g, camera.background.b, camera.background.a);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
-        case ClearMode::Sky:
-            glClear(GL_DEPTH_BUFFER_BIT);
-            DrawSky(frame, viewProj);
-            break;
+        case ClearMode::Sky: glClear(GL_DEPTH_BUFFER_BIT); break;  // the sky fills in after the opaques
         case ClearMode::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
         case ClearMode::Nothing: break;
     }
@@ -266,10 +268,10 @@ void GlBackend::DrawCamera(const FrameData& frame, const Camera& camera, FrameSt
     glFrontFace(GL_CW);
     DrawBatches(pass_.opaque, lit_, false, stats);
 
-    if (hole.enabled && hole.radius > 0.0f) {
-        DrawHole(frame, camera, viewProj, stats);
-        if (hole.ring && hole.ringWidth > 0.0f) DrawRing(frame, viewProj, stats);
-    }
+    if (hole.enabled && hole.radius > 0.0f) DrawHole(frame, camera, viewProj, stats);
+    // Drawn at the far plane behind everything opaque, so only uncovered pixels pay for it.
+    if (camera.clear == ClearMode::Sky) DrawSky(frame, viewProj);
+    if (hole.enabled && hole.radius > 0.0f && hole.ring && hole.ringWidth > 0.0f) DrawRing(frame, viewProj, stats);
 
     if (!pass_.transparent.empty()) {
         lit_.Use();

@@ -91,12 +91,14 @@ float ShadowLight(float ndotl) {
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
     float bias = uShadow.w * (1.0 + 3.0 * (1.0 - ndotl));
-    float step = uShadow.y * uShadow.z;
-    float sum = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            sum += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * step, p.z - bias));
-    return sum / 9.0;
+    // Four bilinear compares (each already filters 2x2 texels): a soft 4x4 footprint.
+    float step = uShadow.y * uShadow.z * 0.5;
+    float z = p.z - bias;
+    float sum = texture(uShadowMap, vec3(p.xy + vec2(-step, -step), z));
+    sum += texture(uShadowMap, vec3(p.xy + vec2(step, -step), z));
+    sum += texture(uShadowMap, vec3(p.xy + vec2(-step, step), z));
+    sum += texture(uShadowMap, vec3(p.xy + vec2(step, step), z));
+    return sum * 0.25;
 }
 
 void main() {
@@ -146,12 +148,26 @@ void main() {
 )";
 const char* const kLitFragment = kLitFragmentText.c_str();
 
+// Depth only: what the hole cut and the dissolve need, nothing more.
+const char* const kShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec3 vLocal;
+void main() {
+    vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vLocal = aPosition;
+    gl_Position = uViewProj * world;
+}
+)";
+
 static const std::string kShadowFragmentText = kNoise + R"(
 in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-in vec4 vLight;
 in vec3 vLocal;
 uniform int uFlags;
 uniform vec3 uDissolve;

@@ -6,6 +6,7 @@ namespace sh::gl {
 
 extern const char* const kLitVertex;
 extern const char* const kLitFragment;
+extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;

@@ -1,6 +1,8 @@
 #include "engine/visual/RenderResources.h"
 
-#include "engine/core/Log.h"
+#include <cmath>
+#include <vector>
+
 #include "engine/render/Renderer.h"
 
 namespace sh {
@@ -18,6 +20,7 @@ RenderResources::~RenderResources() {
     for (auto& [key, s] : meshes_) renderer_.DestroyMesh(s.mesh);
     for (auto& [key, s] : textures_) renderer_.DestroyTexture(s.texture);
     if (quad_.Valid()) renderer_.DestroyMesh(quad_);
+    if (dot_.Valid()) renderer_.DestroyTexture(dot_);
 }
 
 MeshHandle RenderResources::StaticMesh(const std::shared_ptr<const MeshData>& data) {
@@ -75,9 +78,26 @@ MeshHandle RenderResources::UnitQuad() {
     const Vec3 n{0, 0, -1};
     q.vertices = {{{-0.5f, 0.5f, 0}, n, {0, 0}}, {{0.5f, 0.5f, 0}, n, {1, 0}},
                   {{0.5f, -0.5f, 0}, n, {1, 1}}, {{-0.5f, -0.5f, 0}, n, {0, 1}}};
-    q.indices = {0, 1, 2, 0, 2, 3};
+    q.indices = {0, 2, 1, 0, 3, 2};
     quad_ = renderer_.CreateMesh(q);
     return quad_;
+}
+
+TextureHandle RenderResources::SoftDot() {
+    if (dot_.Valid()) return dot_;
+    constexpr int kSize = 64;
+    std::vector<uint8_t> pixels(kSize * kSize * 4, 255);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const float dx = (x + 0.5f) / kSize * 2 - 1, dy = (y + 0.5f) / kSize * 2 - 1;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            const float a = Clamp01(1.0f - d);
+            pixels[size_t(y * kSize + x) * 4 + 3] = uint8_t(std::lround(255.0f * a * a * (3 - 2 * a)));
+        }
+    TextureDesc desc;
+    desc.width = desc.height = kSize;
+    dot_ = renderer_.CreateTexture(desc, pixels.data());
+    return dot_;
 }
 
 const Material& RenderResources::SpriteMaterial(TextureHandle texture, BlendMode blend) {

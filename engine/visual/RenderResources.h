@@ -37,6 +37,8 @@ public:
     // A unit quad in the XY plane centred on the origin, facing -Z (toward a camera that
     // looks along +Z); uv (0, 0) at the top-left.
     MeshHandle UnitQuad();
+    // A white disc fading to transparent at its edge: the default particle.
+    TextureHandle SoftDot();
     // Unlit, double-sided, no shadows; `texture` may be none.
     const Material& SpriteMaterial(TextureHandle texture, BlendMode blend = BlendMode::Transparent);
     const Material& DefaultMaterial() const { return default_; }
@@ -71,6 +73,7 @@ private:
     std::unordered_map<uint64_t, TextureSlot> textures_;
     std::unordered_map<uint64_t, std::unique_ptr<Material>> spriteMaterials_;
     MeshHandle quad_;
+    TextureHandle dot_;
     Material default_;
 };
 

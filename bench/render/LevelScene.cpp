@@ -1,5 +1,6 @@
 #include "bench/render/LevelScene.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/MeshBuilder.h"
@@ -78,27 +79,42 @@ bool LevelScene::Build(Renderer& renderer, const LevelSceneOptions& options) {
     Lcg rng{options.seed};
     byKind_.assign(weapons_.size(), {});
     const float hx = options.groundSize.x * 0.5f - 0.8f;
-    const float z0 = -4.0f, z1 = options.groundSize.y - 8.0f;
+    const float z0 = options.groundCenterZ - options.groundSize.y * 0.5f + 1.5f;
+    const float z1 = options.groundCenterZ + options.groundSize.y * 0.5f - 1.0f;
+    std::vector<Vec3> placed;
     for (int i = 0; i < options.itemCount; ++i) {
         const int kind = i % int(weapons_.size());
-        Vec3 p{rng.Range(-hx, hx), 0, rng.Range(z0, z1)};
-        if (HorizontalDistanceSq(p, {}) < 2.5f * 2.5f) p.z += 3.0f;
+        // Keep clear of the hole and, where there is room, of each other.
+        Vec3 p;
+        for (int attempt = 0; attempt < 40; ++attempt) {
+            p = {rng.Range(-hx, hx), 0, rng.Range(z0, z1)};
+            if (HorizontalDistanceSq(p, {}) < 1.8f * 1.8f) continue;
+            const bool crowded = std::any_of(placed.begin(), placed.end(),
+                                             [&](const Vec3& q) { return HorizontalDistanceSq(p, q) < 0.9f * 0.9f; });
+            if (!crowded) break;
+        }
+        placed.push_back(p);
         const float yaw = rng.Range(0, 360);
-        byKind_[kind].push_back(Mat4::TRS(p, Quat::Euler(0, yaw, 0), Vec3::One()));
+        byKind_[kind].push_back(Mat4::TRS(p, Quat::Euler(0, yaw, 0), Vec3::One() * options.itemScale));
     }
     // Two weapons tumbling into the hole.
-    byKind_[11].push_back(Mat4::TRS({0.2f, -0.55f, 0.1f}, Quat::Euler(35, 30, 20), {0.8f, 0.8f, 0.8f}));
-    byKind_[3].push_back(Mat4::TRS({-0.35f, -0.25f, -0.1f}, Quat::Euler(-25, 0, 40), Vec3::One()));
+    const float s = options.itemScale;
+    byKind_[11].push_back(Mat4::TRS({0.15f, -0.45f, 0.1f}, Quat::Euler(35, 30, 20), Vec3::One() * s));
+    byKind_[3].push_back(Mat4::TRS({-0.3f, -0.2f, -0.1f}, Quat::Euler(-25, 0, 40), Vec3::One() * s));
 
+    // Low walls along both sides and a few blocks: the darker pastel of the level.
     for (int i = 0; i < 6; ++i) {
         const float side = (i % 2) ? 1.0f : -1.0f;
-        const Vec3 s{rng.Range(1.2f, 2.2f), rng.Range(0.8f, 1.6f), rng.Range(1.0f, 3.0f)};
-        obstacles_.push_back(Mat4::TRS({side * (hx - 0.6f), s.y * 0.5f, 4.0f + i * 3.5f}, {}, s));
+        const Vec3 s{0.7f, rng.Range(0.5f, 0.9f), rng.Range(2.0f, 3.5f)};
+        obstacles_.push_back(Mat4::TRS({side * (hx + 0.35f), s.y * 0.5f, z0 + 2.0f + (i / 2) * 6.0f}, {}, s));
     }
+    obstacles_.push_back(Mat4::TRS({-3.2f, 0.6f, 6.5f}, Quat::Euler(0, 20, 0), {1.6f, 1.2f, 1.6f}));
+    obstacles_.push_back(Mat4::TRS({3.0f, 0.45f, -3.5f}, Quat::Euler(0, -15, 0), {1.4f, 0.9f, 1.0f}));
 
-    camera_.position = {0, 11.5f, -8.0f};
+    // Three-quarter top-down at 55 degrees, far enough back that perspective stays gentle.
     camera_.rotation = Quat::Euler(55, 0, 0);
-    camera_.fieldOfView = 60;
+    camera_.position = Vec3(0, 0, 2.0f) + camera_.rotation * Vec3(0, 0, -18.0f);
+    camera_.fieldOfView = 45;
     camera_.nearClip = 0.5f;
     camera_.farClip = 120;
     camera_.clear = ClearMode::Sky;
@@ -106,21 +122,22 @@ bool LevelScene::Build(Renderer& renderer, const LevelSceneOptions& options) {
     light_.direction = {-0.55f, -0.8f, 0.6f};
     light_.color = Color::Hex(0xFFF4E0);
     light_.intensity = 0.7f;
-    light_.shadowStrength = 0.55f;
-    light_.shadowDistance = 45;
-    light_.shadowSoftness = 1.6f;
+    light_.shadowStrength = 0.7f;
+    light_.shadowDistance = 40;
+    light_.shadowSoftness = 2.5f;
     light_.shadowReach = 2.5f;  // the tallest weapons throw shadows about this long
 
     environment_.ambient = {0.48f, 0.5f, 0.58f};
     environment_.sky = {Color::Hex(0x8FD3FF), Color::Hex(0xE6F6FF), Color::Hex(0xBFE6FF)};
-    environment_.fog = {true, Color::Hex(0xD9F0FF), 18.0f, 42.0f};
+    // The fog meets the sky's colour where the far edge of the ground meets the sky.
+    environment_.fog = {true, Color::Hex(0xD2EEFF), 19.0f, 27.0f};
 
     hole_.enabled = true;
     hole_.center = {0, 0.5f, 0};
-    hole_.radius = 1.05f;
+    hole_.radius = 0.85f;
     hole_.depth = 3.0f;
     hole_.ringColor = Color::Hex(0x4FC3FF);
-    hole_.ringWidth = 0.16f;
+    hole_.ringWidth = 0.2f;
     hole_.fill = 0.62f;
     return true;
 }
@@ -132,7 +149,7 @@ void LevelScene::Submit(Renderer& renderer, int width, int height) const {
     renderer.SetHole(hole_);
     // The ground's top face is the surface the hole opens in.
     renderer.Submit(ground_, groundMaterial_,
-                    Mat4::Translation({0, hole_.center.y - 0.5f, options_.groundSize.y * 0.5f - 6.0f}));
+                    Mat4::Translation({0, hole_.center.y - 0.5f, options_.groundCenterZ}));
     const Mat4 lift = Mat4::Translation({0, hole_.center.y, 0});
     for (size_t k = 0; k < weapons_.size(); ++k) {
         std::vector<Mat4> models;

@@ -13,7 +13,9 @@ namespace sh::renderbench {
 struct LevelSceneOptions {
     int itemCount = 60;
     uint32_t seed = 7;
-    Vec2 groundSize{18, 34};
+    Vec2 groundSize{13, 20};
+    float groundCenterZ = 0.5f;  // the hole sits at the origin
+    float itemScale = 0.8f;
     int panels = 3;  // interface panels' worth of 2D quads
 };
 

@@ -17,6 +17,7 @@ sh::renderbench::LevelSceneOptions LevelOptions() {
     sh::renderbench::LevelSceneOptions o;
     o.itemCount = 1000;
     o.groundSize = {24, 60};
+    o.groundCenterZ = 24;
     o.panels = 10;
     return o;
 }

@@ -27,6 +27,8 @@ int main(int argc, char** argv) {
     if (!renderer) return 1;
     sh::renderbench::LevelScene scene;
     sh::renderbench::LevelSceneOptions options;
+    options.itemCount = 56;
+    options.panels = 1;
     if (!scene.Build(*renderer, options)) return 1;
     renderer->BeginFrame(width, height);
     scene.Submit(*renderer, width, height);

@@ -21,9 +21,11 @@ struct Builder {
         store.push_back(std::move(m));
         parts.push_back({nullptr, Mat4::TRS(at, r, s), c});
     }
-    MeshData Finish(float scale) {
+    // `rest` turns the model into the pose it lies in on the ground.
+    MeshData Finish(float scale, Quat rest = {}) {
         for (size_t i = 0; i < parts.size(); ++i) parts[i].mesh = &store[i];
         MeshData m = mesh::Merge(parts);
+        m.Transform(Mat4::Rotation(rest));
         const Bounds b = m.ComputeBounds();
         const Vec3 c = b.Center();
         // Stand on the ground at the origin.
@@ -89,7 +91,7 @@ MeshData Pistol() {
                             {-0.04f, 0.3f}, {-0.06f, 0.05f}};
     b.Add(mesh::Extrude(outline, 0.12f, 0.02f), {}, kBlack);
     b.Add(mesh::Box({0.7f, 0.1f, 0.13f}), {0.3f, 0.45f, 0}, kGrey);
-    return b.Finish(1.3f);
+    return b.Finish(1.3f, Quat::Euler(90, 0, 0));  // lying on its side
 }
 
 MeshData Landmine() {
@@ -106,7 +108,7 @@ MeshData Uzi() {
     b.Add(mesh::Box({0.12f, 0.55f, 0.1f}), {0.05f, 0.1f, 0}, kBlack, Quat::Euler(0, 0, -5));
     b.Add(mesh::Box({0.12f, 0.2f, 0.11f}), {-0.22f, 0.28f, 0}, kBlack, Quat::Euler(0, 0, 15));
     b.Add(mesh::Cylinder(0.035f, 0.2f, 8), {0.44f, 0.48f, 0}, kGrey, Quat::Euler(0, 0, 90));
-    return b.Finish(1.2f);
+    return b.Finish(1.2f, Quat::Euler(90, 0, 0));
 }
 
 MeshData JerryCan() {

@@ -359,6 +359,74 @@ TEST_P(GlRender, ScreenshotsRoundTripThroughPng) {
     EXPECT_EQ(log.Count(LogLevel::Error), 3);
 }
 
+TEST_P(GlRender, SkyGradientFollowsTheViewDirection) {
+    Environment env;
+    env.sky = {Color(0, 0, 1), Color(1, 1, 1), Color(0, 1, 0)};
+    struct Case {
+        float pitch;
+        Color want;
+    };
+    const Case cases[] = {{-90, env.sky.top}, {0, env.sky.horizon}, {90, env.sky.bottom}};
+    for (const Case& c : cases) {
+        Camera cam;
+        cam.rotation = Quat::Euler(c.pitch, 0, 0);
+        cam.fieldOfView = 2;  // a narrow view: one direction
+        cam.clear = ClearMode::Sky;
+        Begin(cam);
+        R().SetEnvironment(env);
+        Draw();
+        EXPECT_TRUE(Near(At(64, 64), c.want, 3)) << "pitch " << c.pitch;
+    }
+}
+
+TEST_P(GlRender, DynamicMeshesGrowAndShrinkAcrossUpdates) {
+    Camera c = LookingDown();
+    c.orthographic = true;
+    const Material white = Flat(Color::White());
+    const MeshHandle dyn = R().CreateMesh(mesh::Box({1, 1, 1}), MeshUsage::Dynamic);
+    ASSERT_TRUE(dyn.Valid());
+    // Many more vertices than the buffer first held: a row of boxes.
+    std::vector<MeshData> boxes(12, mesh::Box({0.5f, 0.5f, 0.5f}));
+    std::vector<mesh::MeshPart> parts;
+    for (int i = 0; i < 12; ++i) parts.push_back({&boxes[i], Mat4::Translation({(i - 6) * 0.8f, 0, 0}), Color::White()});
+    const MeshData row = mesh::Merge(parts);
+    for (const MeshData* data : {&row, static_cast<const MeshData*>(&boxes[0])}) {
+        ASSERT_TRUE(R().UpdateMesh(dyn, *data));
+        Begin(c);
+        R().Submit(dyn, white, Mat4::Identity());
+        Draw();
+        const bool isRow = data == &row;
+        EXPECT_TRUE(Near(At(Screen({-4.8f, 0, 0})), isRow ? Color::White() : Color::Black(), 1));
+        EXPECT_TRUE(Near(At(Screen({0, 0, 0})), Color::White(), 1)) << "both have a box at the centre";
+        EXPECT_TRUE(Near(At(Screen({0.8f, 0, 0})), isRow ? Color::White() : Color::Black(), 1));
+    }
+}
+
+TEST_P(GlRender, AdditiveMaterialsAddLight) {
+    Camera c = LookingDown();
+    c.orthographic = true;
+    c.background = Color(0.2f, 0.2f, 0.2f);
+    Begin(c);
+    Material glow = Flat(Color(0.5f, 0.25f, 0, 1));
+    glow.blend = BlendMode::Additive;
+    R().Submit(plane_, glow, Mat4::Scaling({4, 1, 4}));
+    Draw();
+    EXPECT_TRUE(Near(At(64, 64), Color(0.7f, 0.45f, 0.2f), 2));
+}
+
+TEST_P(GlRender, PresentsIntoTheWindowWithoutErrors) {
+    LogCapture log;
+    Begin(LookingDown());
+    Draw();
+    const PixelRect area = FitLetterBox(window_->DrawableWidth(), window_->DrawableHeight(), 0.5f);
+    R().Present(window_->DrawableWidth(), window_->DrawableHeight(),
+                {float(area.x), float(area.y), float(area.width), float(area.height)});
+    window_->SwapBuffers();
+    Begin(LookingDown());
+    Draw();  // the next frame still works after showing one
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0) << log.Text();
+}
+
 INSTANTIATE_TEST_SUITE_P(Api, GlRender, ::testing::Values(GlApi::Desktop33, GlApi::Gles30), ApiName);
 
 }  // namespace

@@ -89,8 +89,9 @@ bool LevelScene::Build(Renderer& renderer, const LevelSceneOptions& options) {
         for (int attempt = 0; attempt < 40; ++attempt) {
             p = {rng.Range(-hx, hx), 0, rng.Range(z0, z1)};
             if (HorizontalDistanceSq(p, {}) < 1.8f * 1.8f) continue;
-            const bool crowded = std::any_of(placed.begin(), placed.end(),
-                                             [&](const Vec3& q) { return HorizontalDistanceSq(p, q) < 0.9f * 0.9f; });
+            const bool crowded = std::any_of(placed.begin(), placed.end(), [&](const Vec3& q) {
+                return HorizontalDistanceSq(p, q) < 0.9f * 0.9f;
+            });
             if (!crowded) break;
         }
         placed.push_back(p);

@@ -87,8 +87,8 @@ MeshData CherryBomb() {
 
 MeshData Pistol() {
     Builder b;
-    const Vec2 outline[] = {{0, 0}, {0.16f, 0}, {0.2f, 0.28f}, {0.62f, 0.28f}, {0.62f, 0.42f}, {-0.04f, 0.42f},
-                            {-0.04f, 0.3f}, {-0.06f, 0.05f}};
+    const Vec2 outline[] = {{0, 0},         {0.16f, 0},      {0.2f, 0.28f},  {0.62f, 0.28f},
+                            {0.62f, 0.42f}, {-0.04f, 0.42f}, {-0.04f, 0.3f}, {-0.06f, 0.05f}};
     b.Add(mesh::Extrude(outline, 0.12f, 0.02f), {}, kBlack);
     b.Add(mesh::Box({0.7f, 0.1f, 0.13f}), {0.3f, 0.45f, 0}, kGrey);
     return b.Finish(1.3f, Quat::Euler(90, 0, 0));  // lying on its side
@@ -137,8 +137,8 @@ MeshData Nuke() {
     b.Add(mesh::Cylinder(0.205f, 0.12f, 14), {-0.1f, 0, 0}, kBlack, Quat::Euler(0, 0, 90));
     b.Add(mesh::Cylinder(0.205f, 0.08f, 14), {0.15f, 0, 0}, kBlack, Quat::Euler(0, 0, 90));
     for (int i = 0; i < 4; ++i)
-        b.Add(mesh::Box({0.18f, 0.03f, 0.3f}), {-0.42f, 0, 0}, kBlack, Quat::Euler(i * 90.0f + 45, 0, 0) * Quat{},
-              Vec3::One());
+        b.Add(mesh::Box({0.18f, 0.03f, 0.3f}), {-0.42f, 0, 0}, kBlack,
+              Quat::Euler(i * 90.0f + 45, 0, 0) * Quat{}, Vec3::One());
     return b.Finish(1.2f);
 }
 

@@ -13,9 +13,18 @@ float RayPlaneY(const Ray& ray, float height) {
 Mat4 Camera::ViewMatrix() const {
     const Vec3 r = Right(), u = Up(), f = Forward();
     Mat4 v;
-    v(0, 0) = r.x;  v(0, 1) = r.y;  v(0, 2) = r.z;  v(0, 3) = -Dot(r, position);
-    v(1, 0) = u.x;  v(1, 1) = u.y;  v(1, 2) = u.z;  v(1, 3) = -Dot(u, position);
-    v(2, 0) = -f.x; v(2, 1) = -f.y; v(2, 2) = -f.z; v(2, 3) = Dot(f, position);
+    v(0, 0) = r.x;
+    v(0, 1) = r.y;
+    v(0, 2) = r.z;
+    v(0, 3) = -Dot(r, position);
+    v(1, 0) = u.x;
+    v(1, 1) = u.y;
+    v(1, 2) = u.z;
+    v(1, 3) = -Dot(u, position);
+    v(2, 0) = -f.x;
+    v(2, 1) = -f.y;
+    v(2, 2) = -f.z;
+    v(2, 3) = Dot(f, position);
     return v;
 }
 
@@ -41,7 +50,8 @@ Ray Camera::ScreenPointToRay(Vec2 screen, int frameWidth, int frameHeight) const
 
 Vec3 Camera::WorldToScreenPoint(Vec3 world, int frameWidth, int frameHeight) const {
     const ScreenRect vp = PixelViewport(frameWidth, frameHeight);
-    const Vec4 clip = ProjectionMatrix(vp.width / std::max(vp.height, 1.0f)) * (ViewMatrix() * Vec4(world, 1));
+    const Vec4 clip =
+        ProjectionMatrix(vp.width / std::max(vp.height, 1.0f)) * (ViewMatrix() * Vec4(world, 1));
     const float depth = Dot(world - position, Forward());
     const float w = std::fabs(clip.w) > 1e-12f ? clip.w : 1e-12f;
     const float nx = clip.x / w, ny = clip.y / w;
@@ -68,7 +78,9 @@ Frustum Frustum::FromMatrix(const Mat4& m) {
     Frustum f;
     auto row = [&](int r) { return Vec4(m(r, 0), m(r, 1), m(r, 2), m(r, 3)); };
     const Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
-    auto add = [](Vec4 a, Vec4 b, float s) { return Vec4(a.x + b.x * s, a.y + b.y * s, a.z + b.z * s, a.w + b.w * s); };
+    auto add = [](Vec4 a, Vec4 b, float s) {
+        return Vec4(a.x + b.x * s, a.y + b.y * s, a.z + b.z * s, a.w + b.w * s);
+    };
     f.planes[0] = add(r3, r0, 1);
     f.planes[1] = add(r3, r0, -1);
     f.planes[2] = add(r3, r1, 1);

@@ -33,7 +33,8 @@ Batch2D& Canvas2D::BatchFor(Batch2D::Kind kind, TextureHandle texture) {
     const int depth = int(masks_.size());
     if (kind == Batch2D::Kind::Draw && !batches_.empty()) {
         Batch2D& last = batches_.back();
-        if (last.kind == kind && last.texture == texture && last.scissor == scissor && last.maskDepth == depth)
+        if (last.kind == kind && last.texture == texture && last.scissor == scissor &&
+            last.maskDepth == depth)
             return last;
     }
     Batch2D b;
@@ -49,9 +50,10 @@ Batch2D& Canvas2D::BatchFor(Batch2D::Kind kind, TextureHandle texture) {
 void Canvas2D::AppendQuadVertices(const Quad2D& q, uint32_t flags) {
     const ScreenRect& r = q.rect;
     const Vec2 pivot{r.x + r.width * q.pivot.x, r.y + r.height * q.pivot.y};
-    const Vec2 corners[4] = {{r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
-    const Vec2 uvs[4] = {q.uvTopLeft, {q.uvBottomRight.x, q.uvTopLeft.y}, q.uvBottomRight,
-                         {q.uvTopLeft.x, q.uvBottomRight.y}};
+    const Vec2 corners[4] = {
+        {r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
+    const Vec2 uvs[4] = {
+        q.uvTopLeft, {q.uvBottomRight.x, q.uvTopLeft.y}, q.uvBottomRight, {q.uvTopLeft.x, q.uvBottomRight.y}};
     const float a = q.rotation * kDeg2Rad, c = std::cos(a), s = std::sin(a);
     const uint32_t color = PackColor(q.color);
     Vertex2D v[4];
@@ -77,7 +79,8 @@ void Canvas2D::DrawQuad(const Quad2D& quad) {
 void Canvas2D::DrawTriangles(std::span<const Vertex2D> vertices, TextureHandle texture) {
     const size_t n = vertices.size() - vertices.size() % 3;
     if (n == 0) return;
-    if (n != vertices.size()) Log::Warning("canvas: ", vertices.size(), " vertices is not whole triangles; extra ignored");
+    if (n != vertices.size())
+        Log::Warning("canvas: ", vertices.size(), " vertices is not whole triangles; extra ignored");
     Batch2D& b = BatchFor(Batch2D::Kind::Draw, texture);
     const uint32_t textureFlag = FlagsFor(texture, false);
     for (size_t i = 0; i < n; ++i) {

@@ -30,7 +30,8 @@ void Emit(const FrameData& frame, const std::vector<Visible>& order, std::vector
           std::vector<InstanceData>& instances) {
     for (const Visible& v : order) {
         const DrawItem& item = frame.items[v.item];
-        if (batches.empty() || batches.back().material != item.material || !(batches.back().mesh == item.mesh))
+        if (batches.empty() || batches.back().material != item.material ||
+            !(batches.back().mesh == item.mesh))
             batches.push_back({item.mesh, item.material, uint32_t(instances.size()), 0});
         instances.push_back({item.model, item.tint});
         ++batches.back().instanceCount;

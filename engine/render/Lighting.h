@@ -10,7 +10,7 @@ struct DirectionalLight {
     Color color = Color::White();
     float intensity = 1.0f;
     bool shadows = true;
-    float shadowStrength = 0.6f;  // 0 no darkening .. 1 full
+    float shadowStrength = 0.6f;   // 0 no darkening .. 1 full
     float shadowDistance = 60.0f;  // shadows are drawn this far from the camera
     float shadowSoftness = 1.5f;   // filter radius in shadow-map texels
     float shadowBias = 0.03f;      // world units, against shadow acne

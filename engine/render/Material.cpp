@@ -13,8 +13,10 @@ auto Find(T& list, std::string_view name) {
 
 void Material::SetFloat(std::string_view property, float value) {
     auto it = Find(floats_, property);
-    if (it != floats_.end()) it->second = value;
-    else floats_.emplace_back(std::string(property), value);
+    if (it != floats_.end())
+        it->second = value;
+    else
+        floats_.emplace_back(std::string(property), value);
 }
 
 float Material::GetFloat(std::string_view property, float fallback) const {
@@ -22,12 +24,16 @@ float Material::GetFloat(std::string_view property, float fallback) const {
     return it != floats_.end() ? it->second : fallback;
 }
 
-bool Material::HasFloat(std::string_view property) const { return Find(floats_, property) != floats_.end(); }
+bool Material::HasFloat(std::string_view property) const {
+    return Find(floats_, property) != floats_.end();
+}
 
 void Material::SetColor(std::string_view property, Color value) {
     auto it = Find(colors_, property);
-    if (it != colors_.end()) it->second = value;
-    else colors_.emplace_back(std::string(property), value);
+    if (it != colors_.end())
+        it->second = value;
+    else
+        colors_.emplace_back(std::string(property), value);
 }
 
 Color Material::GetColor(std::string_view property, Color fallback) const {
@@ -35,7 +41,9 @@ Color Material::GetColor(std::string_view property, Color fallback) const {
     return it != colors_.end() ? it->second : fallback;
 }
 
-bool Material::HasColor(std::string_view property) const { return Find(colors_, property) != colors_.end(); }
+bool Material::HasColor(std::string_view property) const {
+    return Find(colors_, property) != colors_.end();
+}
 
 void Material::ClearProperties() {
     floats_.clear();

@@ -22,7 +22,8 @@ MeshData Torus(float majorRadius, float minorRadius, int majorSegments = 24, int
                Color color = Color::White());
 // A 2D outline (x, y; either winding) extruded along Z, front face at +depth/2. With `bevel`
 // > 0 the front and back edges are chamfered by that much.
-MeshData Extrude(std::span<const Vec2> outline, float depth, float bevel = 0.0f, Color color = Color::White());
+MeshData Extrude(std::span<const Vec2> outline, float depth, float bevel = 0.0f,
+                 Color color = Color::White());
 // A profile of (radius, y) points from bottom to top spun round the Y axis. Corners sharper
 // than `creaseDegrees` stay hard; gentler ones are smoothed.
 MeshData Lathe(std::span<const Vec2> profile, int segments = 16, Color color = Color::White(),

@@ -6,7 +6,9 @@
 namespace sh {
 
 namespace {
-uint32_t ToByte(float v) { return uint32_t(std::lround(Clamp01(v) * 255.0f)); }
+uint32_t ToByte(float v) {
+    return uint32_t(std::lround(Clamp01(v) * 255.0f));
+}
 
 // Normal matrix of a model matrix: the cofactor of its upper 3x3 (the inverse transpose
 // up to scale), so non-uniform scale keeps normals perpendicular to their faces.

@@ -7,7 +7,9 @@ namespace sh::mesh {
 
 namespace {
 
-float Cross2(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+float Cross2(Vec2 a, Vec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
 
 float SignedArea(const std::vector<Vec2>& p) {
     float a = 0;
@@ -83,7 +85,8 @@ void AddBand(MeshData& m, const std::vector<Vec2>& a, float za, const std::vecto
              uint32_t color) {
     for (size_t i = 0; i < a.size(); ++i) {
         const size_t j = (i + 1) % a.size();
-        const Vec3 p0{a[i].x, a[i].y, za}, p1{a[j].x, a[j].y, za}, p2{b[j].x, b[j].y, zb}, p3{b[i].x, b[i].y, zb};
+        const Vec3 p0{a[i].x, a[i].y, za}, p1{a[j].x, a[j].y, za}, p2{b[j].x, b[j].y, zb},
+            p3{b[i].x, b[i].y, zb};
         const Vec3 n = Cross(p3 - p0, p1 - p0).Normalized();
         if (n.LengthSq() == 0) continue;
         const uint32_t base = uint32_t(m.vertices.size());
@@ -105,7 +108,8 @@ MeshData Extrude(std::span<const Vec2> outline, float depth, float bevel, Color 
     if (SignedArea(p) < 0) std::reverse(p.begin(), p.end());
 
     Vec2 lo = p[0], hi = p[0];
-    for (Vec2 q : p) lo = {std::min(lo.x, q.x), std::min(lo.y, q.y)}, hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
+    for (Vec2 q : p)
+        lo = {std::min(lo.x, q.x), std::min(lo.y, q.y)}, hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
     const Vec2 size{std::max(hi.x - lo.x, 1e-6f), std::max(hi.y - lo.y, 1e-6f)};
     const float h = depth * 0.5f;
     const float b = Clamp(bevel, 0.0f, std::min({h, size.x * 0.25f, size.y * 0.25f}));

@@ -8,7 +8,9 @@ namespace sh::mesh {
 namespace {
 
 // Outward 2D normal (in radius, y) of the profile edge a -> b.
-Vec2 EdgeNormal(Vec2 a, Vec2 b) { return Vec2(b.y - a.y, -(b.x - a.x)).Normalized(); }
+Vec2 EdgeNormal(Vec2 a, Vec2 b) {
+    return Vec2(b.y - a.y, -(b.x - a.x)).Normalized();
+}
 
 struct ProfileVertex {
     Vec2 point;   // radius, y

@@ -22,11 +22,14 @@ struct FaceAxes {
     Vec3 n, u, v;
 };
 constexpr FaceAxes kFaces[6] = {
-    {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},
-    {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
+    {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+    {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+    {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
 };
 
-float Along(Vec3 size, Vec3 axis) { return std::fabs(Dot(size, axis)); }
+float Along(Vec3 size, Vec3 axis) {
+    return std::fabs(Dot(size, axis));
+}
 
 // Grid coordinates across one axis of half-size h with rounded edges of radius r:
 // tangent-spaced in the rounded zone so each face carries its 45 degrees of each edge.
@@ -46,8 +49,7 @@ MeshData Box(Vec3 size, Color color) {
     MeshData m;
     const uint32_t c = PackColor(color);
     const Vec3 h = size * 0.5f;
-    for (const FaceAxes& f : kFaces)
-        AddQuad(m, Scale(f.n, h), f.u * Along(h, f.u), f.v * Along(h, f.v), c);
+    for (const FaceAxes& f : kFaces) AddQuad(m, Scale(f.n, h), f.u * Along(h, f.u), f.v * Along(h, f.v), c);
     return m;
 }
 

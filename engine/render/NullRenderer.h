@@ -15,7 +15,9 @@ protected:
     bool UploadMesh(uint32_t, const MeshData&, MeshUsage, bool) override { return true; }
     void ReleaseMesh(uint32_t) override {}
     bool UploadTexture(uint32_t, const TextureDesc&, const void*) override { return true; }
-    bool UpdateTextureRegion(uint32_t, const TextureDesc&, int, int, int, int, const void*) override { return true; }
+    bool UpdateTextureRegion(uint32_t, const TextureDesc&, int, int, int, int, const void*) override {
+        return true;
+    }
     void ReleaseTexture(uint32_t) override {}
     void Render(const FrameData& frame, const Canvas2D& canvas, FrameStats& stats) override;
 };

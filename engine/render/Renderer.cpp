@@ -67,8 +67,10 @@ const MeshInfo* Renderer::FindMesh(MeshHandle mesh) const {
 }
 
 TextureHandle Renderer::CreateTexture(const TextureDesc& desc, const void* pixels) {
-    if (desc.width <= 0 || desc.height <= 0 || desc.width > kMaxTextureSize || desc.height > kMaxTextureSize) {
-        Log::Error("render: texture size ", desc.width, "x", desc.height, " rejected (1..", kMaxTextureSize, ")");
+    if (desc.width <= 0 || desc.height <= 0 || desc.width > kMaxTextureSize ||
+        desc.height > kMaxTextureSize) {
+        Log::Error("render: texture size ", desc.width, "x", desc.height, " rejected (1..", kMaxTextureSize,
+                   ")");
         return {};
     }
     const uint32_t id = nextTexture_++;
@@ -84,7 +86,8 @@ bool Renderer::UpdateTexture(TextureHandle texture, int x, int y, int width, int
         return false;
     }
     const TextureDesc& d = it->second;
-    if (!pixels || width <= 0 || height <= 0 || x < 0 || y < 0 || x + width > d.width || y + height > d.height) {
+    if (!pixels || width <= 0 || height <= 0 || x < 0 || y < 0 || x + width > d.width ||
+        y + height > d.height) {
         Log::Warning("render: texture ", texture.id, " update ", width, "x", height, " at ", x, ",", y,
                      " is outside its ", d.width, "x", d.height, " pixels; ignored");
         return false;
@@ -118,23 +121,31 @@ void Renderer::BeginFrame(int width, int height) {
     inFrame_ = true;
 }
 
-void Renderer::AddCamera(const Camera& camera) { frame_.cameras.push_back(camera); }
+void Renderer::AddCamera(const Camera& camera) {
+    frame_.cameras.push_back(camera);
+}
 
 void Renderer::SetLight(const DirectionalLight& light) {
     frame_.light = light;
     frame_.hasLight = true;
 }
 
-void Renderer::SetEnvironment(const Environment& environment) { frame_.environment = environment; }
-void Renderer::SetHole(const HoleDesc& hole) { frame_.hole = hole; }
+void Renderer::SetEnvironment(const Environment& environment) {
+    frame_.environment = environment;
+}
+void Renderer::SetHole(const HoleDesc& hole) {
+    frame_.hole = hole;
+}
 
 bool Renderer::CheckDrawable(MeshHandle mesh) {
     if (meshes_.count(mesh.id)) return true;
-    if (warnedMeshes_.insert(mesh.id).second) Log::Warning("render: draw of unknown mesh ", mesh.id, " skipped");
+    if (warnedMeshes_.insert(mesh.id).second)
+        Log::Warning("render: draw of unknown mesh ", mesh.id, " skipped");
     return false;
 }
 
-void Renderer::Submit(MeshHandle mesh, const Material& material, const Mat4& model, Color tint, uint32_t layer) {
+void Renderer::Submit(MeshHandle mesh, const Material& material, const Mat4& model, Color tint,
+                      uint32_t layer) {
     if (!CheckDrawable(mesh)) return;
     frame_.items.push_back({mesh, &material, model, PackColor(tint), std::min(layer, 31u)});
 }
@@ -143,7 +154,8 @@ void Renderer::SubmitInstanced(MeshHandle mesh, const Material& material, std::s
                                std::span<const Color> tints, uint32_t layer) {
     if (!CheckDrawable(mesh)) return;
     if (!tints.empty() && tints.size() != models.size())
-        Log::Warning("render: ", models.size(), " instances with ", tints.size(), " tints; missing tints are white");
+        Log::Warning("render: ", models.size(), " instances with ", tints.size(),
+                     " tints; missing tints are white");
     frame_.items.reserve(frame_.items.size() + models.size());
     for (size_t i = 0; i < models.size(); ++i) {
         const uint32_t tint = i < tints.size() ? PackColor(tints[i]) : 0xFFFFFFFFu;

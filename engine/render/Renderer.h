@@ -1,8 +1,10 @@
 #pragma once
-// The renderer's interface. Each frame the caller submits cameras, the light, the
-// environment, the hole and (mesh, material, model matrix) items plus 2D quads; EndFrame
-// sorts and draws them. GlRenderer draws with OpenGL; NullRenderer draws nothing, for
-// headless runs. Resources (meshes, textures) live until destroyed.
+// The renderer's interface. Each frame the caller submits cameras, the light, the hole and
+// (mesh, material, model matrix) items plus 2D quads; EndFrame sorts and draws them.
+// BeginFrame forgets the last frame's cameras, light, hole, items and quads; the
+// environment (ambient, fog, sky) stays until set again. GlRenderer draws with OpenGL;
+// NullRenderer draws nothing, for headless runs. Resources (meshes, textures) live until
+// destroyed.
 
 #include <cstdint>
 #include <span>
@@ -42,10 +44,10 @@ struct FrameData {
 
 struct FrameStats {
     int cameras = 0;
-    int items = 0;        // submitted
-    int drawCalls = 0;    // 3D and 2D, all passes
-    int instances = 0;    // drawn 3D instances, all passes
-    int triangles = 0;    // 3D and 2D, all passes
+    int items = 0;      // submitted
+    int drawCalls = 0;  // 3D and 2D, all passes
+    int instances = 0;  // drawn 3D instances, all passes
+    int triangles = 0;  // 3D and 2D, all passes
     int uiBatches = 0;
 };
 
@@ -109,8 +111,8 @@ protected:
     virtual bool UploadMesh(uint32_t id, const MeshData& data, MeshUsage usage, bool isNew) = 0;
     virtual void ReleaseMesh(uint32_t id) = 0;
     virtual bool UploadTexture(uint32_t id, const TextureDesc& desc, const void* pixels) = 0;
-    virtual bool UpdateTextureRegion(uint32_t id, const TextureDesc& desc, int x, int y, int width, int height,
-                                     const void* pixels) = 0;
+    virtual bool UpdateTextureRegion(uint32_t id, const TextureDesc& desc, int x, int y, int width,
+                                     int height, const void* pixels) = 0;
     virtual void ReleaseTexture(uint32_t id) = 0;
     // Draws `frame` and the canvas; fills `stats` beyond the submission counts.
     virtual void Render(const FrameData& frame, const Canvas2D& canvas, FrameStats& stats) = 0;

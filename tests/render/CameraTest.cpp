@@ -24,7 +24,7 @@ TEST(Camera, PointAheadLandsMidScreenAndRightIsScreenRight) {
     EXPECT_NEAR(s.y, 480, 1e-2);
     EXPECT_NEAR(s.z, 12, 1e-4);
     EXPECT_GT(c.WorldToScreenPoint(ahead + c.Right(), 540, 960).x, 270.0f);
-    EXPECT_LT(c.WorldToScreenPoint(ahead + c.Up(), 540, 960).y, 480.0f);  // up is up the screen
+    EXPECT_LT(c.WorldToScreenPoint(ahead + c.Up(), 540, 960).y, 480.0f);          // up is up the screen
     EXPECT_LT(c.WorldToScreenPoint(c.position - c.Forward(), 540, 960).z, 0.0f);  // behind
 }
 
@@ -62,7 +62,7 @@ TEST(Frustum, CullsSpheresOutsideOnly) {
     const Frustum f = Frustum::FromMatrix(c.ProjectionMatrix(0.5625f) * c.ViewMatrix());
     const Vec3 ahead = c.position + c.Forward() * 20;
     EXPECT_TRUE(f.IntersectsSphere(ahead, 0.1f));
-    EXPECT_FALSE(f.IntersectsSphere(c.position - c.Forward() * 5, 1));  // behind
+    EXPECT_FALSE(f.IntersectsSphere(c.position - c.Forward() * 5, 1));    // behind
     EXPECT_FALSE(f.IntersectsSphere(c.position + c.Forward() * 150, 1));  // past far
     EXPECT_FALSE(f.IntersectsSphere(ahead + c.Right() * 40, 1));
     EXPECT_TRUE(f.IntersectsSphere(ahead + c.Right() * 40, 35));  // big enough to reach in

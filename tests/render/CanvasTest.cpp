@@ -64,8 +64,9 @@ TEST(Canvas2D, MasksNestAndEachPopReturnsToTheDepthBefore) {
     c.PopStencilMask();
     c.DrawQuad(Rect(10, 10, 10, 10));
     using K = Batch2D::Kind;
-    const std::vector<std::pair<K, int>> expected = {{K::PushMask, 0}, {K::Draw, 1}, {K::PushMask, 1}, {K::Draw, 2},
-                                                     {K::PopMask, 1},  {K::Draw, 1}, {K::PopMask, 0},  {K::Draw, 0}};
+    const std::vector<std::pair<K, int>> expected = {{K::PushMask, 0}, {K::Draw, 1},    {K::PushMask, 1},
+                                                     {K::Draw, 2},     {K::PopMask, 1}, {K::Draw, 1},
+                                                     {K::PopMask, 0},  {K::Draw, 0}};
     ASSERT_EQ(c.Batches().size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(c.Batches()[i].kind, expected[i].first) << i;

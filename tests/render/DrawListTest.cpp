@@ -64,7 +64,8 @@ TEST_F(DrawListTest, TransparentItemsDrawFarToNearAfterRenderQueue) {
     const PassList p = Build({});
     std::vector<float> z;
     for (const DrawBatch& b : p.transparent)
-        for (uint32_t i = 0; i < b.instanceCount; ++i) z.push_back(p.instances[b.firstInstance + i].model(2, 3));
+        for (uint32_t i = 0; i < b.instanceCount; ++i)
+            z.push_back(p.instances[b.firstInstance + i].model(2, 3));
     EXPECT_EQ(z, (std::vector<float>{8, 3, 1, 20}));
     // Neighbours in that order with one material and mesh still share a draw.
     EXPECT_EQ(p.transparent.size(), 2u);
@@ -75,8 +76,8 @@ TEST_F(DrawListTest, CullsByFrustumLayerAndShadowCasting) {
     Material noShadow;
     noShadow.castShadows = false;
     renderer.Submit(cube, paint, At(0, 0));
-    renderer.Submit(cube, paint, At(0, -20));         // behind the camera
-    renderer.Submit(cube, paint, At(0, 0), {}, 3);    // layer 3
+    renderer.Submit(cube, paint, At(0, -20));       // behind the camera
+    renderer.Submit(cube, paint, At(0, 0), {}, 3);  // layer 3
     renderer.Submit(ball, noShadow, At(0, 1));
     renderer.Submit(ball, glass, At(0, 1));
     PassFilter all;

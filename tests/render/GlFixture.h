@@ -24,9 +24,11 @@ inline std::ostream& operator<<(std::ostream& o, const Rgba& c) {
 inline ::testing::AssertionResult Near(Rgba got, Color want, int tolerance = 6) {
     const int r = int(std::lround(want.r * 255)), g = int(std::lround(want.g * 255)),
               b = int(std::lround(want.b * 255));
-    if (std::abs(got.r - r) <= tolerance && std::abs(got.g - g) <= tolerance && std::abs(got.b - b) <= tolerance)
+    if (std::abs(got.r - r) <= tolerance && std::abs(got.g - g) <= tolerance &&
+        std::abs(got.b - b) <= tolerance)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel " << got << " is not near (" << r << ", " << g << ", " << b << ")";
+    return ::testing::AssertionFailure()
+           << "pixel " << got << " is not near (" << r << ", " << g << ", " << b << ")";
 }
 
 class GlTest : public ::testing::TestWithParam<GlApi> {

@@ -388,7 +388,8 @@ TEST_P(GlRender, DynamicMeshesGrowAndShrinkAcrossUpdates) {
     // Many more vertices than the buffer first held: a row of boxes.
     std::vector<MeshData> boxes(12, mesh::Box({0.5f, 0.5f, 0.5f}));
     std::vector<mesh::MeshPart> parts;
-    for (int i = 0; i < 12; ++i) parts.push_back({&boxes[i], Mat4::Translation({(i - 6) * 0.8f, 0, 0}), Color::White()});
+    for (int i = 0; i < 12; ++i)
+        parts.push_back({&boxes[i], Mat4::Translation({(i - 6) * 0.8f, 0, 0}), Color::White()});
     const MeshData row = mesh::Merge(parts);
     for (const MeshData* data : {&row, static_cast<const MeshData*>(&boxes[0])}) {
         ASSERT_TRUE(R().UpdateMesh(dyn, *data));

@@ -45,7 +45,8 @@ bool IsClosed(const MeshData& m) {
 double WorstNormalAgreement(const MeshData& m) {
     double worst = 1;
     for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
-        const Vertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]], &c = m.vertices[m.indices[i + 2]];
+        const Vertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]],
+                     &c = m.vertices[m.indices[i + 2]];
         const Vec3 face = Cross(b.position - a.position, c.position - a.position).Normalized();
         for (const Vertex* v : {&a, &b, &c}) worst = std::min(worst, double(Dot(face, v->normal)));
     }
@@ -55,32 +56,43 @@ double WorstNormalAgreement(const MeshData& m) {
 struct ShapeCase {
     const char* name;
     std::function<MeshData()> build;
-    double volume;      // expected, 0 to skip
-    double tolerance;   // relative
+    double volume;     // expected, 0 to skip
+    double tolerance;  // relative
 };
 
-const Vec2 kStar[] = {{0, 1}, {0.25f, 0.3f}, {1, 0}, {0.25f, -0.3f}, {0, -1}, {-0.25f, -0.3f}, {-1, 0}, {-0.25f, 0.3f}};
+const Vec2 kStar[] = {{0, 1},  {0.25f, 0.3f},   {1, 0},  {0.25f, -0.3f},
+                      {0, -1}, {-0.25f, -0.3f}, {-1, 0}, {-0.25f, 0.3f}};
 // Clockwise on purpose: the builder must fix the winding.
 const Vec2 kSquareCw[] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
 
 const ShapeCase kShapes[] = {
-    {"box", [] { return mesh::Box({2, 3, 4}); }, 24, 1e-5},
+    {"box",
+     [] {
+         return mesh::Box({2, 3, 4});
+     },
+     24, 1e-5},
     // Core, face slabs, edge quarter-cylinders and corner spheres.
-    {"rounded box", [] { return mesh::RoundedBox({2, 2, 2}, 0.5f, 4); }, 1 + 3 + kPi * 0.25 * 3 + 4.0 / 3 * kPi * 0.125, 0.02},
+    {"rounded box",
+     [] {
+         return mesh::RoundedBox({2, 2, 2}, 0.5f, 4);
+     },
+     1 + 3 + kPi * 0.25 * 3 + 4.0 / 3 * kPi * 0.125, 0.02},
     {"cylinder", [] { return mesh::Cylinder(1, 2, 64); }, 2 * kPi, 0.01},
     {"cone", [] { return mesh::Cone(1, 3, 64); }, kPi, 0.01},
     {"sphere", [] { return mesh::Sphere(1, 48, 32); }, 4.0 / 3 * kPi, 0.01},
     {"capsule", [] { return mesh::Capsule(0.5f, 3, 48, 32); }, kPi * 0.25 * 2 + 4.0 / 3 * kPi * 0.125, 0.01},
     {"short capsule", [] { return mesh::Capsule(0.5f, 1, 48, 32); }, 4.0 / 3 * kPi * 0.125, 0.01},
-    {"torus", [] { return mesh::Torus(2, 0.5f, 96, 48); }, 2 * kPi * kPi * 2 * 0.25, 0.01},
+    {"torus", [] { return mesh::Torus(2, 0.5f, 96, 48); }, 2 * kPi* kPi * 2 * 0.25, 0.01},
     // The star outline is clockwise with an area of 1.1.
     {"star extrusion", [] { return mesh::Extrude(kStar, 0.5f); }, 1.1 * 0.5, 1e-4},
     {"bevelled star", [] { return mesh::Extrude(kStar, 0.5f, 0.05f); }, 0, 0},
     {"clockwise square", [] { return mesh::Extrude(kSquareCw, 2.0f, 0.1f); }, 0, 0},
-    {"lathe vase", [] {
+    {"lathe vase",
+     [] {
          const Vec2 p[] = {{0, 0}, {0.5f, 0}, {0.7f, 0.4f}, {0.4f, 1}, {0.45f, 1.3f}, {0, 1.3f}};
          return mesh::Lathe(p, 24);
-     }, 0, 0},
+     },
+     0, 0},
 };
 
 TEST(MeshBuilder, ShapesAreClosedOutwardAndWellSized) {
@@ -151,7 +163,8 @@ TEST(MeshData, TransformKeepsNormalsPerpendicularUnderNonUniformScale) {
     MeshData m = mesh::Extrude(tri, 0.2f);
     m.Transform(Mat4::Scaling({4, 1, 1}));
     for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
-        const Vertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]], &c = m.vertices[m.indices[i + 2]];
+        const Vertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]],
+                     &c = m.vertices[m.indices[i + 2]];
         const Vec3 face = Cross(b.position - a.position, c.position - a.position).Normalized();
         EXPECT_NEAR(Dot(face, a.normal), 1.0f, 1e-4);
     }

@@ -14,7 +14,7 @@ TEST(LetterBox, FitsTheDesignAspectWithBarsOnTheLongSide) {
         PixelRect want;
     };
     const Case cases[] = {
-        {540, 1170, 540.0f / 1170, {0, 0, 540, 1170}},   // exact
+        {540, 1170, 540.0f / 1170, {0, 0, 540, 1170}},     // exact
         {1000, 1170, 540.0f / 1170, {230, 0, 540, 1170}},  // too wide: side bars
         {540, 1500, 540.0f / 1170, {0, 165, 540, 1170}},   // too tall: top and bottom
         {300, 200, 0.0f, {0, 0, 300, 200}},                // no aspect: whole window

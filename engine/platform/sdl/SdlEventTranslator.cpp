@@ -15,17 +15,28 @@ void SetPointer(PlatformEvent& out, float windowX, float windowY, const EventSpa
 
 bool TranslateWindowEvent(const SDL_WindowEvent& w, PlatformEvent& out) {
     switch (w.event) {
-        case SDL_WINDOWEVENT_FOCUS_GAINED: out.type = PlatformEventType::FocusGained; return true;
-        case SDL_WINDOWEVENT_FOCUS_LOST: out.type = PlatformEventType::FocusLost; return true;
-        case SDL_WINDOWEVENT_MINIMIZED: out.type = PlatformEventType::Minimised; return true;
-        case SDL_WINDOWEVENT_RESTORED: out.type = PlatformEventType::Restored; return true;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            out.type = PlatformEventType::FocusGained;
+            return true;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            out.type = PlatformEventType::FocusLost;
+            return true;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            out.type = PlatformEventType::Minimised;
+            return true;
+        case SDL_WINDOWEVENT_RESTORED:
+            out.type = PlatformEventType::Restored;
+            return true;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             out.type = PlatformEventType::Resized;
             out.width = w.data1;
             out.height = w.data2;
             return true;
-        case SDL_WINDOWEVENT_CLOSE: out.type = PlatformEventType::Quit; return true;
-        default: return false;
+        case SDL_WINDOWEVENT_CLOSE:
+            out.type = PlatformEventType::Quit;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -34,10 +45,17 @@ bool TranslateWindowEvent(const SDL_WindowEvent& w, PlatformEvent& out) {
 bool TranslateSdlEvent(const SDL_Event& e, const EventSpace& space, PlatformEvent& out) {
     out = PlatformEvent{};
     switch (e.type) {
-        case SDL_QUIT: out.type = PlatformEventType::Quit; return true;
-        case SDL_WINDOWEVENT: return TranslateWindowEvent(e.window, out);
-        case SDL_APP_WILLENTERBACKGROUND: out.type = PlatformEventType::Minimised; return true;
-        case SDL_APP_DIDENTERFOREGROUND: out.type = PlatformEventType::Restored; return true;
+        case SDL_QUIT:
+            out.type = PlatformEventType::Quit;
+            return true;
+        case SDL_WINDOWEVENT:
+            return TranslateWindowEvent(e.window, out);
+        case SDL_APP_WILLENTERBACKGROUND:
+            out.type = PlatformEventType::Minimised;
+            return true;
+        case SDL_APP_DIDENTERFOREGROUND:
+            out.type = PlatformEventType::Restored;
+            return true;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             out.type = e.type == SDL_KEYDOWN ? PlatformEventType::KeyDown : PlatformEventType::KeyUp;
@@ -47,7 +65,8 @@ bool TranslateSdlEvent(const SDL_Event& e, const EventSpace& space, PlatformEven
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
-            out.type = e.type == SDL_MOUSEBUTTONDOWN ? PlatformEventType::PointerDown : PlatformEventType::PointerUp;
+            out.type =
+                e.type == SDL_MOUSEBUTTONDOWN ? PlatformEventType::PointerDown : PlatformEventType::PointerUp;
             out.pressed = e.type == SDL_MOUSEBUTTONDOWN;
             SetPointer(out, float(e.button.x), float(e.button.y), space);
             return true;
@@ -69,7 +88,8 @@ bool TranslateSdlEvent(const SDL_Event& e, const EventSpace& space, PlatformEven
             out.pressed = e.type != SDL_FINGERUP;
             SetPointer(out, e.tfinger.x * space.windowWidth, e.tfinger.y * space.windowHeight, space);
             return true;
-        default: return false;
+        default:
+            return false;
     }
 }
 

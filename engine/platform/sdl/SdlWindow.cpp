@@ -25,7 +25,8 @@ namespace {
 
 void RequestContext(bool gles) {
     SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
@@ -62,10 +63,11 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowConfig& config) {
     if (config.api != GlApi::Desktop33) attempts.push_back(true);
     for (bool gles : attempts) {
         RequestContext(gles);
-        SDL_Window* window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                              config.width, config.height, flags);
+        SDL_Window* window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                              SDL_WINDOWPOS_CENTERED, config.width, config.height, flags);
         if (!window) {
-            Log::Warning("window: cannot create a ", gles ? "GLES 3.0" : "GL 3.3", " window: ", SDL_GetError());
+            Log::Warning("window: cannot create a ", gles ? "GLES 3.0" : "GL 3.3",
+                         " window: ", SDL_GetError());
             continue;
         }
         SDL_GLContext context = SDL_GL_CreateContext(window);
@@ -111,8 +113,12 @@ std::vector<PlatformEvent> SdlWindow::PollEvents() {
     return events;
 }
 
-void SdlWindow::SwapBuffers() { SDL_GL_SwapWindow(impl_->window); }
-void SdlWindow::MakeCurrent() { SDL_GL_MakeCurrent(impl_->window, impl_->context); }
+void SdlWindow::SwapBuffers() {
+    SDL_GL_SwapWindow(impl_->window);
+}
+void SdlWindow::MakeCurrent() {
+    SDL_GL_MakeCurrent(impl_->window, impl_->context);
+}
 
 void SdlWindow::SetSize(int width, int height) {
     if (width <= 0 || height <= 0) {
@@ -122,7 +128,9 @@ void SdlWindow::SetSize(int width, int height) {
     SDL_SetWindowSize(impl_->window, width, height);
 }
 
-void SdlWindow::SetTitle(const std::string& title) { SDL_SetWindowTitle(impl_->window, title.c_str()); }
+void SdlWindow::SetTitle(const std::string& title) {
+    SDL_SetWindowTitle(impl_->window, title.c_str());
+}
 
 int SdlWindow::DrawableWidth() const {
     int w = 0, h = 0;
@@ -142,8 +150,12 @@ PixelRect SdlWindow::GameArea() const {
     return FitLetterBox(w, h, impl_->designAspect);
 }
 
-float SdlWindow::DesignAspect() const { return impl_->designAspect; }
-bool SdlWindow::IsGles() const { return impl_->gles; }
+float SdlWindow::DesignAspect() const {
+    return impl_->designAspect;
+}
+bool SdlWindow::IsGles() const {
+    return impl_->gles;
+}
 
 std::string SdlWindow::GlDescription() const {
     auto str = [](GLenum name) {

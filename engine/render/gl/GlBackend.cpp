@@ -25,13 +25,16 @@ namespace {
 void SetVertexLayout(bool instanced) {
     const GLsizei stride = sizeof(Vertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, normal)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, color)));
     if (!instanced) return;
     for (GLuint i = 4; i <= 8; ++i) {
         glEnableVertexAttribArray(i);
@@ -150,11 +153,13 @@ bool GlBackend::Init() {
     glBindBuffer(GL_ARRAY_BUFFER, canvasVbo_);
     const GLsizei stride = sizeof(Vertex2D);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex2D, position)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex2D, position)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex2D, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex2D, color)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex2D, color)));
     glEnableVertexAttribArray(3);
     glVertexAttribIPointer(3, 1, GL_UNSIGNED_INT, stride, reinterpret_cast<void*>(offsetof(Vertex2D, flags)));
     glBindVertexArray(0);
@@ -182,7 +187,8 @@ bool GlBackend::EnsureShadowMap() {
     }
     shadowSize_ = size;
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -235,8 +241,10 @@ bool GlBackend::EnsureTarget(int width, int height) {
     }
     glGenRenderbuffers(1, &t.depthRb);
     glBindRenderbuffer(GL_RENDERBUFFER, t.depthRb);
-    if (samples) glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
-    else glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    if (samples)
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
+    else
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depthRb);
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     if (!complete) {
@@ -274,7 +282,8 @@ bool GlBackend::UploadTexture(uint32_t id, const TextureDesc& desc, const void* 
     glBindTexture(GL_TEXTURE_2D, t.id);
     const PixelFormat f = FormatOf(desc.format);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GLint(f.internal), desc.width, desc.height, 0, f.format, GL_UNSIGNED_BYTE, pixels);
+    glTexImage2D(GL_TEXTURE_2D, 0, GLint(f.internal), desc.width, desc.height, 0, f.format, GL_UNSIGNED_BYTE,
+                 pixels);
     const GLint mag = desc.linearFilter ? GL_LINEAR : GL_NEAREST;
     GLint min = mag;
     if (desc.mipmaps) {
@@ -328,7 +337,8 @@ void GlBackend::Render(const FrameData& frame, const Canvas2D& canvas, FrameStat
     std::vector<const Camera*> cameras;
     for (const Camera& c : frame.cameras)
         if (c.enabled) cameras.push_back(&c);
-    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     for (const Camera* c : cameras) DrawCamera(frame, *c, stats);
 
     DrawCanvas(canvas, frame.width, frame.height, stats);
@@ -336,8 +346,8 @@ void GlBackend::Render(const FrameData& frame, const Canvas2D& canvas, FrameStat
     if (target_.drawFbo != target_.resolveFbo) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.drawFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target_.resolveFbo);
-        glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, frame.width, frame.height, GL_COLOR_BUFFER_BIT,
-                          GL_NEAREST);
+        glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, frame.width, frame.height,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     target_.hasFrame = true;
@@ -370,7 +380,9 @@ bool GlBackend::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) 
     return true;
 }
 
-void GlBackend::Finish() { glFinish(); }
+void GlBackend::Finish() {
+    glFinish();
+}
 
 void GlBackend::Present(int windowWidth, int windowHeight, const ScreenRect& target) {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

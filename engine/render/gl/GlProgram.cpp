@@ -65,7 +65,9 @@ bool GlProgram::Build(const std::string& name, const char* vertex, const char* f
     return true;
 }
 
-void GlProgram::Use() const { glUseProgram(program_); }
+void GlProgram::Use() const {
+    glUseProgram(program_);
+}
 
 int GlProgram::Location(const char* uniform) {
     auto it = locations_.find(uniform);
@@ -75,13 +77,29 @@ int GlProgram::Location(const char* uniform) {
     return loc;
 }
 
-void GlProgram::Set(const char* u, int v) { glUniform1i(Location(u), v); }
-void GlProgram::Set(const char* u, float v) { glUniform1f(Location(u), v); }
-void GlProgram::Set(const char* u, Vec2 v) { glUniform2f(Location(u), v.x, v.y); }
-void GlProgram::Set(const char* u, Vec3 v) { glUniform3f(Location(u), v.x, v.y, v.z); }
-void GlProgram::Set(const char* u, Vec4 v) { glUniform4f(Location(u), v.x, v.y, v.z, v.w); }
-void GlProgram::Set(const char* u, Color c) { glUniform4f(Location(u), c.r, c.g, c.b, c.a); }
-void GlProgram::SetRgb(const char* u, Color c) { glUniform3f(Location(u), c.r, c.g, c.b); }
-void GlProgram::Set(const char* u, const Mat4& m) { glUniformMatrix4fv(Location(u), 1, GL_FALSE, m.m); }
+void GlProgram::Set(const char* u, int v) {
+    glUniform1i(Location(u), v);
+}
+void GlProgram::Set(const char* u, float v) {
+    glUniform1f(Location(u), v);
+}
+void GlProgram::Set(const char* u, Vec2 v) {
+    glUniform2f(Location(u), v.x, v.y);
+}
+void GlProgram::Set(const char* u, Vec3 v) {
+    glUniform3f(Location(u), v.x, v.y, v.z);
+}
+void GlProgram::Set(const char* u, Vec4 v) {
+    glUniform4f(Location(u), v.x, v.y, v.z, v.w);
+}
+void GlProgram::Set(const char* u, Color c) {
+    glUniform4f(Location(u), c.r, c.g, c.b, c.a);
+}
+void GlProgram::SetRgb(const char* u, Color c) {
+    glUniform3f(Location(u), c.r, c.g, c.b);
+}
+void GlProgram::Set(const char* u, const Mat4& m) {
+    glUniformMatrix4fv(Location(u), 1, GL_FALSE, m.m);
+}
 
 }  // namespace sh::gl

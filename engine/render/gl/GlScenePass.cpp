@@ -71,12 +71,14 @@ void GlBackend::SetMaterial(GlProgram& program, const Material& m, const FrameDa
         program.Set("uColorA", m.GetColor(Material::kColorA, m.color));
         program.Set("uColorB", m.GetColor(Material::kColorB, m.color));
     }
-    program.SetRgb("uEdgeColor", dissolve > 0.0f ? m.GetColor(Material::kEdgeColor, kDefaultEdge) : Color::Black());
+    program.SetRgb("uEdgeColor",
+                   dissolve > 0.0f ? m.GetColor(Material::kEdgeColor, kDefaultEdge) : Color::Black());
     program.Set("uFlags", flags);
     program.Set("uColor", m.color);
     program.SetRgb("uEmissive", m.emissive);
     SetCull(m.cull);
-    if (m.blend == BlendMode::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    if (m.blend == BlendMode::Additive)
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     else if (m.blend == BlendMode::Transparent)
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
@@ -102,8 +104,8 @@ void GlBackend::DrawBatches(const std::vector<DrawBatch>& batches, GlProgram& pr
     glBindVertexArray(0);
 }
 
-float GlBackend::DrawShadowMap(const FrameData& frame, const Camera& camera, float aspect, Mat4& lightViewProj,
-                               FrameStats& stats) {
+float GlBackend::DrawShadowMap(const FrameData& frame, const Camera& camera, float aspect,
+                               Mat4& lightViewProj, FrameStats& stats) {
     const ShadowView view = FitShadow(camera, aspect, frame.light, shadowSize_);
     lightViewProj = view.viewProjection;
     // Casters matter when their shadow can reach the part of the view that shows shadows.
@@ -157,7 +159,8 @@ void GlBackend::DrawSky(const FrameData& frame, const Mat4& viewProj) {
     glDepthMask(GL_TRUE);
 }
 
-void GlBackend::DrawHole(const FrameData& frame, const Camera& camera, const Mat4& viewProj, FrameStats& stats) {
+void GlBackend::DrawHole(const FrameData& frame, const Camera& camera, const Mat4& viewProj,
+                         FrameStats& stats) {
     const HoleDesc& h = frame.hole;
     holeWall_.Use();
     holeWall_.Set("uViewProj", viewProj);
@@ -226,9 +229,14 @@ void GlBackend::DrawCamera(const FrameData& frame, const Camera& camera, FrameSt
             glClearColor(camera.background.r, camera.background.g, camera.background.b, camera.background.a);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
-        case ClearMode::Sky: glClear(GL_DEPTH_BUFFER_BIT); break;  // the sky fills in after the opaques
-        case ClearMode::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
-        case ClearMode::Nothing: break;
+        case ClearMode::Sky:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;  // the sky fills in after the opaques
+        case ClearMode::DepthOnly:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case ClearMode::Nothing:
+            break;
     }
 
     PassFilter filter;
@@ -241,7 +249,8 @@ void GlBackend::DrawCamera(const FrameData& frame, const Camera& camera, FrameSt
 
     const HoleDesc& hole = frame.hole;
     const Fog& fog = frame.environment.fog;
-    frameFlags_ = (shadows ? kFlagShadowsOn : 0) | (hole.enabled ? kFlagHoleOn : 0) | (fog.enabled ? kFlagFogOn : 0);
+    frameFlags_ =
+        (shadows ? kFlagShadowsOn : 0) | (hole.enabled ? kFlagHoleOn : 0) | (fog.enabled ? kFlagFogOn : 0);
     lit_.Use();
     lit_.Set("uViewProj", viewProj);
     lit_.Set("uLightViewProj", lightViewProj);
@@ -271,7 +280,8 @@ void GlBackend::DrawCamera(const FrameData& frame, const Camera& camera, FrameSt
     if (hole.enabled && hole.radius > 0.0f) DrawHole(frame, camera, viewProj, stats);
     // Drawn at the far plane behind everything opaque, so only uncovered pixels pay for it.
     if (camera.clear == ClearMode::Sky) DrawSky(frame, viewProj);
-    if (hole.enabled && hole.radius > 0.0f && hole.ring && hole.ringWidth > 0.0f) DrawRing(frame, viewProj, stats);
+    if (hole.enabled && hole.radius > 0.0f && hole.ring && hole.ringWidth > 0.0f)
+        DrawRing(frame, viewProj, stats);
 
     if (!pass_.transparent.empty()) {
         lit_.Use();

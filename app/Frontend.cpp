@@ -10,6 +10,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/text/TextSystem.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/visual/SceneRenderer.h"
 
 namespace sh::app {
 
@@ -29,11 +30,14 @@ std::unique_ptr<Frontend> Frontend::Create(int width, int height) {
         return nullptr;
     }
     f->text_ = std::make_unique<TextSystem>(FontChain::System());
+    f->scene_ = std::make_unique<SceneRenderer>(*f->renderer_);
+    f->scene_->SetTextSystem(f->text_.get());
     UiSystem::SetTextSystem(f->text_.get());
     return f;
 }
 
 Frontend::~Frontend() {
+    scene_.reset();
     UiSystem::SetTextSystem(nullptr);
     UiSystem::SetTextAtlasTexture({});
 }
@@ -65,10 +69,10 @@ void Frontend::UploadAtlas() {
     }
 }
 
-void Frontend::Draw(World& world, const std::function<void(Renderer&)>& drawScene) {
+void Frontend::Draw(World& world) {
     PixelRect area = window_->GameArea();
     renderer_->BeginFrame(area.width, area.height);
-    if (drawScene) drawScene(*renderer_);
+    scene_->Submit(world);
     // Texts lay out while the canvases draw; their new glyphs are uploaded before the
     // frame is rendered.
     if (!atlas_.Valid()) UploadAtlas();

@@ -13,6 +13,7 @@ struct PlatformEvent;
 class SdlWindow;
 class Renderer;
 class TextSystem;
+class SceneRenderer;
 class World;
 }  // namespace sh
 
@@ -33,8 +34,9 @@ public:
     int GameWidth() const;
     int GameHeight() const;
 
-    // Draws the frame: the 3D scene through `drawScene`, then every canvas, then shows it.
-    void Draw(World& world, const std::function<void(Renderer&)>& drawScene);
+    SceneRenderer& sceneRenderer() { return *scene_; }
+    // Draws the frame: the 3D scene, then every canvas, then shows it.
+    void Draw(World& world);
     // Writes the last drawn frame as a PNG.
     bool Screenshot(const std::string& path);
 
@@ -45,6 +47,7 @@ private:
     std::unique_ptr<SdlWindow> window_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<TextSystem> text_;
+    std::unique_ptr<SceneRenderer> scene_;
     TextureHandle atlas_;
     int atlasHeight_ = 0;
 };

@@ -24,6 +24,8 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/visual/SceneRenderer.h"
 #include "game/config/ABTest.h"
 #include "game/config/SettingsDump.h"
 #include "game/qa/ScriptPlayer.h"
@@ -157,7 +159,15 @@ int Run(const Options& options) {
     game::GameContext& context = game::GameContext::Current();
     context = game::GameContext{};
     context.world = &world;
-    context.renderer = frontend ? &frontend->renderer() : nullptr;
+    // Headless still has a renderer and scene renderer so the game sets them up the same way.
+    std::unique_ptr<NullRenderer> nullRenderer;
+    std::unique_ptr<SceneRenderer> nullScene;
+    if (!frontend) {
+        nullRenderer = std::make_unique<NullRenderer>();
+        nullScene = std::make_unique<SceneRenderer>(*nullRenderer);
+    }
+    context.renderer = frontend ? &frontend->renderer() : nullRenderer.get();
+    context.sceneRenderer = frontend ? &frontend->sceneRenderer() : nullScene.get();
     context.text = frontend ? &frontend->text() : nullptr;
     context.audio = audio.get();
     context.service = &service;
@@ -181,7 +191,7 @@ int Run(const Options& options) {
     bool screenshotTaken = false;
     if (frontend) {
         app.AddHook(App::Phase::Render, [&] {
-            frontend->Draw(world, nullptr);
+            frontend->Draw(world);
             if (!options.screenshot.empty() && !screenshotTaken &&
                 world.clock().Time() >= options.screenshotAt - 1e-9) {
                 screenshotTaken = true;
@@ -286,8 +296,11 @@ int Run(const Options& options) {
         !WriteStoreDump(game::SaveManager::File(), game::SaveManager::PreferencesStore(), options.dumpSave))
         status = 2;
     game::StateDump::Withdraw(&world);
-    world.DestroySceneObjects();
+    // Everything that holds meshes or sounds goes before the renderer and audio engine.
+    for (GameObject* root : world.RootObjects()) world.Destroy(root);
+    world.FlushDestroyed();
     SceneManager::Reset();
+    context = game::GameContext{};
     game::AdsAnalyticsService::SetInstance(nullptr);
     game::SaveManager::Close();
     (void)EscapeJson;

@@ -1,12 +1,13 @@
 #pragma once
 // What the app hands the scene builders: the running engine services and the QA options.
-// Pointers may be null (headless has no renderer; a test may leave out audio).
+// Pointers may be null in tests that leave a service out.
 
 #include <optional>
 #include <string>
 
 namespace sh {
 class Renderer;
+class SceneRenderer;
 class TextSystem;
 class AudioEngine;
 class World;
@@ -20,8 +21,11 @@ namespace sh::game {
 
 struct GameContext {
     World* world = nullptr;
-    Renderer* renderer = nullptr;    // null headless
-    TextSystem* text = nullptr;      // null headless
+    // Always present: a GL renderer in the window build, a null one headless (meshes and
+    // textures are still created, nothing is drawn).
+    Renderer* renderer = nullptr;
+    SceneRenderer* sceneRenderer = nullptr;  // the hole, fog and sky are set through it
+    TextSystem* text = nullptr;              // null headless
     AudioEngine* audio = nullptr;
     service::LocalService* service = nullptr;
     std::string dataDir;

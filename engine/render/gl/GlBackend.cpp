@@ -130,8 +130,9 @@ bool GlBackend::Init() {
                    " is too old; need GL 3.3 or GLES 3.0");
         return false;
     }
-    bool ok = lit_.Build("lit", kLitVertex, kLitFragment, gles_);
-    ok = shadow_.Build("shadow", kShadowVertex, kShadowFragment, gles_) && ok;
+    // The commonest variants now, so a broken shader shows at start rather than mid-game.
+    bool ok = Variant(kFlagLit | kFlagOpaque, false) != nullptr;
+    ok = Variant(0, true) != nullptr && ok;
     ok = sky_.Build("sky", kSkyVertex, kSkyFragment, gles_) && ok;
     ok = holeWall_.Build("hole wall", kHoleWallVertex, kHoleWallFragment, gles_) && ok;
     ok = ring_.Build("ring", kRingVertex, kRingFragment, gles_) && ok;
@@ -166,9 +167,6 @@ bool GlBackend::Init() {
 
     FillMesh(holeWallMesh_, HoleWallMesh(), false, false);
     FillMesh(ringMesh_, mesh::Annulus(1.0f, 2.0f, 96), false, false);
-    lit_.Use();
-    lit_.Set("uTexture", 0);
-    lit_.Set("uShadowMap", 1);
     canvas_.Use();
     canvas_.Set("uTexture", 0);
     glUseProgram(0);

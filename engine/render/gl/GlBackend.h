@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/render/DrawList.h"
 #include "engine/render/GlRenderer.h"
@@ -57,11 +58,15 @@ private:
     float DrawShadowMap(const FrameData& frame, const Camera& camera, float aspect, Mat4& lightViewProj,
                         FrameStats& stats);
     void DrawSky(const FrameData& frame, const Mat4& viewProj);
-    void DrawBatches(const std::vector<DrawBatch>& batches, GlProgram& program, bool shadowPass,
-                     FrameStats& stats);
+    void DrawBatches(const std::vector<DrawBatch>& batches, bool shadowPass, FrameStats& stats);
     void DrawHole(const FrameData& frame, const Camera& camera, const Mat4& viewProj, FrameStats& stats);
     void DrawRing(const FrameData& frame, const Mat4& viewProj, FrameStats& stats);
-    void SetMaterial(GlProgram& program, const Material& material, const FrameData& frame, bool shadowPass);
+    // The feature bits a material needs in this pass.
+    int VariantFlags(const Material& material, bool shadowPass) const;
+    // The compiled program for those bits, built on first use; null if it fails.
+    GlProgram* Variant(int flags, bool shadowPass);
+    void ApplyPassUniforms(GlProgram& program, bool shadowPass);
+    void SetMaterial(GlProgram& program, const Material& material, bool shadowPass);
     void UploadInstances(const std::vector<InstanceData>& instances);
     void BindInstances(uint32_t firstInstance);
     // 2D (GlCanvasPass.cpp).
@@ -74,7 +79,23 @@ private:
 
     GlRendererSettings settings_;
     bool gles_ = false;
-    GlProgram lit_, shadow_, sky_, holeWall_, ring_, canvas_;
+    struct CompiledVariant {
+        GlProgram program;
+        uint32_t passStamp = 0;  // the pass whose uniforms it holds
+    };
+    // Pass-wide values every lit variant receives.
+    struct PassUniforms {
+        Mat4 viewProj, lightViewProj;
+        Vec3 lightDir, cameraPos;
+        Color lightColor, ambient, fogColor;
+        Vec4 shadow, fog, hole;
+        float holeDepth = 1;
+    };
+    std::unordered_map<int, std::unique_ptr<CompiledVariant>> litVariants_, shadowVariants_;
+    std::unordered_set<int> failedVariants_;
+    PassUniforms passUniforms_;
+    uint32_t passStamp_ = 0;
+    GlProgram sky_, holeWall_, ring_, canvas_;
     std::unordered_map<uint32_t, GlMesh> meshes_;
     std::unordered_map<uint32_t, GlTexture> textures_;
     GlTarget target_;
@@ -89,7 +110,7 @@ private:
     GlMesh holeWallMesh_, ringMesh_;
     PassList pass_;  // reused each pass to keep its storage
     const Material* boundMaterial_ = nullptr;
-    int frameFlags_ = 0;  // kFlag* bits that hold for the whole pass
+    int passFlags_ = 0;  // kFlag* bits that hold for the whole pass
 };
 
 }  // namespace sh::gl

@@ -12,10 +12,11 @@ const char* Prefix(bool gles) {
     return gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
 }
 
-GLuint Compile(const std::string& name, GLenum kind, const char* source, bool gles) {
+GLuint Compile(const std::string& name, GLenum kind, const char* source, bool gles,
+               const std::string& defines) {
     const GLuint shader = glCreateShader(kind);
-    const char* parts[2] = {Prefix(gles), source};
-    glShaderSource(shader, 2, parts, nullptr);
+    const char* parts[3] = {Prefix(gles), defines.c_str(), source};
+    glShaderSource(shader, 3, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -36,9 +37,10 @@ GlProgram::~GlProgram() {
     if (program_) glDeleteProgram(program_);
 }
 
-bool GlProgram::Build(const std::string& name, const char* vertex, const char* fragment, bool gles) {
-    const GLuint vs = Compile(name, GL_VERTEX_SHADER, vertex, gles);
-    const GLuint fs = Compile(name, GL_FRAGMENT_SHADER, fragment, gles);
+bool GlProgram::Build(const std::string& name, const char* vertex, const char* fragment, bool gles,
+                      const std::string& defines) {
+    const GLuint vs = Compile(name, GL_VERTEX_SHADER, vertex, gles, defines);
+    const GLuint fs = Compile(name, GL_FRAGMENT_SHADER, fragment, gles, defines);
     if (!vs || !fs) {
         if (vs) glDeleteShader(vs);
         if (fs) glDeleteShader(fs);

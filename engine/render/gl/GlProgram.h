@@ -15,8 +15,10 @@ public:
     GlProgram(const GlProgram&) = delete;
     GlProgram& operator=(const GlProgram&) = delete;
 
-    // `gles` picks the version prefix. False (with a logged error) on a compile or link error.
-    bool Build(const std::string& name, const char* vertex, const char* fragment, bool gles);
+    // `gles` picks the version prefix; `defines` follow it in both stages. False (with a
+    // logged error) on a compile or link error.
+    bool Build(const std::string& name, const char* vertex, const char* fragment, bool gles,
+               const std::string& defines = {});
     void Use() const;
     unsigned Id() const { return program_; }
 

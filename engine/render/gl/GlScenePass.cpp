@@ -48,32 +48,83 @@ void GlBackend::BindInstances(uint32_t firstInstance) {
                           reinterpret_cast<void*>(base + offsetof(InstanceData, tint)));
 }
 
-void GlBackend::SetMaterial(GlProgram& program, const Material& m, const FrameData& frame, bool shadowPass) {
-    int flags = frameFlags_;
-    const float dissolve = m.GetFloat(Material::kDissolveValue, 0.0f);
-    if (dissolve > 0.0f) flags |= kFlagDissolve;
-    if (m.cutByHole) flags |= kFlagCutByHole;
-    program.Set("uDissolve", Vec3(dissolve, m.GetFloat(Material::kDissolveScale, 4.0f), 0.0f));
+int GlBackend::VariantFlags(const Material& m, bool shadowPass) const {
+    int flags = 0;
+    if (m.GetFloat(Material::kDissolveValue, 0.0f) > 0.0f) flags |= kFlagDissolve;
+    if (passFlags_ & kFlagHoleOn) {
+        flags |= kFlagHoleOn;
+        if (m.cutByHole) flags |= kFlagCutByHole;
+    }
+    if (shadowPass) return flags;
+    if (m.texture.Valid()) flags |= kFlagTextured;
+    if (m.HasColor(Material::kColorA) || m.HasColor(Material::kColorB)) flags |= kFlagGradient;
+    if (m.lit) {
+        flags |= kFlagLit;
+        if (m.receiveShadows && (passFlags_ & kFlagShadows)) flags |= kFlagShadows;
+    }
+    if (passFlags_ & kFlagFogOn) flags |= kFlagFogOn;
+    if (!m.IsTransparent()) flags |= kFlagOpaque;
+    return flags;
+}
+
+GlProgram* GlBackend::Variant(int flags, bool shadowPass) {
+    auto& cache = shadowPass ? shadowVariants_ : litVariants_;
+    auto it = cache.find(flags);
+    if (it != cache.end()) return &it->second->program;
+    const int failKey = flags | (shadowPass ? 1 << 30 : 0);
+    if (failedVariants_.count(failKey)) return nullptr;
+    auto v = std::make_unique<CompiledVariant>();
+    const bool ok =
+        shadowPass ? v->program.Build("shadow", kShadowVertex, kShadowFragment, gles_, VariantDefines(flags))
+                   : v->program.Build("lit", kLitVertex, kLitFragment, gles_, VariantDefines(flags));
+    if (!ok) {
+        failedVariants_.insert(failKey);
+        return nullptr;
+    }
+    v->program.Use();
+    if (!shadowPass) {
+        v->program.Set("uTexture", 0);
+        v->program.Set("uShadowMap", 1);
+    }
+    GlProgram* program = &v->program;
+    cache.emplace(flags, std::move(v));
+    return program;
+}
+
+void GlBackend::ApplyPassUniforms(GlProgram& program, bool shadowPass) {
+    const PassUniforms& u = passUniforms_;
+    program.Set("uHole", u.hole);
     if (shadowPass) {
-        program.Set("uFlags", flags);
+        program.Set("uViewProj", u.lightViewProj);
         return;
     }
+    program.Set("uViewProj", u.viewProj);
+    program.Set("uLightViewProj", u.lightViewProj);
+    program.Set("uLightDir", u.lightDir);
+    program.SetRgb("uLightColor", u.lightColor);
+    program.SetRgb("uAmbient", u.ambient);
+    program.Set("uShadow", u.shadow);
+    program.Set("uCameraPos", u.cameraPos);
+    program.Set("uFog", u.fog);
+    program.SetRgb("uFogColor", u.fogColor);
+    program.Set("uHoleDepth", u.holeDepth);
+}
+
+void GlBackend::SetMaterial(GlProgram& program, const Material& m, bool shadowPass) {
+    const float dissolve = m.GetFloat(Material::kDissolveValue, 0.0f);
+    if (dissolve > 0.0f)
+        program.Set("uDissolve", Vec3(dissolve, m.GetFloat(Material::kDissolveScale, 4.0f), 0.0f));
+    if (shadowPass) return;
     if (m.texture.Valid()) {
-        flags |= kFlagTextured;
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, TextureId(m.texture));
     }
-    if (m.lit) flags |= kFlagLit;
-    if (m.receiveShadows) flags |= kFlagReceiveShadows;
-    if (!m.IsTransparent()) flags |= kFlagOpaque;
     if (m.HasColor(Material::kColorA) || m.HasColor(Material::kColorB)) {
-        flags |= kFlagGradient;
         program.Set("uColorA", m.GetColor(Material::kColorA, m.color));
         program.Set("uColorB", m.GetColor(Material::kColorB, m.color));
     }
     program.SetRgb("uEdgeColor",
                    dissolve > 0.0f ? m.GetColor(Material::kEdgeColor, kDefaultEdge) : Color::Black());
-    program.Set("uFlags", flags);
     program.Set("uColor", m.color);
     program.SetRgb("uEmissive", m.emissive);
     SetCull(m.cull);
@@ -83,16 +134,32 @@ void GlBackend::SetMaterial(GlProgram& program, const Material& m, const FrameDa
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-void GlBackend::DrawBatches(const std::vector<DrawBatch>& batches, GlProgram& program, bool shadowPass,
-                            FrameStats& stats) {
+void GlBackend::DrawBatches(const std::vector<DrawBatch>& batches, bool shadowPass, FrameStats& stats) {
     boundMaterial_ = nullptr;
+    GlProgram* program = nullptr;
+    int programFlags = -1;
     for (const DrawBatch& b : batches) {
         auto it = meshes_.find(b.mesh.id);
         if (it == meshes_.end() || it->second.indexCount == 0) continue;
         if (b.material != boundMaterial_) {
-            SetMaterial(program, *b.material, Frame(), shadowPass);
+            const int flags = VariantFlags(*b.material, shadowPass);
+            if (flags != programFlags) {
+                program = Variant(flags, shadowPass);
+                programFlags = flags;
+                if (program) {
+                    program->Use();
+                    auto& cache = shadowPass ? shadowVariants_ : litVariants_;
+                    uint32_t& stamp = cache.at(flags)->passStamp;
+                    if (stamp != passStamp_) {
+                        ApplyPassUniforms(*program, shadowPass);
+                        stamp = passStamp_;
+                    }
+                }
+            }
+            if (program) SetMaterial(*program, *b.material, shadowPass);
             boundMaterial_ = b.material;
         }
+        if (!program) continue;
         glBindVertexArray(it->second.vao);
         BindInstances(b.firstInstance);
         glDrawElementsInstanced(GL_TRIANGLES, GLsizei(it->second.indexCount), GL_UNSIGNED_INT, nullptr,
@@ -133,11 +200,11 @@ float GlBackend::DrawShadowMap(const FrameData& frame, const Camera& camera, flo
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
-    shadow_.Use();
-    shadow_.Set("uViewProj", lightViewProj);
-    shadow_.Set("uHole", Vec4(frame.hole.center, frame.hole.radius));
-    frameFlags_ = frame.hole.enabled ? kFlagHoleOn : 0;
-    DrawBatches(pass_.opaque, shadow_, true, stats);
+    passFlags_ = frame.hole.enabled ? kFlagHoleOn : 0;
+    passUniforms_.lightViewProj = lightViewProj;
+    passUniforms_.hole = Vec4(frame.hole.center, std::max(frame.hole.radius, 0.0f));
+    ++passStamp_;
+    DrawBatches(pass_.opaque, true, stats);
     glDisable(GL_POLYGON_OFFSET_FILL);
     return view.depthRange;
 }
@@ -249,21 +316,22 @@ void GlBackend::DrawCamera(const FrameData& frame, const Camera& camera, FrameSt
 
     const HoleDesc& hole = frame.hole;
     const Fog& fog = frame.environment.fog;
-    frameFlags_ =
-        (shadows ? kFlagShadowsOn : 0) | (hole.enabled ? kFlagHoleOn : 0) | (fog.enabled ? kFlagFogOn : 0);
-    lit_.Use();
-    lit_.Set("uViewProj", viewProj);
-    lit_.Set("uLightViewProj", lightViewProj);
-    lit_.Set("uLightDir", TowardLight(frame));
-    lit_.SetRgb("uLightColor", frame.hasLight ? light.color * light.intensity : Color::Black());
-    lit_.SetRgb("uAmbient", frame.environment.ambient);
-    lit_.Set("uShadow", Vec4(Clamp01(light.shadowStrength), std::max(light.shadowSoftness, 0.0f),
-                             1.0f / float(shadowSize_), std::max(light.shadowBias, 0.0f) / shadowRange));
-    lit_.Set("uCameraPos", camera.position);
-    lit_.Set("uFog", Vec4(fog.start, fog.end, 0, 0));
-    lit_.SetRgb("uFogColor", fog.color);
-    lit_.Set("uHole", Vec4(hole.center, std::max(hole.radius, 0.0f)));
-    lit_.Set("uHoleDepth", std::max(hole.depth, 0.01f));
+    passFlags_ =
+        (shadows ? kFlagShadows : 0) | (hole.enabled ? kFlagHoleOn : 0) | (fog.enabled ? kFlagFogOn : 0);
+    PassUniforms& u = passUniforms_;
+    u.viewProj = viewProj;
+    u.lightViewProj = lightViewProj;
+    u.lightDir = TowardLight(frame);
+    u.lightColor = frame.hasLight ? light.color * light.intensity : Color::Black();
+    u.ambient = frame.environment.ambient;
+    u.shadow = Vec4(Clamp01(light.shadowStrength), std::max(light.shadowSoftness, 0.0f),
+                    1.0f / float(shadowSize_), std::max(light.shadowBias, 0.0f) / shadowRange);
+    u.cameraPos = camera.position;
+    u.fog = Vec4(fog.start, fog.end, 0, 0);
+    u.fogColor = fog.color;
+    u.hole = Vec4(hole.center, std::max(hole.radius, 0.0f));
+    u.holeDepth = std::max(hole.depth, 0.01f);
+    ++passStamp_;
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     glActiveTexture(GL_TEXTURE0);
@@ -275,7 +343,7 @@ void GlBackend::DrawCamera(const FrameData& frame, const Camera& camera, FrameSt
     // The view keeps the camera's right on screen right, a mirror of GL's convention,
     // so counter-clockwise faces arrive clockwise.
     glFrontFace(GL_CW);
-    DrawBatches(pass_.opaque, lit_, false, stats);
+    DrawBatches(pass_.opaque, false, stats);
 
     if (hole.enabled && hole.radius > 0.0f) DrawHole(frame, camera, viewProj, stats);
     // Drawn at the far plane behind everything opaque, so only uncovered pixels pay for it.
@@ -284,10 +352,9 @@ void GlBackend::DrawCamera(const FrameData& frame, const Camera& camera, FrameSt
         DrawRing(frame, viewProj, stats);
 
     if (!pass_.transparent.empty()) {
-        lit_.Use();
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
-        DrawBatches(pass_.transparent, lit_, false, stats);
+        DrawBatches(pass_.transparent, false, stats);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }

@@ -68,7 +68,6 @@ in vec4 vColor;
 in vec4 vLight;
 in vec3 vLocal;
 layout(location = 0) out vec4 fragColor;
-uniform int uFlags;
 uniform vec4 uColor;
 uniform vec3 uEmissive;
 uniform sampler2D uTexture;
@@ -101,49 +100,65 @@ float ShadowLight(float ndotl) {
     return sum * 0.25;
 }
 
+// Features are compiled in or out (SH_* defines) rather than branched on: a software
+// rasteriser pays for both sides of a branch.
 void main() {
     float edge = 0.0;
-    if ((uFlags & 8) != 0) {
-        float n = DissolveNoise(vLocal, uDissolve.y);
-        if (n < uDissolve.x) discard;
-        edge = 1.0 - smoothstep(0.0, 0.06, n - uDissolve.x);
-    }
+#ifdef SH_DISSOLVE
+    float n = DissolveNoise(vLocal, uDissolve.y);
+    if (n < uDissolve.x) discard;
+    edge = 1.0 - smoothstep(0.0, 0.06, n - uDissolve.x);
+#endif
     float holeShade = 1.0;
-    if ((uFlags & 128) != 0) {
-        float d = distance(vWorld.xz, uHole.xz);
-        if ((uFlags & 16) != 0) {
-            if (d < uHole.w) discard;
-            // A soft lip of shade round the opening.
-            float lip = max(0.25, uHole.w * 0.35);
-            holeShade = mix(0.62, 1.0, smoothstep(uHole.w, uHole.w + lip, d));
-        } else if (vWorld.y < uHole.y && d < uHole.w * 1.25) {
-            float t = clamp((uHole.y - vWorld.y) / max(uHoleDepth, 0.01), 0.0, 1.0);
-            holeShade = mix(1.0, 0.06, pow(t, 0.6));
-        }
+#ifdef SH_HOLE
+    float d = distance(vWorld.xz, uHole.xz);
+#ifdef SH_CUT
+    if (d < uHole.w) discard;
+    // A soft lip of shade round the opening.
+    float lip = max(0.25, uHole.w * 0.35);
+    holeShade = mix(0.62, 1.0, smoothstep(uHole.w, uHole.w + lip, d));
+#else
+    // Darker the deeper it has fallen.
+    if (vWorld.y < uHole.y && d < uHole.w * 1.25) {
+        float t = clamp((uHole.y - vWorld.y) / max(uHoleDepth, 0.01), 0.0, 1.0);
+        holeShade = mix(1.0, 0.06, pow(t, 0.6));
     }
-    vec4 base = ((uFlags & 4) != 0) ? mix(uColorA, uColorB, clamp(vUv.y, 0.0, 1.0)) : uColor;
+#endif
+#endif
+#ifdef SH_GRADIENT
+    vec4 base = mix(uColorA, uColorB, clamp(vUv.y, 0.0, 1.0));
+#else
+    vec4 base = uColor;
+#endif
     base *= vColor;
-    if ((uFlags & 1) != 0) base *= texture(uTexture, vUv);
+#ifdef SH_TEXTURED
+    base *= texture(uTexture, vUv);
+#endif
     vec3 color = base.rgb;
-    if ((uFlags & 2) != 0) {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        float ndotl = dot(n, uLightDir);
-        // Wrapped diffuse keeps the dark sides soft and toy-like.
-        float diffuse = clamp((ndotl + 0.15) / 1.15, 0.0, 1.0);
-        float shadow = 1.0;
-        if ((uFlags & 96) == 96 && ndotl > 0.0) shadow = mix(1.0, ShadowLight(ndotl), uShadow.x);
-        else if ((uFlags & 96) == 96) shadow = 1.0 - uShadow.x * 0.35;
-        vec3 ambient = uAmbient * (0.9 + 0.1 * n.y);
-        color = base.rgb * (ambient + uLightColor * diffuse * shadow);
-    }
+#ifdef SH_LIT
+    vec3 nrm = normalize(vNormal);
+    if (!gl_FrontFacing) nrm = -nrm;
+    float ndotl = dot(nrm, uLightDir);
+    // Wrapped diffuse keeps the dark sides soft and toy-like.
+    float diffuse = clamp((ndotl + 0.15) / 1.15, 0.0, 1.0);
+    float shadow = 1.0;
+#ifdef SH_SHADOWS
+    shadow = ndotl > 0.0 ? mix(1.0, ShadowLight(ndotl), uShadow.x) : 1.0 - uShadow.x * 0.35;
+#endif
+    vec3 ambient = uAmbient * (0.9 + 0.1 * nrm.y);
+    color = base.rgb * (ambient + uLightColor * diffuse * shadow);
+#endif
     color = color * holeShade + uEmissive + uEdgeColor * edge;
-    if ((uFlags & 256) != 0) {
-        float dist = distance(vWorld, uCameraPos);
-        float f = clamp((uFog.y - dist) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-        color = mix(uFogColor, color, f);
-    }
-    fragColor = vec4(color, (uFlags & 512) != 0 ? 1.0 : base.a);
+#ifdef SH_FOG
+    float dist = distance(vWorld, uCameraPos);
+    float f = clamp((uFog.y - dist) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    color = mix(uFogColor, color, f);
+#endif
+#ifdef SH_OPAQUE
+    fragColor = vec4(color, 1.0);
+#else
+    fragColor = vec4(color, base.a);
+#endif
 }
 )";
 const char* const kLitFragment = kLitFragmentText.c_str();
@@ -169,12 +184,15 @@ void main() {
 static const std::string kShadowFragmentText = kNoise + R"(
 in vec3 vWorld;
 in vec3 vLocal;
-uniform int uFlags;
 uniform vec3 uDissolve;
 uniform vec4 uHole;
 void main() {
-    if ((uFlags & 8) != 0 && DissolveNoise(vLocal, uDissolve.y) < uDissolve.x) discard;
-    if ((uFlags & 144) == 144 && distance(vWorld.xz, uHole.xz) < uHole.w) discard;
+#ifdef SH_DISSOLVE
+    if (DissolveNoise(vLocal, uDissolve.y) < uDissolve.x) discard;
+#endif
+#if defined(SH_HOLE) && defined(SH_CUT)
+    if (distance(vWorld.xz, uHole.xz) < uHole.w) discard;
+#endif
 }
 )";
 const char* const kShadowFragment = kShadowFragmentText.c_str();
@@ -319,5 +337,17 @@ void main() {
     fragColor = c;
 }
 )";
+
+std::string VariantDefines(int flags) {
+    static const std::pair<int, const char*> kNames[] = {
+        {kFlagTextured, "SH_TEXTURED"}, {kFlagLit, "SH_LIT"},       {kFlagGradient, "SH_GRADIENT"},
+        {kFlagDissolve, "SH_DISSOLVE"}, {kFlagCutByHole, "SH_CUT"}, {kFlagShadows, "SH_SHADOWS"},
+        {kFlagHoleOn, "SH_HOLE"},       {kFlagFogOn, "SH_FOG"},     {kFlagOpaque, "SH_OPAQUE"},
+    };
+    std::string out;
+    for (const auto& [bit, name] : kNames)
+        if (flags & bit) out += std::string("#define ") + name + "\n";
+    return out;
+}
 
 }  // namespace sh::gl

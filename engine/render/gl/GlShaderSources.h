@@ -2,6 +2,8 @@
 // GLSL sources, written once for both `#version 330 core` and `#version 300 es`; the
 // program loader puts the right prefix in front.
 
+#include <string>
+
 namespace sh::gl {
 
 extern const char* const kLitVertex;
@@ -17,16 +19,19 @@ extern const char* const kRingFragment;
 extern const char* const kCanvasVertex;
 extern const char* const kCanvasFragment;
 
-// Material flag bits shared by the C++ side and kLitFragment.
+// Feature bits of the lit and shadow programs; each set of bits is its own compiled
+// variant (see VariantDefines).
 constexpr int kFlagTextured = 1;
 constexpr int kFlagLit = 2;
 constexpr int kFlagGradient = 4;
 constexpr int kFlagDissolve = 8;
 constexpr int kFlagCutByHole = 16;
-constexpr int kFlagReceiveShadows = 32;
-constexpr int kFlagShadowsOn = 64;
-constexpr int kFlagHoleOn = 128;
-constexpr int kFlagFogOn = 256;
-constexpr int kFlagOpaque = 512;
+constexpr int kFlagShadows = 32;  // receives shadows, and the pass has them
+constexpr int kFlagHoleOn = 64;
+constexpr int kFlagFogOn = 128;
+constexpr int kFlagOpaque = 256;
+
+// "#define SH_..." lines for the bits in `flags`.
+std::string VariantDefines(int flags);
 
 }  // namespace sh::gl

@@ -1,0 +1,152 @@
+// Draws the settings panel offscreen in languages of different scripts and writes each frame to
+// a PNG in the build folder (settings_panel_<lang>.png), to look at. The checks catch texts that
+// lost glyphs or did not draw.
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/platform/sdl/SdlWindow.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/PngWriter.h"
+#include "engine/text/FontChain.h"
+#include "engine/text/TextSystem.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Graphic.h"
+#include "game/services/SettingsPanel.h"
+#include "game/services/SettingsPanelBuilder.h"
+#include "tests/services/ServicesTestSupport.h"
+
+namespace sh::game {
+namespace {
+
+constexpr int kWidth = 540, kHeight = 960;
+
+class PanelRenderer {
+public:
+    bool Init() {
+        WindowConfig config;
+        config.width = kWidth;
+        config.height = kHeight;
+        config.designAspect = float(kWidth) / float(kHeight);
+        config.hidden = true;
+        window_ = SdlWindow::Create(config);
+        if (!window_) return false;
+        renderer_ = CreateGlRenderer();
+        if (!renderer_) return false;
+        text_ = std::make_unique<TextSystem>(FontChain::System());
+        UiSystem::SetTextSystem(text_.get());
+        return true;
+    }
+    ~PanelRenderer() {
+        UiSystem::SetTextSystem(nullptr);
+        UiSystem::SetTextAtlasTexture({});
+    }
+
+    // Draws until the glyph atlas holds every glyph the frame uses, then reads it back.
+    bool Render(World& world, std::vector<uint8_t>& rgba) {
+        int w = 0, h = 0;
+        for (int pass = 0; pass < 4; ++pass) {
+            renderer_->BeginFrame(kWidth, kHeight);
+            UiSystem::Draw(world, renderer_->Canvas(), text_.get());
+            const bool changed = Upload();
+            renderer_->EndFrame();
+            if (!changed && pass > 0) return renderer_->ReadPixels(rgba, w, h) && w == kWidth && h == kHeight;
+        }
+        return false;
+    }
+
+private:
+    // Sends the atlas to its texture; true when glyphs were added since the last frame.
+    bool Upload() {
+        const AtlasUpdate update = text_->TakeAtlasUpdate();
+        const GlyphAtlas& atlas = text_->Atlas();
+        if (!atlasTexture_.Valid() || update.resized) {
+            if (atlasTexture_.Valid()) renderer_->DestroyTexture(atlasTexture_);
+            TextureDesc desc;
+            desc.width = atlas.Width();
+            desc.height = atlas.Height();
+            desc.format = TextureFormat::Alpha8;
+            atlasTexture_ = renderer_->CreateTexture(desc, atlas.Pixels().data());
+            UiSystem::SetTextAtlasTexture(atlasTexture_);
+            return true;
+        }
+        if (update.dirty.Empty()) return false;
+        const std::vector<uint8_t> region = atlas.CopyRegion(update.dirty);
+        renderer_->UpdateTexture(atlasTexture_, update.dirty.x, update.dirty.y, update.dirty.w, update.dirty.h,
+                                 region.data());
+        return true;
+    }
+
+    std::unique_ptr<SdlWindow> window_;
+    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<TextSystem> text_;
+    TextureHandle atlasTexture_;
+};
+
+// Pixels in a screen rectangle (top-left origin) that are nearly white: text fill.
+int WhitePixels(const std::vector<uint8_t>& rgba, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const uint8_t* p = &rgba[(static_cast<size_t>(y) * kWidth + x) * 4];
+            n += p[0] > 230 && p[1] > 230 && p[2] > 230;
+        }
+    return n;
+}
+
+TEST(SettingsPanelRender, PanelDrawsInEveryScriptWithoutMissingGlyphs) {
+    testing::TempDir dir;
+    testing::ServicesWorld w;
+    PanelRenderer out;
+    if (!out.Init()) GTEST_SKIP() << "no offscreen GL context here";
+    ASSERT_TRUE(SaveManager::Open(dir.Path()));
+
+    // A pastel level ground behind the panel, as in the game.
+    GameObject* backdrop = w.world.Create("Backdrop", w.canvas->transform());
+    backdrop->AddComponent<RectTransform>()->Stretch();
+    backdrop->AddComponent<Image>()->color = Color(0.70f, 0.93f, 0.84f, 1);
+    LocalizationManager::Create(w.world);
+    const SettingsPanelStyle style;
+    SettingsPanel* panel = BuildSettingsPanel(w.world, w.canvas->transform(), style);
+    w.Frame();
+    panel->ToggleSettingsPanel();
+    panel->ToggleMusic();  // one switch off, to see both looks
+    w.Run(0.6f);
+
+    struct Shot {
+        LanguageCode code;
+        bool listOpen;
+    } shots[] = {{LanguageCode::English, false},
+                 {LanguageCode::Japanese, false},
+                 {LanguageCode::Hindi, false},
+                 {LanguageCode::Hebrew, false},
+                 {LanguageCode::Armenian, true}};
+    for (const Shot& shot : shots) {
+        const std::string tag(LanguageTag(shot.code));
+        panel->SelectLanguage(static_cast<int>(shot.code));
+        Dropdown* list = w.world.Find("Canvas/SettingsPanel/LanguageDropdown")->GetComponent<Dropdown>();
+        if (shot.listOpen) list->Show();
+        w.Frame();
+
+        std::vector<uint8_t> rgba;
+        ASSERT_TRUE(out.Render(w.world, rgba)) << tag;
+        const std::string path = (std::filesystem::path(SETTINGS_SHOTS_DIR) / ("settings_panel_" + tag + ".png")).string();
+        EXPECT_TRUE(WritePng(path, kWidth, kHeight, rgba)) << path;
+
+        for (Text* text : w.canvas->GetComponentsInChildren<Text>()) {
+            const TextLayoutResult* layout = text->Layout();
+            ASSERT_NE(layout, nullptr);
+            EXPECT_EQ(layout->missingGlyphs, 0) << tag << ": " << text->gameObject()->Path() << " \"" << text->text() << "\"";
+        }
+        // The title sits at the top of the open panel: its letters are white.
+        const int panelLeft = static_cast<int>(style.panelOpenX / 2);
+        const int titleTop = static_cast<int>((1920 - style.panelHeight) / 4) + 20;
+        EXPECT_GT(WhitePixels(rgba, panelLeft, titleTop, panelLeft + static_cast<int>(style.panelWidth / 2), titleTop + 60),
+                  150)
+            << tag;
+        if (shot.listOpen) list->Hide();
+    }
+}
+
+}  // namespace
+}  // namespace sh::game

@@ -1,0 +1,112 @@
+#include "game/economy/UpgradeSO.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+
+namespace sh::game {
+
+float UpgradeSO::GetCost(int index, bool slideLevels) const {
+    const UpgradeInfo& e = upgradeInfo[static_cast<size_t>(index)];
+    return slideLevels && e.slideLevelsCost != 0 ? e.slideLevelsCost : e.cost;
+}
+
+float UpgradeSO::GetValue(int index, bool slideLevels) const {
+    const UpgradeInfo& e = upgradeInfo[static_cast<size_t>(index)];
+    return slideLevels && e.slideLevelsValues != 0 ? e.slideLevelsValues : e.value;
+}
+
+UpgradeSO UpgradeSO::FromAids(int count, float baseCost, float baseValue, float costIncrement, float valueIncrement) {
+    UpgradeSO so;
+    so.count = count;
+    so.baseCost = baseCost;
+    so.baseValue = baseValue;
+    so.costIncrement = costIncrement;
+    so.valueIncrement = valueIncrement;
+    for (int i = 0; i < count; ++i) {
+        UpgradeInfo e;
+        e.cost = i == 0 ? 0 : baseCost + costIncrement * static_cast<float>(i - 1);
+        e.value = baseValue + valueIncrement * static_cast<float>(i);
+        so.upgradeInfo.push_back(e);
+    }
+    return so;
+}
+
+UpgradeSO DefaultUpgradeTable(UpgradeKind kind) {
+    switch (kind) {
+        case UpgradeKind::Timer: return UpgradeSO::FromAids(25, 60, 30, 30, 2);
+        case UpgradeKind::Size: return UpgradeSO::FromAids(30, 60, 0.12f, 30, 0.006f);
+        case UpgradeKind::Power: return UpgradeSO::FromAids(30, 60, 0, 30, 5);
+    }
+    return {};
+}
+
+std::string UpgradeTablePath(UpgradeKind kind) {
+    switch (kind) {
+        case UpgradeKind::Timer: return "ui/upgrades_timer";
+        case UpgradeKind::Size: return "ui/upgrades_size";
+        case UpgradeKind::Power: return "ui/upgrades_power";
+    }
+    return {};
+}
+
+namespace {
+
+float ReadNumber(const nlohmann::json& entry, const char* key, std::string_view what, size_t index) {
+    auto it = entry.find(key);
+    if (it == entry.end()) return 0;
+    if (!it->is_number() || !std::isfinite(it->get<double>())) {
+        Log::Warning(what, ": entry ", index, " has a bad \"", key, "\"; read as 0");
+        return 0;
+    }
+    return it->get<float>();
+}
+
+}  // namespace
+
+bool ParseUpgradeSO(const std::string& text, std::string_view what, UpgradeSO& out) {
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        Log::Error(what, ": not a JSON object");
+        return false;
+    }
+    auto list = doc.find("upgradeInfo");
+    if (list == doc.end() || !list->is_array() || list->empty()) {
+        Log::Error(what, ": \"upgradeInfo\" is missing or empty");
+        return false;
+    }
+    UpgradeSO so;
+    for (size_t i = 0; i < list->size(); ++i) {
+        const nlohmann::json& e = (*list)[i];
+        if (!e.is_object()) {
+            Log::Error(what, ": entry ", i, " is not an object");
+            return false;  // a hole in the table would shift every later level
+        }
+        so.upgradeInfo.push_back({ReadNumber(e, "cost", what, i), ReadNumber(e, "slideLevelsCost", what, i),
+                                  ReadNumber(e, "value", what, i), ReadNumber(e, "slideLevelsValues", what, i)});
+    }
+    auto aid = [&doc](const char* key) {
+        auto it = doc.find(key);
+        return it != doc.end() && it->is_number() ? it->get<float>() : 0.0f;
+    };
+    so.count = static_cast<int>(aid("count"));
+    so.baseCost = aid("baseCost");
+    so.baseValue = aid("baseValue");
+    so.costIncrement = aid("costIncrement");
+    so.valueIncrement = aid("valueIncrement");
+    out = std::move(so);
+    return true;
+}
+
+UpgradeSO LoadUpgradeTable(UpgradeKind kind) {
+    const std::string path = UpgradeTablePath(kind);
+    auto asset = Resources::Load(path);
+    UpgradeSO so;
+    if (asset && ParseUpgradeSO(asset->text, path, so)) return so;
+    Log::Warning("Upgrade table \"", path, "\" unavailable; using the built-in table");
+    return DefaultUpgradeTable(kind);
+}
+
+}  // namespace sh::game

@@ -57,7 +57,9 @@ void Haptics::SetEnabled(bool enabled) {
     if (!enabled) Stop();
 }
 
-bool Haptics::IsEnabled() { return S().enabled; }
+bool Haptics::IsEnabled() {
+    return S().enabled;
+}
 
 void Haptics::Play(HapticKind kind) {
     State& s = S();
@@ -77,10 +79,18 @@ void Haptics::Stop() {
     if (S().device) S().device->Stop();
 }
 
-const std::deque<HapticRecord>& Haptics::Played() { return S().played; }
-void Haptics::ClearPlayed() { S().played.clear(); }
-void Haptics::SetListener(Listener listener) { S().listener = std::move(listener); }
-void Haptics::SetTimeSource(TimeSource source) { S().timeSource = std::move(source); }
+const std::deque<HapticRecord>& Haptics::Played() {
+    return S().played;
+}
+void Haptics::ClearPlayed() {
+    S().played.clear();
+}
+void Haptics::SetListener(Listener listener) {
+    S().listener = std::move(listener);
+}
+void Haptics::SetTimeSource(TimeSource source) {
+    S().timeSource = std::move(source);
+}
 
 void Haptics::SetDevice(std::unique_ptr<RumbleDevice> device) {
     S().device = std::move(device);

@@ -12,7 +12,13 @@
 
 namespace sh {
 
-enum class HapticKind : int32_t { LightImpact = 0, MediumImpact = 1, HeavyImpact = 2, Success = 3, Failure = 4 };
+enum class HapticKind : int32_t {
+    LightImpact = 0,
+    MediumImpact = 1,
+    HeavyImpact = 2,
+    Success = 3,
+    Failure = 4
+};
 
 // "LightImpact", "MediumImpact", ...
 std::string_view HapticKindName(HapticKind kind);

@@ -40,20 +40,27 @@ bool Platform::IsNetworkReachable() {
     return reachable;
 }
 
-void Platform::SetForcedOffline(bool offline) { S().forcedOffline = offline; }
-bool Platform::ForcedOffline() { return S().forcedOffline; }
+void Platform::SetForcedOffline(bool offline) {
+    S().forcedOffline = offline;
+}
+bool Platform::ForcedOffline() {
+    return S().forcedOffline;
+}
 
 void Platform::RequestReview() {
     ++S().reviewRequests;
     Log::Info("Platform: in-app review requested");
 }
 
-int Platform::ReviewRequests() { return S().reviewRequests; }
+int Platform::ReviewRequests() {
+    return S().reviewRequests;
+}
 
 bool Platform::OpenURL(std::string_view url) {
     if (!IsOpenableUrl(url)) {
         std::string shown;
-        for (char c : url.substr(0, 80)) shown += (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) ? '?' : c;
+        for (char c : url.substr(0, 80))
+            shown += (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) ? '?' : c;
         Log::Warning("Platform: refused to open \"", shown, "\": only http and https addresses are opened");
         return false;
     }
@@ -64,9 +71,15 @@ bool Platform::OpenURL(std::string_view url) {
     return true;
 }
 
-void Platform::SetBrowserLaunchEnabled(bool enabled) { S().browserEnabled = enabled; }
-const std::vector<std::string>& Platform::OpenedUrls() { return S().openedUrls; }
+void Platform::SetBrowserLaunchEnabled(bool enabled) {
+    S().browserEnabled = enabled;
+}
+const std::vector<std::string>& Platform::OpenedUrls() {
+    return S().openedUrls;
+}
 
-void Platform::Reset() { S() = State{}; }
+void Platform::Reset() {
+    S() = State{};
+}
 
 }  // namespace sh

@@ -19,7 +19,8 @@ std::vector<NetworkInterfaceInfo> Platform::NetworkInterfaces() {
     for (const ifaddrs* a = list; a; a = a->ifa_next) {
         if (!a->ifa_name) continue;
         const std::string name = a->ifa_name;
-        auto it = std::find_if(out.begin(), out.end(), [&](const NetworkInterfaceInfo& i) { return i.name == name; });
+        auto it = std::find_if(out.begin(), out.end(),
+                               [&](const NetworkInterfaceInfo& i) { return i.name == name; });
         if (it == out.end()) it = out.insert(out.end(), NetworkInterfaceInfo{name, false, false});
         it->up = it->up || (a->ifa_flags & IFF_UP) != 0;
         it->loopback = it->loopback || (a->ifa_flags & IFF_LOOPBACK) != 0;

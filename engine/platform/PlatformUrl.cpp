@@ -1,8 +1,8 @@
 // Web addresses: which ones are opened, and starting the desktop's browser for them.
 
 #include <sys/wait.h>
-#include <cctype>
 #include <unistd.h>
+#include <cctype>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
@@ -22,9 +22,12 @@ bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
 
 bool Platform::IsOpenableUrl(std::string_view url) {
     size_t rest = 0;
-    if (StartsWithNoCase(url, "https://")) rest = 8;
-    else if (StartsWithNoCase(url, "http://")) rest = 7;
-    else return false;
+    if (StartsWithNoCase(url, "https://"))
+        rest = 8;
+    else if (StartsWithNoCase(url, "http://"))
+        rest = 7;
+    else
+        return false;
     if (rest >= url.size() || url[rest] == '/' || url.size() > 2048) return false;  // a host is required
     // Blanks and control characters never belong in an address.
     for (char c : url)

@@ -9,7 +9,9 @@
 
 namespace sh::game {
 
-void AutoscrollDropdown::OnCloned(const sh::CloneMap& map) { _dropdown = map.Remap(_dropdown); }
+void AutoscrollDropdown::OnCloned(const sh::CloneMap& map) {
+    _dropdown = map.Remap(_dropdown);
+}
 
 void AutoscrollDropdown::Start() {
     if (!_dropdown) _dropdown = gameObject()->GetComponent<sh::Dropdown>();
@@ -31,7 +33,8 @@ bool AutoscrollDropdown::ScrollToSelection() {
     sh::ScrollRect* scroll = _dropdown->listScroll();
     if (!scroll || !scroll->vertical || !scroll->content) return false;
     // The entries were just added: lay them out now so the list's length is known.
-    for (sh::LayoutGroup* layout : scroll->content->gameObject()->GetComponents<sh::LayoutGroup>()) layout->Arrange();
+    for (sh::LayoutGroup* layout : scroll->content->gameObject()->GetComponents<sh::LayoutGroup>())
+        layout->Arrange();
     float x = static_cast<float>(_dropdown->value()) / static_cast<float>(entries - 1);
     // The scroll position runs bottom (0) to top (1), the list top to bottom.
     x = 1.0f - x;

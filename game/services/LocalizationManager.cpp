@@ -19,7 +19,8 @@ std::vector<LanguageFiles> LocalizationManager::LoadStandardLanguageFiles() {
         const std::string path = "lang/" + std::string(LanguageTag(code)) + ".xml";
         auto asset = sh::Resources::Load(path);
         if (!asset) {
-            sh::Log::Warning("Localization: ", path, " is missing; ", LanguageCodeName(code), " is not offered");
+            sh::Log::Warning("Localization: ", path, " is missing; ", LanguageCodeName(code),
+                             " is not offered");
             continue;
         }
         files.push_back({code, std::move(asset)});
@@ -44,7 +45,9 @@ void LocalizationManager::Awake() {
     InitLanguage();
 }
 
-void LocalizationManager::OnDestroy() { sh::ReleaseInstance(Instance, this); }
+void LocalizationManager::OnDestroy() {
+    sh::ReleaseInstance(Instance, this);
+}
 
 void LocalizationManager::InitLanguage() {
     if (_languageFiles.empty()) {
@@ -81,10 +84,12 @@ void LocalizationManager::UpdateLanguage(int languageIndex) {
     }
     // With no files position 0 is out of range too; going back to it would never end.
     if (_languageFiles.empty()) {
-        sh::Log::Error("Localization: language position ", languageIndex, " chosen but there are no language files");
+        sh::Log::Error("Localization: language position ", languageIndex,
+                       " chosen but there are no language files");
         return;
     }
-    sh::Log::Warning("Localization: language position ", languageIndex, " is out of range; choosing position 0");
+    sh::Log::Warning("Localization: language position ", languageIndex,
+                     " is out of range; choosing position 0");
     if (SettingsPanel* panel = settingsPanel_.Get())
         panel->SelectLanguage(0);
     else {
@@ -105,8 +110,8 @@ void LocalizationManager::LoadLanguageCode() {
     if (ParseLanguageCode(name, code))
         _currentLanguageCode = code;
     else
-        sh::Log::Warning("Localization: saved language \"", name.substr(0, 40), "\" is not a language name; kept ",
-                         LanguageCodeName(_currentLanguageCode));
+        sh::Log::Warning("Localization: saved language \"", name.substr(0, 40),
+                         "\" is not a language name; kept ", LanguageCodeName(_currentLanguageCode));
 }
 
 void LocalizationManager::SetSettingsPanel(SettingsPanel* panel) {

@@ -14,7 +14,9 @@ constexpr std::string_view kNames[kLanguageCodeCount] = {
 constexpr std::string_view kTags[kLanguageCodeCount] = {"en", "fr", "es", "hi", "ja", "hy", "bn", "de", "el",
                                                         "he", "id", "it", "ko", "pt", "ru", "tr", "zh"};
 
-char Fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char Fold(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 }  // namespace
 
@@ -70,7 +72,8 @@ LanguageData LanguageData::Parse(std::string_view xml, std::string_view sourceNa
         if (entry.type() != pugi::node_element) continue;
         const pugi::xml_attribute name = entry.attribute("name");
         if (!name) {
-            sh::Log::Warning("Localization: ", sourceName, ": a <", entry.name(), "> without a name is skipped");
+            sh::Log::Warning("Localization: ", sourceName, ": a <", entry.name(),
+                             "> without a name is skipped");
             continue;
         }
         data.textDictionary.emplace(name.value(), entry.text().get());

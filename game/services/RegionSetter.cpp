@@ -11,7 +11,8 @@ namespace sh::game {
 bool RegionSetter::NamesChineseRegion(std::string_view defines) {
     size_t start = 0;
     while (start <= defines.size()) {
-        size_t end = defines.find_first_of(std::string_view(_defineSeperators, std::size(_defineSeperators)), start);
+        size_t end =
+            defines.find_first_of(std::string_view(_defineSeperators, std::size(_defineSeperators)), start);
         if (end == std::string_view::npos) end = defines.size();
         if (defines.substr(start, end - start) == kChineseDirective) return true;
         start = end + 1;
@@ -32,7 +33,8 @@ RegionTokens RegionSetter::ReadTokens(std::string_view serviceConfigJson, std::s
         return tokens;
     }
     if (!member->is_object()) {
-        sh::Log::Warning("RegionSetter: ", sourceName, ": \"region_tokens\" must be an object; no region tokens");
+        sh::Log::Warning("RegionSetter: ", sourceName,
+                         ": \"region_tokens\" must be an object; no region tokens");
         return tokens;
     }
     auto read = [&](const char* name, std::string& out) {

@@ -15,7 +15,9 @@
 
 namespace sh::game {
 
-sh::TweenManager& SettingsPanel::Tweens() const { return tweens ? *tweens : sh::Tweens::Main(); }
+sh::TweenManager& SettingsPanel::Tweens() const {
+    return tweens ? *tweens : sh::Tweens::Main();
+}
 
 void SettingsPanel::Start() {
     _canInteract = true;
@@ -25,7 +27,8 @@ void SettingsPanel::Start() {
     _isHapticActive = SaveManager::LoadInt(KEY_HAPTIC, 1) == 1;
     UpdateButtons();
 
-    if (_gdprButton && !AdsAnalyticsService::Instance().IsPrivacyProtectedRegion()) _gdprButton->SetActive(false);
+    if (_gdprButton && !AdsAnalyticsService::Instance().IsPrivacyProtectedRegion())
+        _gdprButton->SetActive(false);
 
     LocalizationManager* localization = LocalizationManager::Instance;
     if (localization) localization->SetSettingsPanel(this);
@@ -76,8 +79,8 @@ void SettingsPanel::ToggleSettingsPanel() {
         return;
     }
     sh::RectTransform* panel = _panel;
-    t.To([panel] { return panel->anchoredPosition.x; }, [panel](float v) { panel->anchoredPosition.x = v; }, x,
-         _tweenDuration)
+    t.To([panel] { return panel->anchoredPosition.x; }, [panel](float v) { panel->anchoredPosition.x = v; },
+         x, _tweenDuration)
         .SetEase(sh::Ease::OutSine)
         .SetTarget(this)
         .OnComplete([self] {
@@ -132,7 +135,8 @@ void SettingsPanel::NewLanguageSelected(int languageIndex) {
     if (LocalizationManager* localization = LocalizationManager::Instance)
         localization->UpdateLanguage(languageIndex);
     else
-        sh::Log::Warning("SettingsPanel: no localization manager; language ", languageIndex, " is only saved");
+        sh::Log::Warning("SettingsPanel: no localization manager; language ", languageIndex,
+                         " is only saved");
 }
 
 void SettingsPanel::SelectLanguage(int position) {

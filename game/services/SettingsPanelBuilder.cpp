@@ -25,8 +25,8 @@ struct Builder {
     sh::World& world;
     const SettingsPanelStyle& style;
 
-    sh::GameObject* Element(const char* name, sh::Transform* parent, sh::Vec2 anchor, sh::Vec2 pos, sh::Vec2 size,
-                            sh::Vec2 pivot = {0.5f, 0.5f}) {
+    sh::GameObject* Element(const char* name, sh::Transform* parent, sh::Vec2 anchor, sh::Vec2 pos,
+                            sh::Vec2 size, sh::Vec2 pivot = {0.5f, 0.5f}) {
         sh::GameObject* go = world.Create(name, parent);
         auto* rt = go->AddComponent<sh::RectTransform>();
         rt->SetAnchor(anchor);
@@ -87,14 +87,15 @@ struct Builder {
     }
 
     // A labelled switch row; returns the switch (background image on it, knob below).
-    sh::GameObject* SwitchRow(sh::Transform* panel, const char* labelName, const char* key, const char* switchName,
-                              float y) {
+    sh::GameObject* SwitchRow(sh::Transform* panel, const char* labelName, const char* key,
+                              const char* switchName, float y) {
         sh::GameObject* label = Element(labelName, panel, {0, 1}, {60, y}, {440, 100}, {0, 0.5f});
         Label(label, 58, sh::HAlign::Left, style.text);
         label->AddComponent<LocalizedText_TMP>(key);
         sh::GameObject* sw = Element(switchName, panel, {1, 1}, {-160, y}, {kSwitchWidth, kSwitchHeight});
         Shape(sw, style.switchOn, kSwitchHeight * 0.5f, true);
-        sh::GameObject* knob = Element("Knob", sw->transform(), {0.5f, 0.5f}, {style.knobTravel, 0}, {kKnobSize, kKnobSize});
+        sh::GameObject* knob =
+            Element("Knob", sw->transform(), {0.5f, 0.5f}, {style.knobTravel, 0}, {kKnobSize, kKnobSize});
         Shape(knob, style.knob, kKnobSize * 0.5f);
         sw->AddComponent<sh::Button>();
         return sw;
@@ -106,17 +107,20 @@ struct Builder {
         sh::GameObject* caption = Element("Label", go->transform(), {0, 0.5f}, {40, 0}, {540, 90}, {0, 0.5f});
         sh::Text* captionText = Label(caption, 52, sh::HAlign::Left, style.listText, 0);
         sh::GameObject* arrow = Element("Arrow", go->transform(), {1, 0.5f}, {-60, 0}, {70, 70});
-        Label(arrow, 44, sh::HAlign::Center, style.listText, 0)->SetText("\xE2\x96\xBC");  // a down-pointing triangle
+        Label(arrow, 44, sh::HAlign::Center, style.listText, 0)
+            ->SetText("\xE2\x96\xBC");  // a down-pointing triangle
 
         // Templates live under an inactive holder so they never wake.
         sh::GameObject* holder = world.Create("Templates", go->transform());
         holder->SetActive(false);
-        sh::GameObject* list = Element("List", holder->transform(), {0.5f, 0}, {0, -12}, {700, kListHeight}, {0.5f, 1});
+        sh::GameObject* list =
+            Element("List", holder->transform(), {0.5f, 0}, {0, -12}, {700, kListHeight}, {0.5f, 1});
         Shape(list, style.listFace, 30, true);
         list->AddComponent<sh::RectMask>();
         auto* scroll = list->AddComponent<sh::ScrollRect>();
         scroll->movementType = sh::ScrollRect::Movement::Clamped;
-        sh::GameObject* content = Element("Content", list->transform(), {0.5f, 1}, {0, 0}, {700, 0}, {0.5f, 1});
+        sh::GameObject* content =
+            Element("Content", list->transform(), {0.5f, 1}, {0, 0}, {700, 0}, {0.5f, 1});
         auto* layout = content->AddComponent<sh::VerticalLayoutGroup>();
         layout->fitContent = true;
         layout->controlChildWidth = true;
@@ -152,7 +156,8 @@ void OnClick(sh::GameObject* go, SettingsPanel* panel, Fn fn) {
 
 }  // namespace
 
-SettingsPanel* BuildSettingsPanel(sh::World& world, sh::Transform* canvasRoot, const SettingsPanelStyle& style) {
+SettingsPanel* BuildSettingsPanel(sh::World& world, sh::Transform* canvasRoot,
+                                  const SettingsPanelStyle& style) {
     Builder b{world, style};
 
     sh::GameObject* panelGo = b.Element("SettingsPanel", canvasRoot, {0, 0.5f}, {style.panelClosedX, 0},
@@ -170,7 +175,8 @@ SettingsPanel* BuildSettingsPanel(sh::World& world, sh::Transform* canvasRoot, c
         b.SwitchRow(panel, "VibrationLabel", "Vibration", "VibrationToggle", kFirstRowY - 2 * kRowStep);
 
     const float languageY = kFirstRowY - 3 * kRowStep - 10;
-    sh::GameObject* languageLabel = b.Element("LanguageLabel", panel, {0, 1}, {60, languageY}, {700, 90}, {0, 0.5f});
+    sh::GameObject* languageLabel =
+        b.Element("LanguageLabel", panel, {0, 1}, {60, languageY}, {700, 90}, {0, 0.5f});
     b.Label(languageLabel, 52, sh::HAlign::Left, style.text);
     languageLabel->AddComponent<LocalizedText_TMP>("Language");
 
@@ -194,9 +200,12 @@ SettingsPanel* BuildSettingsPanel(sh::World& world, sh::Transform* canvasRoot, c
 
     auto* settings = panelGo->AddComponent<SettingsPanel>();
     settings->_gdprButton = privacy;
-    settings->_soundToggleHandle = sound->transform()->Find("Knob")->gameObject()->GetComponent<sh::RectTransform>();
-    settings->_musicToggleHandle = music->transform()->Find("Knob")->gameObject()->GetComponent<sh::RectTransform>();
-    settings->_hapticToggleHandle = haptic->transform()->Find("Knob")->gameObject()->GetComponent<sh::RectTransform>();
+    settings->_soundToggleHandle =
+        sound->transform()->Find("Knob")->gameObject()->GetComponent<sh::RectTransform>();
+    settings->_musicToggleHandle =
+        music->transform()->Find("Knob")->gameObject()->GetComponent<sh::RectTransform>();
+    settings->_hapticToggleHandle =
+        haptic->transform()->Find("Knob")->gameObject()->GetComponent<sh::RectTransform>();
     settings->_onPosition = style.knobTravel;
     settings->_offPosition = -style.knobTravel;
     settings->_toggleTweenDuration = style.knobTweenSeconds;

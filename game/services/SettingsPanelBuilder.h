@@ -57,6 +57,7 @@ struct SettingsPanelStyle {
 };
 
 // The panel component (on <canvas>/SettingsPanel).
-SettingsPanel* BuildSettingsPanel(sh::World& world, sh::Transform* canvasRoot, const SettingsPanelStyle& style = {});
+SettingsPanel* BuildSettingsPanel(sh::World& world, sh::Transform* canvasRoot,
+                                  const SettingsPanelStyle& style = {});
 
 }  // namespace sh::game

@@ -17,7 +17,9 @@
 namespace sh::game {
 namespace {
 
-LanguageData Parsed(const LanguageFiles& file) { return LanguageData::Parse(file.textAsset->text, file.textAsset->path); }
+LanguageData Parsed(const LanguageFiles& file) {
+    return LanguageData::Parse(file.textAsset->text, file.textAsset->path);
+}
 
 // Keys given to GetTextInCurrentLanguage as literals anywhere in the game's code.
 std::set<std::string> KeysLookedUpInCode() {
@@ -69,7 +71,8 @@ TEST(LanguageFiles, EveryKeyTheCodeAsksForIsInEnglish) {
     std::set<std::string> keys = KeysLookedUpInCode();
     // The keys the settings panel puts on its texts.
     BuildSettingsPanel(w.world, w.canvas->transform());
-    for (LocalizedText_TMP* c : w.canvas->GetComponentsInChildren<LocalizedText_TMP>(true)) keys.insert(c->_key);
+    for (LocalizedText_TMP* c : w.canvas->GetComponentsInChildren<LocalizedText_TMP>(true))
+        keys.insert(c->_key);
     ASSERT_GE(keys.size(), 7u);
 
     const LanguageData english = Parsed(LocalizationManager::LoadStandardLanguageFiles().front());

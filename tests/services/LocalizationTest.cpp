@@ -30,7 +30,8 @@ const char* kFrench = R"(<resources>
 
 class LocalizationTest : public ::testing::Test {
 protected:
-    LocalizationManager* MakeManager(std::vector<LanguageFiles> files, LanguageCode code = LanguageCode::English) {
+    LocalizationManager* MakeManager(std::vector<LanguageFiles> files,
+                                     LanguageCode code = LanguageCode::English) {
         GameObject* go = w.world.Create("LocalizationManager");
         go->SetActive(false);
         auto* m = go->AddComponent<LocalizationManager>();
@@ -84,8 +85,8 @@ TEST_F(LocalizationTest, BrokenFilesAreLoggedAndGiveNoTexts) {
         EXPECT_TRUE(log.Contains(c.logged)) << c.xml << "\n" << log.Text();
     }
     LogCapture log;
-    LanguageData data = LanguageData::Parse("<resources><string>nameless</string><string name=\"B\">b</string></resources>",
-                                            "partial.xml");
+    LanguageData data = LanguageData::Parse(
+        "<resources><string>nameless</string><string name=\"B\">b</string></resources>", "partial.xml");
     EXPECT_EQ(data.textDictionary.size(), 1u) << "the good entries are kept";
     EXPECT_TRUE(log.Contains("without a name"));
 }
@@ -189,7 +190,8 @@ TEST_F(LocalizationTest, DestroyedComponentsAndTextsIgnoreLaterChanges) {
     m->UpdateLanguage(1);  // must not touch the destroyed text
     EXPECT_EQ(kept->text(), "RÉGLAGES");
     EXPECT_EQ(textlessObject->GetComponent<Text>(), nullptr);
-    EXPECT_EQ(textlessObject->GetComponent<LocalizedText_TMP>()->GetValue(), "SETTINGS") << "not looked up again";
+    EXPECT_EQ(textlessObject->GetComponent<LocalizedText_TMP>()->GetValue(), "SETTINGS")
+        << "not looked up again";
 }
 
 TEST_F(LocalizationTest, ComponentWithoutManagerLeavesItsText) {

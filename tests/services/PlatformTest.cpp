@@ -70,7 +70,8 @@ TEST_F(PlatformTest, HapticsWithoutAnyDeviceOnlyRecords) {
     EXPECT_EQ(CreateControllerRumbleDevice(), nullptr);
     Haptics::Play(HapticKind::MediumImpact);
     EXPECT_EQ(Haptics::Played().size(), 1u);
-    for (int i = 0; i < static_cast<int>(Haptics::kRecordCapacity) + 10; ++i) Haptics::Play(HapticKind::LightImpact);
+    for (int i = 0; i < static_cast<int>(Haptics::kRecordCapacity) + 10; ++i)
+        Haptics::Play(HapticKind::LightImpact);
     EXPECT_EQ(Haptics::Played().size(), Haptics::kRecordCapacity);
 }
 

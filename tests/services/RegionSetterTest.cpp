@@ -7,7 +7,8 @@ namespace sh::game {
 namespace {
 
 TEST(RegionSetter, TokenComesFromTheServiceConfigForTheBuildsRegion) {
-    const char* config = R"({"token": "x", "region_tokens": {"chinese": "cn-secret-1", "global": "gl-secret-2"}})";
+    const char* config =
+        R"({"token": "x", "region_tokens": {"chinese": "cn-secret-1", "global": "gl-secret-2"}})";
     LogCapture log;
     const RegionTokens tokens = RegionSetter::ReadTokens(config, "service.json");
     EXPECT_EQ(RegionSetter(true, tokens).FetchToken(), "cn-secret-1");
@@ -44,11 +45,12 @@ TEST(RegionSetter, DirectiveListNamesTheRegion) {
         const char* defines;
         bool chinese;
     } cases[] = {
-        {"CHINESE", true},      {"A;CHINESE", true},   {"A, CHINESE,B", true}, {"A B CHINESE", true},
-        {"", false},            {"CHINESE_X", false},  {"chinese", false},     {"XCHINESE;B", false},
-        {";;,, CHINESE", true},
+        {"CHINESE", true},     {"A;CHINESE", true},   {"A, CHINESE,B", true},
+        {"A B CHINESE", true}, {"", false},           {"CHINESE_X", false},
+        {"chinese", false},    {"XCHINESE;B", false}, {";;,, CHINESE", true},
     };
-    for (const Case& c : cases) EXPECT_EQ(RegionSetter::NamesChineseRegion(c.defines), c.chinese) << c.defines;
+    for (const Case& c : cases)
+        EXPECT_EQ(RegionSetter::NamesChineseRegion(c.defines), c.chinese) << c.defines;
 }
 
 }  // namespace

@@ -42,7 +42,9 @@ private:
     std::string path_;
 };
 
-inline std::string ContentRoot() { return (std::filesystem::path(SINKHOLE_SOURCE_DIR) / "content").string(); }
+inline std::string ContentRoot() {
+    return (std::filesystem::path(SINKHOLE_SOURCE_DIR) / "content").string();
+}
 
 // A language file made in the test.
 inline LanguageFiles LanguageFile(LanguageCode code, std::string xml) {

@@ -72,8 +72,8 @@ private:
         }
         if (update.dirty.Empty()) return false;
         const std::vector<uint8_t> region = atlas.CopyRegion(update.dirty);
-        renderer_->UpdateTexture(atlasTexture_, update.dirty.x, update.dirty.y, update.dirty.w, update.dirty.h,
-                                 region.data());
+        renderer_->UpdateTexture(atlasTexture_, update.dirty.x, update.dirty.y, update.dirty.w,
+                                 update.dirty.h, region.data());
         return true;
     }
 
@@ -130,18 +130,21 @@ TEST(SettingsPanelRender, PanelDrawsInEveryScriptWithoutMissingGlyphs) {
 
         std::vector<uint8_t> rgba;
         ASSERT_TRUE(out.Render(w.world, rgba)) << tag;
-        const std::string path = (std::filesystem::path(SETTINGS_SHOTS_DIR) / ("settings_panel_" + tag + ".png")).string();
+        const std::string path =
+            (std::filesystem::path(SETTINGS_SHOTS_DIR) / ("settings_panel_" + tag + ".png")).string();
         EXPECT_TRUE(WritePng(path, kWidth, kHeight, rgba)) << path;
 
         for (Text* text : w.canvas->GetComponentsInChildren<Text>()) {
             const TextLayoutResult* layout = text->Layout();
             ASSERT_NE(layout, nullptr);
-            EXPECT_EQ(layout->missingGlyphs, 0) << tag << ": " << text->gameObject()->Path() << " \"" << text->text() << "\"";
+            EXPECT_EQ(layout->missingGlyphs, 0)
+                << tag << ": " << text->gameObject()->Path() << " \"" << text->text() << "\"";
         }
         // The title sits at the top of the open panel: its letters are white.
         const int panelLeft = static_cast<int>(style.panelOpenX / 2);
         const int titleTop = static_cast<int>((1920 - style.panelHeight) / 4) + 20;
-        EXPECT_GT(WhitePixels(rgba, panelLeft, titleTop, panelLeft + static_cast<int>(style.panelWidth / 2), titleTop + 60),
+        EXPECT_GT(WhitePixels(rgba, panelLeft, titleTop, panelLeft + static_cast<int>(style.panelWidth / 2),
+                              titleTop + 60),
                   150)
             << tag;
         if (shot.listOpen) list->Hide();

@@ -86,7 +86,9 @@ protected:
         for (const PlayRecord& r : engine->Played()) n += r.kind == PlayKind::Effect;
         return n;
     }
-    Dropdown* Languages() { return w.world.Find("Canvas/SettingsPanel/LanguageDropdown")->GetComponent<Dropdown>(); }
+    Dropdown* Languages() {
+        return w.world.Find("Canvas/SettingsPanel/LanguageDropdown")->GetComponent<Dropdown>();
+    }
     std::string Shown(const char* element) {
         return w.world.Find(std::string("Canvas/SettingsPanel/") + element)->GetComponent<Text>()->text();
     }
@@ -102,7 +104,8 @@ protected:
 
 TEST_F(SettingsPanelTest, FreshInstallHasEverySwitchOnAndTheLanguageListInCodeOrder) {
     w.Run(0.3f);
-    for (const char* key : {"SoundStatus", "MusicStatus", "HapticStatus"}) EXPECT_EQ(SaveManager::LoadInt(key, -1), 1) << key;
+    for (const char* key : {"SoundStatus", "MusicStatus", "HapticStatus"})
+        EXPECT_EQ(SaveManager::LoadInt(key, -1), 1) << key;
     EXPECT_EQ(SaveManager::LoadInt("SelectedLanguage", -1), 0);
     for (const char* sw : {"SoundToggle", "MusicToggle", "VibrationToggle"}) {
         EXPECT_FLOAT_EQ(KnobX(sw), style.knobTravel) << sw;
@@ -126,7 +129,8 @@ TEST_F(SettingsPanelTest, EachSwitchSavesItsStateAndMovesItsKnobAfterTheTween) {
     struct Case {
         const char* element;
         const char* key;
-    } cases[] = {{"SoundToggle", "SoundStatus"}, {"MusicToggle", "MusicStatus"}, {"VibrationToggle", "HapticStatus"}};
+    } cases[] = {
+        {"SoundToggle", "SoundStatus"}, {"MusicToggle", "MusicStatus"}, {"VibrationToggle", "HapticStatus"}};
     for (const Case& c : cases) {
         ASSERT_TRUE(w.Tap(std::string("Canvas/SettingsPanel/") + c.element)) << c.element;
         EXPECT_EQ(SaveManager::LoadInt(c.key, -1), 0) << c.key;
@@ -250,7 +254,8 @@ TEST_F(SettingsPanelTest, OpenedListScrollsToTheCurrentChoice) {
         ASSERT_NE(scroll, nullptr);
         EXPECT_NEAR(scroll->verticalNormalizedPosition(), c.position, 1e-3f) << c.selected;
         // The chosen entry lies inside the list's window.
-        const Vec2 item = list->items()[static_cast<size_t>(c.selected)]->GetComponent<RectTransform>()->CanvasCenter();
+        const Vec2 item =
+            list->items()[static_cast<size_t>(c.selected)]->GetComponent<RectTransform>()->CanvasCenter();
         RectTransform* view = scroll->gameObject()->GetComponent<RectTransform>();
         EXPECT_TRUE(view->ContainsCanvasPoint(item)) << c.selected;
         list->Hide();

@@ -117,6 +117,42 @@ TEST_P(GlRender, ShadowsDarkenTheGroundBehindACaster) {
     }
 }
 
+TEST_P(GlRender, ShadowSoftnessWidensThePenumbra) {
+    // A coarse shadow map makes the filter's reach (in texels) easy to see.
+    auto coarse = CreateGlRenderer({128, 0});
+    ASSERT_TRUE(coarse);
+    const MeshHandle cube = coarse->CreateMesh(mesh::Box({1, 1, 1}));
+    const MeshHandle plane = coarse->CreateMesh(mesh::Plane({1, 1}));
+    const Camera camera = LookingDown(12);
+    auto penumbraPixels = [&](float softness) {
+        coarse->BeginFrame(kSize, kSize);
+        coarse->AddCamera(camera);
+        DirectionalLight sun;
+        sun.direction = {1, -1, 0};
+        sun.shadowStrength = 1.0f;
+        sun.shadowSoftness = softness;
+        sun.shadowDistance = 14;
+        coarse->SetLight(sun);
+        Material ground;
+        ground.castShadows = false;
+        Material paint;
+        coarse->Submit(plane, ground, Mat4::Scaling({20, 1, 20}));
+        coarse->Submit(cube, paint, Mat4::Translation({0, 1.5f, 0}));
+        coarse->EndFrame();
+        EXPECT_TRUE(coarse->ReadPixels(pixels_, width_, height_));
+        const int dark = At(Screen({1.6f, 0, 0})).Sum(), lit = At(Screen({-2.5f, 0, 0})).Sum();
+        int between = 0;
+        for (int x = int(Screen({1.6f, 0, 0}).x); x < kSize; ++x) {
+            const int v = At(x, int(Screen({0, 0, 0}).y)).Sum();
+            between += v > dark + 25 && v < lit - 25;
+        }
+        return between;
+    };
+    camera_ = camera;
+    const int hard = penumbraPixels(0), soft = penumbraPixels(3);
+    EXPECT_GE(soft, hard + 3) << "soft " << soft << " hard " << hard;
+}
+
 TEST_P(GlRender, LinearFogFadesTowardTheFarPlane) {
     Camera c;
     c.position = {0, 2, -2};

@@ -1,0 +1,85 @@
+#include "game/content/WeaponModels.h"
+
+#include <cmath>
+
+#include "engine/render/MeshBuilder.h"
+
+namespace sh::game {
+
+namespace {
+
+int Seg(const ModelPart& p, int fallback) { return p.segments > 0 ? p.segments : fallback; }
+
+std::vector<Vec2> StarOutline(int points, float outer, float inner) {
+    std::vector<Vec2> out;
+    for (int i = 0; i < points * 2; ++i) {
+        const float a = kPi * static_cast<float>(i) / static_cast<float>(points) + kPi * 0.5f;
+        const float r = (i % 2) ? inner : outer;
+        out.push_back({r * std::cos(a), r * std::sin(a)});
+    }
+    return out;
+}
+
+MeshData BuildPrimitive(const ModelPart& p) {
+    switch (p.shape) {
+        case PartShape::Box: return mesh::Box(p.size);
+        case PartShape::RoundedBox: return mesh::RoundedBox(p.size, p.radius, Seg(p, 2));
+        case PartShape::Cylinder: return mesh::Cylinder(p.radius, p.height, Seg(p, 16));
+        case PartShape::Cone: return mesh::Cone(p.radius, p.height, Seg(p, 16));
+        case PartShape::Sphere: return mesh::Sphere(p.radius, Seg(p, 16), std::max(4, Seg(p, 16) * 5 / 8));
+        case PartShape::Capsule: return mesh::Capsule(p.radius, p.height, Seg(p, 16));
+        case PartShape::Torus: return mesh::Torus(p.radius, p.radius2, Seg(p, 24), 8);
+        case PartShape::Extrude: return mesh::Extrude(p.outline, p.height, p.bevel);
+        case PartShape::Lathe: return mesh::Lathe(p.outline, Seg(p, 16));
+        case PartShape::Star: {
+            const auto outline = StarOutline(p.points, p.radius, p.radius2);
+            return mesh::Extrude(outline, p.height, p.bevel);
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+WeaponModel BuildModel(const ModelDesc& desc) {
+    std::vector<MeshData> meshes;
+    meshes.reserve(desc.parts.size());
+    std::vector<mesh::MeshPart> body, glow;
+    for (const ModelPart& p : desc.parts) {
+        meshes.push_back(BuildPrimitive(p));
+        const Mat4 m = Mat4::TRS(p.position, Quat::Euler(p.rotation), p.scale);
+        if (p.emissive)
+            glow.push_back({nullptr, m, *p.emissive});
+        else
+            body.push_back({nullptr, m, p.color});
+    }
+    // Pointers are set once `meshes` has stopped growing.
+    size_t bi = 0, gi = 0;
+    for (size_t i = 0; i < desc.parts.size(); ++i) {
+        if (desc.parts[i].emissive)
+            glow[gi++].mesh = &meshes[i];
+        else
+            body[bi++].mesh = &meshes[i];
+    }
+    WeaponModel model;
+    model.body = mesh::Merge(body);
+    model.glow = mesh::Merge(glow);
+    const Mat4 whole = Mat4::TRS(desc.position, Quat::Euler(desc.rotation), desc.scale);
+    model.body.Transform(whole);
+    model.glow.Transform(whole);
+    return model;
+}
+
+WeaponModels::WeaponModels(std::shared_ptr<const WeaponCatalogue> catalogue) : catalogue_(std::move(catalogue)) {}
+
+const WeaponModel& WeaponModels::Get(WeaponType type, WeaponSkin skin) {
+    const int k = IsValidWeaponKind(static_cast<int>(type)) ? static_cast<int>(type) : 0;
+    const int s = std::clamp(static_cast<int>(skin), 0, kWeaponSkinCount - 1);
+    auto& slot = cache_[k * kWeaponSkinCount + s];
+    if (!slot)
+        slot = std::make_unique<WeaponModel>(
+            BuildModel(catalogue_->Get(static_cast<WeaponType>(k)).Skin(static_cast<WeaponSkin>(s))));
+    return *slot;
+}
+
+}  // namespace sh::game

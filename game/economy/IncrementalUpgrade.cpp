@@ -218,6 +218,7 @@ Routine IncrementalUpgrade::RvOfferRoutine() {
     const bool usedUp = panel && panel->rvUpgradeUsed && Settings().upgrade_rv_once_per_attempt;
     if (usedUp) {
         ShowPriceFace();
+        rvShown = false;
         SetActive(rvLoadingOverlay, false);
         SetClickable(false);
         SetActive(_greyOverlay, true);

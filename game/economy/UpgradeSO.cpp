@@ -27,7 +27,8 @@ UpgradeSO UpgradeSO::FromAids(int count, float baseCost, float baseValue, float 
     so.valueIncrement = valueIncrement;
     for (int i = 0; i < count; ++i) {
         UpgradeInfo e;
-        e.cost = i == 0 ? 0 : baseCost + costIncrement * static_cast<float>(i - 1);
+        // Prices grow by a factor a level, rounded to 5 coins (as the content tool writes them).
+        e.cost = i == 0 ? 0 : 5.0f * std::round(baseCost * std::pow(costIncrement, static_cast<float>(i - 1)) / 5.0f);
         e.value = baseValue + valueIncrement * static_cast<float>(i);
         so.upgradeInfo.push_back(e);
     }
@@ -36,9 +37,9 @@ UpgradeSO UpgradeSO::FromAids(int count, float baseCost, float baseValue, float 
 
 UpgradeSO DefaultUpgradeTable(UpgradeKind kind) {
     switch (kind) {
-        case UpgradeKind::Timer: return UpgradeSO::FromAids(25, 60, 30, 30, 2);
-        case UpgradeKind::Size: return UpgradeSO::FromAids(30, 60, 0.12f, 30, 0.006f);
-        case UpgradeKind::Power: return UpgradeSO::FromAids(30, 60, 0, 30, 5);
+        case UpgradeKind::Timer: return UpgradeSO::FromAids(25, 50, 30, 1.2f, 2);
+        case UpgradeKind::Size: return UpgradeSO::FromAids(30, 50, 0.12f, 1.2f, 0.006f);
+        case UpgradeKind::Power: return UpgradeSO::FromAids(30, 50, 0, 1.2f, 5);
     }
     return {};
 }

@@ -30,7 +30,9 @@ struct UpgradeSO {
     float GetCost(int index, bool slideLevels) const;
     float GetValue(int index, bool slideLevels) const;
 
-    // A linear table from the authoring aids (the fallback when content is missing).
+    // A table from the authoring aids (the fallback when content is missing): values rise
+    // by valueIncrement a level, prices start at baseCost and grow by the factor
+    // costIncrement a level.
     static UpgradeSO FromAids(int count, float baseCost, float baseValue, float costIncrement, float valueIncrement);
 };
 

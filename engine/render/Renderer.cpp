@@ -122,7 +122,19 @@ void Renderer::BeginFrame(int width, int height) {
 }
 
 void Renderer::AddCamera(const Camera& camera) {
-    frame_.cameras.push_back(camera);
+    Camera c = camera;
+    const bool badClip = !(c.nearClip > 0.0f) || !(c.farClip > c.nearClip);
+    const bool badView = !(c.viewport.width > 0.0f) || !(c.viewport.height > 0.0f);
+    if (badClip || badView) {
+        if (!warnedCamera_)
+            Log::Warning("render: camera with clip planes ", c.nearClip, "..", c.farClip, " and viewport ",
+                         c.viewport.width, "x", c.viewport.height, " fixed up (further ones silently)");
+        warnedCamera_ = true;
+        if (!(c.nearClip > 0.0f)) c.nearClip = 0.01f;
+        if (!(c.farClip > c.nearClip)) c.farClip = c.nearClip + 1000.0f;
+        if (badView) c.viewport = {};
+    }
+    frame_.cameras.push_back(c);
 }
 
 void Renderer::SetLight(const DirectionalLight& light) {

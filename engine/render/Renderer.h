@@ -82,6 +82,8 @@ public:
 
     // Frame. Sizes are the frame's pixels (the letter-boxed game area).
     void BeginFrame(int width, int height);
+    // Clip planes that cannot work (near <= 0, far <= near) and empty viewports are fixed up
+    // with a warning.
     void AddCamera(const Camera& camera);
     void SetLight(const DirectionalLight& light);
     void SetEnvironment(const Environment& environment);
@@ -124,6 +126,7 @@ private:
     FrameStats stats_;
     Canvas2D canvas_;
     bool inFrame_ = false;
+    bool warnedCamera_ = false;
     uint32_t nextMesh_ = 1;
     uint32_t nextTexture_ = 1;
     std::unordered_map<uint32_t, MeshInfo> meshes_;

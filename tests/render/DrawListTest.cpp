@@ -134,6 +134,26 @@ TEST(Renderer, RejectsBadResourcesAndSkipsUnknownMeshes) {
     EXPECT_EQ(r.FindMesh(ok), nullptr);
 }
 
+TEST(Renderer, CamerasThatCannotProjectAreFixedUp) {
+    LogCapture log;
+    NullRenderer r;
+    r.BeginFrame(64, 64);
+    Camera c;
+    c.nearClip = 0;
+    c.farClip = -1;
+    c.viewport.width = 0;
+    r.AddCamera(c);
+    r.AddCamera(c);
+    const Camera& fixed = r.Frame().cameras[0];
+    EXPECT_GT(fixed.nearClip, 0.0f);
+    EXPECT_GT(fixed.farClip, fixed.nearClip);
+    EXPECT_EQ(fixed.viewport.width, 1.0f);
+    const Mat4 p = fixed.ProjectionMatrix(1);
+    for (float v : p.m) EXPECT_TRUE(std::isfinite(v));
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    r.EndFrame();
+}
+
 TEST(Renderer, FrameSizeIsClampedAndEndWithoutBeginDrawsNothing) {
     LogCapture log;
     NullRenderer r;

@@ -77,8 +77,8 @@ Body* PhysicsWorld::Impl::Get(BodyId id, const char* operation) const {
 
 void PhysicsWorld::Impl::AddToWorld(Body& body) {
     if (!body.enabled || body.inWorld) return;
-    const int group = static_cast<int>(MaskOf(body.layer));
-    const int mask = static_cast<int>(layers.CollisionMask(body.layer));
+    const int group = body.collisions ? static_cast<int>(MaskOf(body.layer)) : 0;
+    const int mask = body.collisions ? static_cast<int>(layers.CollisionMask(body.layer)) : 0;
     world->addRigidBody(body.rb.get(), group, mask);
     body.inWorld = true;
     for (JointId id : body.joints) {

@@ -83,6 +83,12 @@ public:
     void SetDamping(BodyId body, float linear, float angular);
     void SetUseGravity(BodyId body, bool useGravity);
     void SetContinuousCollision(BodyId body, bool enabled);
+    // A body without collisions still moves (gravity, forces, moves) but touches nothing, fires no
+    // triggers and is found by no query.
+    void SetCollisionsEnabled(BodyId body, bool enabled);
+    bool CollisionsEnabled(BodyId body) const;
+    // Per-axis factors on the motion the solver gives a dynamic body, 0 locks an axis (world axes).
+    void SetAxisFactors(BodyId body, Vec3 linear, Vec3 angular);
 
     void SetUserData(BodyId body, void* userData);
     void* GetUserData(BodyId body) const;

@@ -26,6 +26,7 @@ struct Body {
     bool useGravity = true;
     bool keepAwake = false;
     bool inWorld = false;
+    bool collisions = true;  // false: in the world for motion only, touching and found by nothing
     ShapeSet shape;
     std::unique_ptr<btRigidBody> rb;
     std::optional<btVector3> pendingPosition;

@@ -20,6 +20,9 @@ constexpr float kMaxRayLength = 1.0e5f;
 
 bool Accepts(const btCollisionObject* object, LayerMask mask, QueryTriggers triggers) {
     if (object->getUserIndex() <= 0) return false;  // not one of our bodies (the query probe)
+    // Bodies with collisions switched off carry an empty filter group.
+    const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+    if (proxy != nullptr && proxy->m_collisionFilterGroup == 0) return false;
     if ((MaskOf(object->getUserIndex2()) & mask) == 0) return false;
     const bool isTrigger = (object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
     return triggers == QueryTriggers::Collide || !isTrigger;

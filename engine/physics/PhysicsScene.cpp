@@ -1,0 +1,190 @@
+// The per-world registry of physics scenes, the fixed step and trigger delivery.
+
+#include "engine/physics/PhysicsScene.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/physics/ColliderComponent.h"
+#include "engine/physics/HoleOpening.h"
+#include "engine/physics/PhysicsSceneGroup.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace sh {
+
+namespace {
+
+std::vector<std::pair<const World*, PhysicsScene*>>& Registry() {
+    static std::vector<std::pair<const World*, PhysicsScene*>> scenes;
+    return scenes;
+}
+
+PhysicsSettings SettingsFor(World& world) {
+    PhysicsSettings settings;
+    settings.fixedStep = static_cast<float>(world.clock().FixedStep());
+    return settings;
+}
+
+// Holds a lazily made scene on a persistent object, so the scene ends with its world: every
+// component's OnDestroy runs before any behaviour is deleted.
+class PhysicsSceneHolder : public Behaviour {
+public:
+    PhysicsSceneHolder() = default;
+    PhysicsSceneHolder(const PhysicsSceneHolder&) = delete;
+    std::unique_ptr<PhysicsScene> scene;
+};
+
+}  // namespace
+
+PhysicsScene::PhysicsScene(World& world) : PhysicsScene(world, SettingsFor(world)) {}
+
+PhysicsScene::PhysicsScene(World& world, const PhysicsSettings& settings)
+    : world_(world), physics_(settings) {
+    Register();
+    SyncLayerNames();
+    physics_.SetTriggerEnterCallback([this](const TriggerEvent& e) { entered_.push_back(e); });
+    physics_.SetTriggerExitCallback([this](const TriggerEvent& e) { exited_.push_back(e); });
+}
+
+void PhysicsScene::Register() {
+    if (Find(world_) != nullptr) {
+        Log::Error("PhysicsScene: the world already has a physics scene; this one stays unused");
+        return;
+    }
+    Registry().emplace_back(&world_, this);
+    registered_ = true;
+}
+
+PhysicsScene::~PhysicsScene() {
+    // Components that outlive the scene (a world torn down out of order) must not call back.
+    for (auto& [id, group] : groups_) {
+        if (group->rigidbody) {
+            group->rigidbody->scene_ = nullptr;
+            group->rigidbody->group_ = nullptr;
+        }
+        for (ColliderComponent* c : group->colliders) {
+            c->scene_ = nullptr;
+            c->group_ = nullptr;
+        }
+    }
+    for (HoleOpening* opening : openings_) {
+        opening->scene_ = nullptr;
+        opening->hole_ = kNoHole;
+    }
+    if (registered_) {
+        auto& scenes = Registry();
+        scenes.erase(
+            std::remove_if(scenes.begin(), scenes.end(), [this](auto& e) { return e.second == this; }),
+            scenes.end());
+    }
+}
+
+PhysicsScene* PhysicsScene::Find(const World& world) {
+    for (auto& [w, scene] : Registry())
+        if (w == &world) return scene;
+    return nullptr;
+}
+
+PhysicsScene& PhysicsScene::For(World& world) {
+    if (PhysicsScene* scene = Find(world)) return *scene;
+    GameObject* holder = world.Create("PhysicsScene");
+    world.DontDestroyOnLoad(holder);
+    auto* component = holder->AddComponent<PhysicsSceneHolder>();
+    component->scene = std::make_unique<PhysicsScene>(world);
+    return *component->scene;
+}
+
+PhysicsScene* PhysicsScene::Current() {
+    return World::HasCurrent() ? &For(World::Current()) : nullptr;
+}
+
+void PhysicsScene::SyncLayerNames() {
+    const PhysicsLayers& layers = physics_.Layers();
+    for (int i = 0; i < Layers::kCount && i < kMaxLayers; ++i) {
+        std::string name = Layers::LayerToName(i);
+        if (name != layers.Name(i)) physics_.SetLayerName(i, std::move(name));
+    }
+}
+
+void PhysicsScene::Step() {
+    SyncLayerNames();
+    SyncTransforms();
+    for (HoleOpening* opening : std::vector<HoleOpening*>(openings_))
+        if (std::find(openings_.begin(), openings_.end(), opening) != openings_.end()) opening->Apply();
+
+    entered_.clear();
+    exited_.clear();
+    physics_.Step();
+
+    for (auto& [id, group] : groups_) PullGroup(*group);
+    DeliverTriggers();
+}
+
+void PhysicsScene::SyncTransforms() {
+    Flush();
+    for (auto& [id, group] : groups_) PushGroup(*group);
+    // Shapes rebuilt while pushing may have moved colliders to other objects.
+    Flush();
+}
+
+GameObject* PhysicsScene::ObjectOf(BodyId body) const {
+    auto it = bodies_.find(body);
+    if (it == bodies_.end()) return nullptr;
+    if (it->second.trigger) return it->second.trigger->gameObject();
+    return it->second.group->owner;
+}
+
+Rigidbody* PhysicsScene::RigidbodyOf(BodyId body) const {
+    auto it = bodies_.find(body);
+    return it == bodies_.end() ? nullptr : it->second.group->rigidbody;
+}
+
+void PhysicsScene::DeliverTriggers() {
+    const std::vector<TriggerEvent> entered = std::move(entered_);
+    const std::vector<TriggerEvent> exited = std::move(exited_);
+    entered_.clear();
+    exited_.clear();
+
+    // Objects are looked up again before every call: a callback may destroy or disable anything.
+    auto deliver = [this](const TriggerEvent& e, bool enter) {
+        auto send = [this, enter](GameObject* self, GameObject* other) {
+            if (!self || !other) return;
+            if (enter)
+                world_.SendTriggerEnter(self, other);
+            else
+                world_.SendTriggerExit(self, other);
+        };
+        auto sensorRef = bodies_.find(e.trigger);
+        auto otherRef = bodies_.find(e.other);
+        if (sensorRef == bodies_.end() || otherRef == bodies_.end()) return;
+        // A Rigidbody's own sensor touching its own body is no event.
+        if (sensorRef->second.group == otherRef->second.group) return;
+        const bool otherIsSensor = otherRef->second.trigger != nullptr;
+
+        GameObject* sensor = ObjectOf(e.trigger);
+        send(sensor, ObjectOf(e.other));
+        // The object holding the sensor's Rigidbody hears of it too.
+        if (Rigidbody* rb = RigidbodyOf(e.trigger)) {
+            GameObject* holder = rb->gameObject();
+            if (holder != ObjectOf(e.trigger)) send(holder, ObjectOf(e.other));
+        }
+        // A sensor on the other side gets the mirrored event of its own.
+        if (!otherIsSensor) send(ObjectOf(e.other), ObjectOf(e.trigger));
+    };
+    for (const TriggerEvent& e : entered) deliver(e, true);
+    for (const TriggerEvent& e : exited) deliver(e, false);
+}
+
+void PhysicsScene::AddOpening(HoleOpening* opening) {
+    if (std::find(openings_.begin(), openings_.end(), opening) == openings_.end())
+        openings_.push_back(opening);
+}
+
+void PhysicsScene::RemoveOpening(HoleOpening* opening) {
+    openings_.erase(std::remove(openings_.begin(), openings_.end(), opening), openings_.end());
+}
+
+}  // namespace sh

@@ -1,0 +1,121 @@
+#pragma once
+// The physics of one World: a PhysicsWorld whose bodies belong to the Rigidbody and collider
+// components of the World's objects.
+//
+// The app calls Step() once from each App::Phase::FixedStep hook (after FixedUpdate). A step
+//   1. follows the core layer names, builds pending bodies and takes over layer changes;
+//   2. pushes Transforms edited since the last step into their bodies (teleports) and sends
+//      Rigidbody MovePosition/MoveRotation targets;
+//   3. applies the hole openings, steps the simulation;
+//   4. writes dynamic and kinematic body poses back into their Transforms;
+//   5. delivers trigger enters, then exits (ordered by sensor body, then other body) to both
+//      objects through World::SendTriggerEnter/SendTriggerExit.
+// The same calls in the same order give the same results, bit for bit.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace sh {
+
+class World;
+class GameObject;
+class ColliderComponent;
+class HoleOpening;
+namespace physics_detail {
+struct BodyGroup;
+}
+
+class PhysicsScene {
+public:
+    // Registers itself as `world`'s physics (unless the world already has one, which is reported).
+    // The fixed step defaults to the world clock's.
+    explicit PhysicsScene(World& world);
+    PhysicsScene(World& world, const PhysicsSettings& settings);
+    ~PhysicsScene();
+    PhysicsScene(const PhysicsScene&) = delete;
+    PhysicsScene& operator=(const PhysicsScene&) = delete;
+
+    // The physics of World::Current() (made on first use); null without a current world.
+    static PhysicsScene* Current();
+    // The world's physics; made on first use, held by a persistent object named "PhysicsScene"
+    // so it ends with the world.
+    static PhysicsScene& For(World& world);
+    // Null when the world has none yet.
+    static PhysicsScene* Find(const World& world);
+
+    World& world() const { return world_; }
+    PhysicsWorld& physics() { return physics_; }
+    const PhysicsWorld& physics() const { return physics_; }
+
+    void Step();
+    // Builds pending bodies now (queries and Rigidbody calls do this themselves).
+    void Flush();
+    // Pushes Transform and layer changes into the bodies now rather than at the next step.
+    void SyncTransforms();
+    // Copies the core layer names into the physics layers.
+    void SyncLayerNames();
+
+    // The object a body reports as: the trigger collider's object for a sensor body, otherwise
+    // the object holding the Rigidbody (or the static colliders). Null for unknown bodies.
+    GameObject* ObjectOf(BodyId body) const;
+    Rigidbody* RigidbodyOf(BodyId body) const;
+    // The solid body of an object's Rigidbody or static colliders; kNoBody when it has none.
+    BodyId BodyOf(const GameObject* object);
+    std::size_t GroupCount() const { return groups_.size(); }
+
+    // Rigidbody settings in the world's terms.
+    static float DragToDamping(float drag);
+    static Vec3 LinearFactors(RigidbodyConstraints constraints);
+    static Vec3 AngularFactors(RigidbodyConstraints constraints);
+
+private:
+    friend class Rigidbody;
+    friend class ColliderComponent;
+    friend class HoleOpening;
+    using Group = physics_detail::BodyGroup;
+    struct BodyRef {
+        Group* group = nullptr;
+        ColliderComponent* trigger = nullptr;  // set for a sensor body
+    };
+
+    void Register();
+    void AddRigidbody(Rigidbody* rb);
+    void SetRigidbodyActive(Rigidbody* rb, bool active);
+    void RemoveRigidbody(Rigidbody* rb, bool regroup);
+    void AddCollider(ColliderComponent* collider);
+    void RemoveCollider(ColliderComponent* collider);
+    void MarkDirty(Group* group);
+    void AddOpening(HoleOpening* opening);
+    void RemoveOpening(HoleOpening* opening);
+
+    Group& GroupOf(GameObject* owner);
+    void EraseIfEmpty(Group* group);
+    // Colliders at or below `root` join whichever body now owns them.
+    void Rehome(GameObject* root);
+    void Build(Group& group);
+    void BuildSolid(Group& group);
+    void BuildTriggers(Group& group);
+    void DestroyBody(BodyId body);
+    bool ShapeOutdated(const Group& group) const;
+    void PushGroup(Group& group);
+    void PullGroup(Group& group);
+    void DeliverTriggers();
+
+    World& world_;
+    PhysicsWorld physics_;
+    bool registered_ = false;
+    std::map<std::uint64_t, std::unique_ptr<Group>> groups_;  // by owner object id: creation order
+    std::vector<std::uint64_t> dirty_;
+    std::vector<ColliderComponent*> strays_;  // left their owner's hierarchy; placed by Flush
+    std::unordered_map<BodyId, BodyRef> bodies_;
+    std::vector<HoleOpening*> openings_;
+    std::vector<TriggerEvent> entered_, exited_;
+};
+
+}  // namespace sh

@@ -1,0 +1,126 @@
+#include "engine/physics/ShapeColliders.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+
+namespace sh {
+
+namespace {
+
+Vec3 Abs(Vec3 v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
+
+float Largest(Vec3 v) {
+    v = Abs(v);
+    return std::max({v.x, v.y, v.z});
+}
+
+bool ValidAxis(int axis, const char* what) {
+    if (axis >= 0 && axis <= 2) return true;
+    Log::Warning(what, ": direction ", axis, " is not 0, 1 or 2; unchanged");
+    return false;
+}
+
+// Shapes are built standing along Y; this turns Y onto the chosen axis.
+Quat AxisTurn(int axis) {
+    if (axis == 0) return Quat::AngleAxis(-90.0f, {0, 0, 1});
+    if (axis == 2) return Quat::AngleAxis(90.0f, {1, 0, 0});
+    return {};
+}
+
+// Radius and height of a shape along `axis`, scaled: the height by that axis, the radius by the
+// larger of the other two.
+void ScaleRound(int axis, Vec3 scale, float& radius, float& height) {
+    const Vec3 s = Abs(scale);
+    height *= s[axis];
+    radius *= std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
+}
+
+}  // namespace
+
+void BoxCollider::SetSize(Vec3 size) {
+    if (size == size_) return;
+    size_ = size;
+    Changed();
+}
+
+Collider BoxCollider::Shape(Vec3 scale) const {
+    return Collider::Box(Abs(Scale(size_, scale)) * 0.5f, Scale(center(), scale));
+}
+
+void SphereCollider::SetRadius(float radius) {
+    if (radius == radius_) return;
+    radius_ = radius;
+    Changed();
+}
+
+Collider SphereCollider::Shape(Vec3 scale) const {
+    return Collider::Sphere(radius_ * Largest(scale), Scale(center(), scale));
+}
+
+void CapsuleCollider::SetRadius(float radius) {
+    if (radius == radius_) return;
+    radius_ = radius;
+    Changed();
+}
+
+void CapsuleCollider::SetHeight(float height) {
+    if (height == height_) return;
+    height_ = height;
+    Changed();
+}
+
+void CapsuleCollider::SetDirection(int axis) {
+    if (!ValidAxis(axis, "CapsuleCollider") || axis == direction_) return;
+    direction_ = axis;
+    Changed();
+}
+
+Collider CapsuleCollider::Shape(Vec3 scale) const {
+    float radius = radius_, height = height_;
+    ScaleRound(direction_, scale, radius, height);
+    // Shorter than its caps: a sphere of that radius, as the ends meet.
+    return Collider::Capsule(radius, std::max(height, 2.0f * radius), Scale(center(), scale),
+                             AxisTurn(direction_));
+}
+
+void CylinderCollider::SetRadius(float radius) {
+    if (radius == radius_) return;
+    radius_ = radius;
+    Changed();
+}
+
+void CylinderCollider::SetHeight(float height) {
+    if (height == height_) return;
+    height_ = height;
+    Changed();
+}
+
+void CylinderCollider::SetDirection(int axis) {
+    if (!ValidAxis(axis, "CylinderCollider") || axis == direction_) return;
+    direction_ = axis;
+    Changed();
+}
+
+Collider CylinderCollider::Shape(Vec3 scale) const {
+    float radius = radius_, height = height_;
+    ScaleRound(direction_, scale, radius, height);
+    return Collider::Cylinder(radius, height, Scale(center(), scale), AxisTurn(direction_));
+}
+
+void ConvexCollider::SetPoints(std::vector<Vec3> points) {
+    points_ = std::move(points);
+    Changed();
+}
+
+Collider ConvexCollider::Shape(Vec3 scale) const {
+    std::vector<Vec3> scaled;
+    scaled.reserve(points_.size());
+    for (Vec3 p : points_) scaled.push_back(Scale(p, scale));
+    return Collider::ConvexHull(std::move(scaled), Scale(center(), scale));
+}
+
+}  // namespace sh

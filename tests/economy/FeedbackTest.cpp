@@ -1,1 +1,116 @@
-#include <gtest/gtest.h>
+#include "MetaTestSupport.h"
+#include "engine/ui/Selectable.h"
+#include "game/ui/ButtonAnimator.h"
+#include "game/ui/Feedback.h"
+#include "game/ui/FlyToUi.h"
+
+namespace sh::game {
+namespace {
+
+using testing::MetaTest;
+
+class FeedbackTest : public MetaTest {
+protected:
+    ButtonAnimator* MakeButton(int* fired) {
+        GameObject* go = Element("Button", canvas());
+        go->AddComponent<Button>();
+        auto* a = go->AddComponent<ButtonAnimator>();
+        a->_onClickEvents.AddListener([fired] { ++*fired; });
+        return a;
+    }
+};
+
+TEST_F(FeedbackTest, EnabledPressFiresAfterTheBounce) {
+    int fired = 0;
+    ButtonAnimator* a = MakeButton(&fired);
+    a->_button->Click();
+    Frames(3);
+    EXPECT_EQ(fired, 0) << "the action waits for the bounce";
+    EXPECT_LT(a->transform()->localScale().x, 1.0f);
+    Frames(4);  // 0.1 s after the tap and a frame for the callback
+    EXPECT_EQ(fired, 1);
+    Seconds(0.5);
+    EXPECT_EQ(fired, 1);
+    EXPECT_FLOAT_EQ(a->transform()->localScale().x, 1.0f);
+}
+
+TEST_F(FeedbackTest, DisabledPressRocksAndNeverFires) {
+    int fired = 0;
+    ButtonAnimator* a = MakeButton(&fired);
+    a->canBeClicked = false;
+    a->_button->Click();
+    Frames(2);
+    EXPECT_GT(std::fabs(a->transform()->localEulerAngles().z), 0.5f) << "it rocks";
+    Seconds(0.5);
+    EXPECT_EQ(fired, 0);
+    EXPECT_NEAR(a->transform()->localEulerAngles().z, 0, 1e-3);
+    EXPECT_FLOAT_EQ(a->transform()->localScale().x, 1.0f);
+}
+
+TEST_F(FeedbackTest, TwoDimensionalFlightLandsOnceOnItsTarget) {
+    GameObject* icon = Element("Coin", canvas(), {10, 10}, {40, 40});
+    auto* mover = icon->AddComponent<Move2DObjectToUI>();
+    int landed = 0;
+    mover->SetTarget({300, -200}, true, [&] { ++landed; }, true);
+    Seconds(0.4);
+    EXPECT_EQ(landed, 0);
+    Seconds(1.0);
+    EXPECT_EQ(landed, 1);
+    Vec2 p = icon->GetComponent<RectTransform>()->anchoredPosition;
+    EXPECT_NEAR(p.x, 300, 1e-3);
+    EXPECT_NEAR(p.y, -200, 1e-3);
+    Seconds(1.0);
+    EXPECT_EQ(landed, 1);
+}
+
+TEST_F(FeedbackTest, DestroyedIconNeverCallsBack) {
+    GameObject* icon = Element("Coin", canvas());
+    auto* mover = icon->AddComponent<Move2DObjectToUI>();
+    int landed = 0;
+    mover->SetTarget({300, 0}, false, [&] { ++landed; }, false);
+    Frames(2);
+    world.Destroy(icon);
+    Seconds(1.0);
+    EXPECT_EQ(landed, 0);
+}
+
+TEST_F(FeedbackTest, WorldFlightHomesOnTheScreenPoint) {
+    Move3DObjectToUI::screenToWorld = [](Vec3 s) { return Vec3{s.x, s.y, 0}; };
+    GameObject* near = world.Create("Near");
+    near->transform()->SetPosition({100.3f, 50, 0});
+    auto* a = near->AddComponent<Move3DObjectToUI>();
+    int nearLanded = 0;
+    a->SetTarget({100, 50}, false, [&] { ++nearLanded; });
+    Frames(1);
+    EXPECT_EQ(nearLanded, 1) << "already within 0.5: the first homing frame calls back";
+
+    GameObject* far = world.Create("Far");
+    auto* b = far->AddComponent<Move3DObjectToUI>();
+    int farLanded = 0;
+    b->SetTarget({40, 0}, true, [&] { ++farLanded; });
+    Seconds(0.3);
+    EXPECT_EQ(farLanded, 0);
+    Seconds(2.0);
+    EXPECT_EQ(farLanded, 1);
+    EXPECT_LT((far->transform()->position() - Vec3{40, 0, 0}).Length(), 0.5f);
+    Move3DObjectToUI::screenToWorld = nullptr;
+}
+
+TEST_F(FeedbackTest, PopsEndWhereTheyShould) {
+    GameObject* panel = Element("Panel", canvas());
+    feedback::PopIn(panel->transform());
+    EXPECT_FLOAT_EQ(panel->transform()->localScale().x, 0);
+    Seconds(0.3);
+    EXPECT_FLOAT_EQ(panel->transform()->localScale().x, 1);
+    feedback::Pulse(panel->transform());
+    Frames(6);
+    EXPECT_GT(panel->transform()->localScale().x, 1.05f);
+    Seconds(0.3);
+    EXPECT_FLOAT_EQ(panel->transform()->localScale().x, 1);
+    feedback::PopOut(panel->transform());
+    Seconds(0.3);
+    EXPECT_NEAR(panel->transform()->localScale().x, 0, 1e-5);
+}
+
+}  // namespace
+}  // namespace sh::game

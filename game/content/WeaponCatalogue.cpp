@@ -62,15 +62,17 @@ WeaponInfo ParseWeapon(const Json& j, WeaponType type, std::string_view ctx) {
     if (auto it = j.find("footprint"); it != j.end() && it->is_object()) {
         const std::string fctx = std::string(ctx) + ".footprint";
         w.footprintRadius = StatFloat(*it, "radius", w.footprintRadius, fctx);
+        w.groundRadius = StatFloat(*it, "groundRadius", w.groundRadius, fctx);
         w.height = StatFloat(*it, "height", w.height, fctx);
         w.minHoleSize = StatFloat(*it, "minHoleSize", w.minHoleSize, fctx);
     } else {
         Log::Warning(ctx, ": 'footprint' is missing; using the built-in size");
     }
-    if (!(w.footprintRadius > 0 && w.height > 0 && w.minHoleSize > 0 && w.mass > 0)) {
+    if (!(w.footprintRadius > 0 && w.groundRadius > 0 && w.height > 0 && w.minHoleSize > 0 && w.mass > 0)) {
         Log::Warning(ctx, ": sizes and mass must be above 0; using the built-in values");
         const WeaponInfo b = FallbackWeaponInfo(type);
         w.footprintRadius = b.footprintRadius;
+        w.groundRadius = b.groundRadius;
         w.height = b.height;
         w.minHoleSize = b.minHoleSize;
         w.mass = b.mass;
@@ -131,6 +133,7 @@ WeaponInfo FallbackWeaponInfo(WeaponType type) {
     w.minHoleSizeForMagnet = b.minHole;
     w.powerTextName = k >= static_cast<int>(WeaponType::Nuke) ? "PowerTextBig" : "PowerText";
     w.footprintRadius = b.radius;
+    w.groundRadius = b.radius;
     w.height = b.height;
     w.minHoleSize = b.minHole;
     w.mass = b.mass;

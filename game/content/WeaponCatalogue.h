@@ -33,9 +33,11 @@ struct WeaponInfo {
     float minHoleSizeForMagnet = 0;
     std::string powerTextName;
     std::vector<float> skinPowerPerk;  // percent per skin index
-    // Ground footprint: radius of the circle the resting model covers, its height, and the
+    // Size on the ground: half the model's longest side, the radius of the circle round the
+    // Y axis that holds its resting outline (what layouts space by), its height, and the
     // smallest hole size whose opening it drops through.
     float footprintRadius = 0.3f;
+    float groundRadius = 0.3f;
     float height = 0.5f;
     float minHoleSize = 0.12f;
     float mass = 1;

@@ -121,7 +121,8 @@ void AddToSheet(std::vector<uint8_t>& sheet, int sheetWidth, int col, int row, c
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string outDir = argc > 1 ? argv[1] : std::string(SINKHOLE_SOURCE_DIR) + "/content/ui/weapons";
+    const std::string outDir =
+        argc > 1 && argv[1][0] != 0 ? argv[1] : std::string(SINKHOLE_SOURCE_DIR) + "/content/ui/weapons";
     std::error_code ec;
     std::filesystem::create_directories(outDir, ec);
 
@@ -172,9 +173,16 @@ int main(int argc, char** argv) {
             }
             const sh::Bounds b = model.body.ComputeBounds();
             const sh::Vec3 e = b.Extents();
-            std::printf("%-24s %5zu tris  half extents %.2f %.2f %.2f  (footprint %.2f)\n", name.c_str(),
-                        model.body.TriangleCount() + model.glow.TriangleCount(), e.x, e.y, e.z,
-                        catalogue->Get(type).footprintRadius);
+            float ground = 0;
+            for (const sh::MeshData* m : {&model.body, &model.glow})
+                for (const sh::Vertex& v : m->vertices)
+                    ground = std::max(ground, std::sqrt(v.position.x * v.position.x + v.position.z * v.position.z));
+            const sh::game::WeaponInfo& info = catalogue->Get(type);
+            const sh::Vec3 c = b.Center();
+            std::printf("centre %.2f %.2f %.2f  ", c.x, c.y, c.z);
+            std::printf("%-26s %5zu tris  half extents %.2f %.2f %.2f  ground radius %.2f  (footprint %.2f, %.2f)\n",
+                        name.c_str(), model.body.TriangleCount() + model.glow.TriangleCount(), e.x, e.y, e.z, ground,
+                        info.footprintRadius, info.groundRadius);
             AddToSheet(sheet, sheetWidth, k, s, icon);
             ++written;
         }

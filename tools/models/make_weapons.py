@@ -265,7 +265,7 @@ def pistol(skin):
         p.append(box((0.42, 0.08, 0.3), CYAN, (-0.5, -0.3, 0), rot=(0, 0, -12)))
         p.append(box((0.42, 0.08, 0.3), CYAN, (-0.53, -0.55, 0), rot=(0, 0, -12)))
         p.append(box((1.2, 0.05, 0.31), PINK, (0.1, 0.2, 0), emissive=GLOW_PINK))
-    return model(p, at=(0, 0.15, 0), rot=(90, 0, 0), scale=1.25)
+    return model(p, at=(-0.1, 0.15, 0.32), rot=(90, 0, 0), scale=1.25)
 
 
 def landmine(skin):
@@ -324,7 +324,7 @@ def uzi(skin):
             p.append(box((0.25, 0.1, 0.27), [CYAN, YELLOW, WHITE][i], (0.12 + 0.02 * i, -0.8 - 0.25 * i, 0),
                          rot=(0, 0, -6)))
         p.append(box((1.55, 0.06, 0.35), CYAN, (0, 0.1, 0), emissive=GLOW_CYAN))
-    return model(p, at=(0, 0.17, 0), rot=(90, 0, 0), scale=1.0)
+    return model(p, at=(0.17, 0.17, 0.44), rot=(90, 0, 0))
 
 
 def jerry_can(skin):
@@ -354,7 +354,7 @@ def jerry_can(skin):
         for i, c in enumerate([YELLOW, CYAN, WHITE]):
             p.append(box((1.84, 0.12, 0.94), c, (0, 0.45 + 0.55 * i, 0)))
         p[10]["emissive"] = GLOW_LIME
-    return model(p)
+    return model(p, scale=1.12)
 
 
 def c4(skin):
@@ -384,7 +384,7 @@ def c4(skin):
             p.append(box((0.18, 0.67, 1.81), c, (x, 0.33, 0)))
         p += glitter([(1.2, 0.67, 0.6), (-1.3, 0.67, -0.5), (0.6, 0.67, -0.7), (-0.7, 0.67, 0.7)],
                      [GLOW_YELLOW, GLOW_CYAN], size=0.06)
-    return model(p)
+    return model(p, scale=1.15)
 
 
 def nuke(skin):
@@ -461,7 +461,7 @@ def tank(skin):
             p.append(box((0.3, 0.72, 2.52), c, (x, 0.95, 0)))
         p.append(sphere(0.14, GLOW_YELLOW, (3.3, 1.66, 0), emissive=GLOW_YELLOW, segments=10))
         p += glitter([(-0.6, 1.99, -0.5), (0.2, 1.99, 0.6), (-1.0, 1.99, 0.5)], [GLOW_CYAN, GLOW_PINK], size=0.08)
-    return model(p)
+    return model(p, at=(-0.33, 0, 0))
 
 
 def jet(skin):
@@ -507,22 +507,24 @@ def jet(skin):
 
 # --------------------------------------------------------------------------- catalogue
 
-# kind, name, builder, CollectibleScore, collectibleCoinsValue, bonusScore, footprint radius,
-# height, minHoleSize, mass, new-item-sizes factor, battle pose (at, rot, scale)
+# kind, name, builder, CollectibleScore, collectibleCoinsValue, bonusScore, footprint radius
+# (half the longest side), ground radius (circle round the Y axis holding the outline), height,
+# minHoleSize, mass, new-item-sizes factor, battle pose (at, rot, scale). The sizes are measured
+# from the built models (weapon_icons prints them); the tests hold them to it.
 KINDS = [
-    (0, "Bullet", bullet, 2, 1, 10, 0.36, 0.74, 0.12, 0.1, 1.0, ((0.25, 1.05, 0.35), (90, 0, 0), 0.8)),
-    (1, "ShotgunShell", shotgun_shell, 3, 1, 12, 0.41, 0.82, 0.12, 0.15, 1.0, ((0.25, 1.05, 0.35), (90, 0, 0), 0.8)),
-    (2, "Shuriken", shuriken, 4, 2, 15, 0.5, 0.12, 0.12, 0.2, 0.73, ((0.3, 1.2, 0.3), (0, 0, 90), 0.7)),
-    (3, "Grenade", grenade, 6, 2, 20, 0.62, 1.22, 0.16, 0.6, 0.78, ((0.3, 1.15, 0.2), (0, 0, 0), 0.5)),
-    (4, "CherryBomb", cherry_bomb, 7, 3, 22, 0.75, 1.5, 0.16, 0.6, 0.8, ((0.3, 1.15, 0.2), (0, 0, 0), 0.5)),
-    (5, "Pistol", pistol, 10, 4, 30, 1.05, 0.42, 0.25, 1.0, 0.645, ((0.25, 1.2, 0.55), (-90, -90, 0), 0.45)),
-    (6, "Landmine", landmine, 12, 4, 35, 1.03, 0.5, 0.25, 1.5, 0.58, ((0.0, 1.0, 0.6), (60, 0, 0), 0.35)),
-    (7, "Uzi", uzi, 16, 5, 45, 1.45, 0.36, 0.35, 2.0, 0.6, ((0.25, 1.2, 0.55), (-90, -90, 0), 0.4)),
-    (8, "JerryCan", jerry_can, 20, 6, 50, 1.2, 2.4, 0.35, 3.0, 0.7, ((0.45, 0.5, 0.1), (0, 90, 0), 0.3)),
-    (9, "C4", c4, 26, 8, 60, 1.65, 1.0, 0.43, 4.0, 0.85, ((0.0, 1.1, 0.5), (60, 0, 0), 0.3)),
-    (10, "Nuke", nuke, 35, 10, 80, 2.15, 1.96, 0.51, 6.0, 0.975, ((0.0, 1.6, 0.3), (0, 90, 0), 0.3)),
-    (11, "Tank", tank, 50, 15, 120, 2.9, 2.1, 0.67, 20.0, 1.0, ((0.0, 1.8, 0.0), (0, 90, 0), 0.22)),
-    (12, "Jet", jet, 70, 20, 150, 3.6, 2.2, 0.83, 15.0, 1.0, ((0.0, 1.9, 0.0), (0, 90, 0), 0.2)),
+    (0, "Bullet", bullet, 2, 1, 10, 0.37, 0.15, 0.74, 0.12, 0.1, 1.0, ((0.25, 1.05, 0.35), (90, 0, 0), 0.8)),
+    (1, "ShotgunShell", shotgun_shell, 3, 1, 12, 0.41, 0.2, 0.82, 0.12, 0.15, 1.0, ((0.25, 1.05, 0.35), (90, 0, 0), 0.8)),
+    (2, "Shuriken", shuriken, 4, 2, 15, 0.5, 0.5, 0.12, 0.12, 0.2, 0.73, ((0.3, 1.2, 0.3), (0, 0, 90), 0.7)),
+    (3, "Grenade", grenade, 6, 2, 20, 0.63, 0.49, 1.26, 0.16, 0.6, 0.78, ((0.3, 1.15, 0.2), (0, 0, 0), 0.5)),
+    (4, "CherryBomb", cherry_bomb, 7, 3, 22, 0.71, 0.54, 1.42, 0.16, 0.6, 0.8, ((0.3, 1.15, 0.2), (0, 0, 0), 0.5)),
+    (5, "Pistol", pistol, 10, 4, 30, 1.03, 1.24, 0.38, 0.25, 1.0, 0.645, ((0.25, 1.2, 0.55), (-90, -90, 0), 0.45)),
+    (6, "Landmine", landmine, 12, 4, 35, 1.03, 1.03, 0.5, 0.25, 1.5, 0.58, ((0.0, 1.0, 0.6), (60, 0, 0), 0.35)),
+    (7, "Uzi", uzi, 16, 5, 45, 1.49, 1.68, 0.34, 0.35, 2.0, 0.6, ((0.25, 1.2, 0.55), (-90, -90, 0), 0.4)),
+    (8, "JerryCan", jerry_can, 20, 6, 50, 1.34, 1.15, 2.69, 0.35, 3.0, 0.7, ((0.45, 0.5, 0.1), (0, 90, 0), 0.3)),
+    (9, "C4", c4, 26, 8, 60, 1.84, 2.07, 1.08, 0.43, 4.0, 0.85, ((0.0, 1.1, 0.5), (60, 0, 0), 0.3)),
+    (10, "Nuke", nuke, 35, 10, 80, 2.14, 2.39, 2.4, 0.51, 6.0, 0.975, ((0.0, 1.6, 0.3), (0, 90, 0), 0.3)),
+    (11, "Tank", tank, 50, 15, 120, 2.95, 3.28, 2.1, 0.67, 20.0, 1.0, ((0.0, 1.8, 0.0), (0, 90, 0), 0.22)),
+    (12, "Jet", jet, 70, 20, 150, 3.78, 3.91, 2.62, 0.83, 15.0, 1.0, ((0.0, 1.9, 0.0), (0, 90, 0), 0.2)),
 ]
 
 
@@ -537,7 +539,7 @@ def clean(obj):
 
 def main():
     weapons = []
-    for kind, name, build, score, coins, bonus, radius, height, min_hole, mass, factor, pose in KINDS:
+    for kind, name, build, score, coins, bonus, radius, ground, height, min_hole, mass, factor, pose in KINDS:
         weapons.append({
             "kind": kind,
             "type": name,
@@ -550,7 +552,7 @@ def main():
             "minHoleSizeForMagnet": min_hole,
             "powerTextName": "PowerTextBig" if kind >= 10 else "PowerText",
             "skinPowerPerk": [0, 5, 10],
-            "footprint": {"radius": radius, "height": height, "minHoleSize": min_hole},
+            "footprint": {"radius": radius, "groundRadius": ground, "height": height, "minHoleSize": min_hole},
             "mass": mass,
             "newItemsSizeFactor": factor,
             "battlePose": {"at": list(pose[0]), "rot": list(pose[1]), "scale": pose[2]},

@@ -14,11 +14,13 @@ MeshRenderer::MeshRenderer(const MeshRenderer& other)
 MeshRenderer::~MeshRenderer() { Registry<MeshRenderer>::Remove(this); }
 
 void MeshRenderer::SetMesh(MeshHandle mesh) {
+    cachedFor_ = 0;
     mesh_ = mesh;
     meshData_.reset();
 }
 
 void MeshRenderer::SetMesh(std::shared_ptr<const MeshData> data) {
+    cachedFor_ = 0;
     meshData_ = std::move(data);
     mesh_ = {};
 }

@@ -43,6 +43,13 @@ public:
     RegistrySlot& registrySlot() { return slot_; }
 
 private:
+    friend class SceneRenderer;
+    // Where the scene renderer found this renderer's upload and group last frame (checked
+    // before use, so stale hints only cost a lookup).
+    uint64_t cachedFor_ = 0;
+    MeshHandle cachedMesh_;
+    uint32_t groupHint_ = ~0u;
+
     MeshHandle mesh_;
     std::shared_ptr<const MeshData> meshData_;
     std::shared_ptr<Material> material_;

@@ -207,17 +207,18 @@ void ParticleEmitter::Simulate(float dt, const Mat4& toWorld) {
             left -= d;
         }
         const float duration = std::max(settings.duration, 0.001f);
-        // Each pass covers up to the end of the loop; wraps start the bursts again.
+        // Each pass covers up to the end of the loop; wraps start the bursts again. The span is
+        // taken off `left` exactly, so rounding cannot leave a sliver that never shrinks.
         int guard = 0;
         while (left > 0 && emitting_ && guard++ < 10000) {
-            const float from = time_;
-            const float to = std::min(duration, time_ + left);
-            // Time left in the step after this span, so births get the right age.
-            const float after = left - (to - from);
-            EmitSpan(from, to, to + after, toWorld, gravity);
-            left = after;
+            const float remaining = duration - time_;
+            const bool wraps = left >= remaining;
+            const float span = wraps ? std::max(remaining, 0.0f) : left;
+            const float from = time_, to = wraps ? duration : time_ + span;
+            left -= span;
+            EmitSpan(from, to, to + left, toWorld, gravity);
             time_ = to;
-            if (time_ >= duration) {
+            if (wraps) {
                 if (settings.looping) {
                     time_ = 0;
                     ResetCycle();

@@ -13,7 +13,11 @@ bool SameOwner(const std::weak_ptr<const MeshData>& a, const std::shared_ptr<con
 }
 }  // namespace
 
-RenderResources::RenderResources(Renderer& renderer) : renderer_(renderer) { default_.name = "Default"; }
+RenderResources::RenderResources(Renderer& renderer) : renderer_(renderer) {
+    static uint64_t next = 1;
+    id_ = next++;
+    default_.name = "Default";
+}
 
 RenderResources::~RenderResources() {
     for (auto& [key, e] : static_) renderer_.DestroyMesh(e.mesh);

@@ -24,6 +24,8 @@ public:
     RenderResources& operator=(const RenderResources&) = delete;
 
     Renderer& renderer() { return renderer_; }
+    // Unique for the run, so callers can tell which instance a cached handle came from.
+    uint64_t id() const { return id_; }
 
     // The upload of `data`, made on first use and shared by everyone holding the same data.
     MeshHandle StaticMesh(const std::shared_ptr<const MeshData>& data);
@@ -67,6 +69,7 @@ private:
     void ReleaseTextureMaterials(TextureHandle texture);
 
     Renderer& renderer_;
+    uint64_t id_;
     uint64_t frame_ = 1;
     std::unordered_map<const MeshData*, StaticEntry> static_;
     std::unordered_map<uint64_t, MeshSlot> meshes_;

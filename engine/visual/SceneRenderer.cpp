@@ -85,45 +85,87 @@ const Material* SceneRenderer::Effective(const Material* base, bool cast, bool r
     return v.material.get();
 }
 
+uint32_t SceneRenderer::GroupFor(MeshRenderer* r, MeshHandle mesh, const Material* material, uint32_t layer) {
+    auto same = [&](const Group& g) { return g.mesh == mesh && g.material == material && g.layer == layer; };
+    if (r->groupHint_ < groups_.size() && same(groups_[r->groupHint_])) return r->groupHint_;
+    for (size_t i = 0; i < groups_.size(); ++i)
+        if (same(groups_[i])) return r->groupHint_ = uint32_t(i);
+    Group g;
+    g.mesh = mesh;
+    g.material = material;
+    g.layer = layer;
+    groups_.push_back(g);
+    return r->groupHint_ = uint32_t(groups_.size() - 1);
+}
+
 void SceneRenderer::SubmitMeshRenderers(World& world) {
     entries_.clear();
-    renderers_.clear();
+    for (Group& g : groups_) {
+        g.count = 0;
+        g.allWhite = true;
+    }
+    // In registry order, where siblings tend to sit together: a parent's matrix is reused.
+    const Transform* lastParent = nullptr;
+    Mat4 parentMatrix;
     for (MeshRenderer* r : Registry<MeshRenderer>::Items()) {
         if (!InWorld(r, world)) continue;
-        const MeshHandle mesh = r->meshData() ? resources_.StaticMesh(r->meshData()) : r->meshHandle();
+        if (r->cachedFor_ != resources_.id()) {
+            r->cachedMesh_ = r->meshData() ? resources_.StaticMesh(r->meshData()) : r->meshHandle();
+            r->cachedFor_ = resources_.id();
+        }
+        const MeshHandle mesh = r->cachedMesh_;
         if (!mesh.Valid()) continue;
         const Material* base = r->sharedMaterial() ? r->sharedMaterial().get() : &resources_.DefaultMaterial();
         const Material* material = Effective(base, r->castShadows, r->receiveShadows);
         const uint32_t layer = uint32_t(std::clamp(r->gameObject()->layer(), 0, 31));
-        entries_.push_back({mesh, material, layer, uint32_t(renderers_.size())});
-        renderers_.push_back(r);
+        const uint32_t group = GroupFor(r, mesh, material, layer);
+        Group& g = groups_[group];
+        ++g.count;
+        g.frame = frame_;
+        g.allWhite = g.allWhite && r->tint == Color::White();
+
+        const Transform* t = r->transform();
+        const Mat4 local = Mat4::TRS(t->localPosition(), t->localRotation(), t->localScale());
+        Mat4 model = local;
+        if (const Transform* p = t->parent()) {
+            if (p != lastParent) {
+                parentMatrix = p->localToWorldMatrix();
+                lastParent = p;
+            }
+            model = parentMatrix * local;
+        }
+        entries_.push_back({model, r->tint, group});
     }
-    std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
-        if (a.mesh.id != b.mesh.id) return a.mesh.id < b.mesh.id;
-        if (a.material != b.material) return std::less<const Material*>()(a.material, b.material);
-        if (a.layer != b.layer) return a.layer < b.layer;
-        return a.index < b.index;
-    });
-    for (size_t begin = 0; begin < entries_.size();) {
-        const Entry& first = entries_[begin];
-        size_t end = begin;
+    // Counting sort by group: linear, and stable within a group.
+    uint32_t offset = 0;
+    for (Group& g : groups_) {
+        g.offset = offset;
+        offset += g.count;
+    }
+    order_.resize(entries_.size());
+    for (uint32_t i = 0; i < entries_.size(); ++i) order_[groups_[entries_[i].group].offset++] = i;
+    uint32_t begin = 0;
+    for (Group& g : groups_) {
+        if (g.count == 0) continue;
         models_.clear();
         tints_.clear();
-        while (end < entries_.size() && entries_[end].mesh == first.mesh && entries_[end].material == first.material &&
-               entries_[end].layer == first.layer) {
-            MeshRenderer* r = renderers_[entries_[end].index];
-            models_.push_back(r->transform()->localToWorldMatrix());
-            tints_.push_back(r->tint);
-            ++end;
+        for (uint32_t k = begin; k < begin + g.count; ++k) {
+            const Entry& e = entries_[order_[k]];
+            models_.push_back(e.model);
+            if (!g.allWhite) tints_.push_back(e.tint);
         }
-        renderer_.SubmitInstanced(first.mesh, *first.material, models_, tints_, first.layer);
-        stats_.meshRenderers += int(end - begin);
+        begin += g.count;
+        renderer_.SubmitInstanced(g.mesh, *g.material, models_, tints_, g.layer);
+        stats_.meshRenderers += int(g.count);
         ++stats_.groups;
-        begin = end;
     }
     if (frame_ % 120 == 0) {
         for (auto it = variants_.begin(); it != variants_.end();)
             it = it->second.frame + 120 < frame_ ? variants_.erase(it) : std::next(it);
+        // Groups idle for a while go; hints to them are checked before use.
+        groups_.erase(std::remove_if(groups_.begin(), groups_.end(),
+                                     [&](const Group& g) { return g.frame + 120 < frame_; }),
+                      groups_.end());
     }
 }
 

@@ -64,11 +64,20 @@ public:
 
 private:
     struct Entry {
+        Mat4 model;
+        Color tint;
+        uint32_t group;
+    };
+    // Renderers with the same mesh, material and layer, submitted together.
+    struct Group {
         MeshHandle mesh;
         const Material* material;
         uint32_t layer;
-        uint32_t index;
+        uint32_t count = 0, offset = 0;
+        bool allWhite = true;
+        uint64_t frame = 0;
     };
+    uint32_t GroupFor(MeshRenderer* r, MeshHandle mesh, const Material* material, uint32_t layer);
     void SubmitMeshRenderers(World& world);
     const Material* Effective(const Material* base, bool cast, bool receive);
 
@@ -79,7 +88,8 @@ private:
     TextSystem* text_ = nullptr;
     SceneRenderStats stats_;
     std::vector<Entry> entries_;
-    std::vector<MeshRenderer*> renderers_;
+    std::vector<Group> groups_;
+    std::vector<uint32_t> order_;  // entries by group
     std::vector<Mat4> models_;
     std::vector<Color> tints_;
     // Copies of materials with a renderer's shadow flags turned off.

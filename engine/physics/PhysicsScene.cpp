@@ -112,8 +112,7 @@ void PhysicsScene::SyncLayerNames() {
 void PhysicsScene::Step() {
     SyncLayerNames();
     SyncTransforms();
-    for (HoleOpening* opening : std::vector<HoleOpening*>(openings_))
-        if (std::find(openings_.begin(), openings_.end(), opening) != openings_.end()) opening->Apply();
+    for (HoleOpening* opening : openings_) opening->Apply();
 
     entered_.clear();
     exited_.clear();

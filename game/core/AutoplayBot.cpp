@@ -1,0 +1,103 @@
+#include "game/core/AutoplayBot.h"
+
+#include <limits>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/Joystick.h"
+#include "game/content/WeaponCatalogue.h"
+#include "game/core/GameManager.h"
+#include "game/hole/PlayerController.h"
+#include "game/hole/SuckableItem.h"
+#include "game/shootout/Weapon.h"
+
+namespace sh::game {
+
+namespace {
+// A point of the start screen clear of the upgrade buttons (normalised, y down).
+constexpr Vec2 kStartTap{0.5f, 0.3f};
+}  // namespace
+
+bool AutoplayBot::Fits(const SuckableItem* item, float holeSize) const {
+    const Weapon* weapon = item->weapon();
+    if (!weapon) return true;
+    if (!catalogue) return true;
+    return catalogue->Get(weapon->type()).minHoleSize <= holeSize + 1e-4f;
+}
+
+SuckableItem* AutoplayBot::PickTarget(Vec3 hole, float holeSize) {
+    const float now = time().time;
+    SuckableItem* best = nullptr;
+    float bestD2 = std::numeric_limits<float>::max();
+    for (SuckableItem* item : SuckableItem::Instances()) {
+        if (!item->weapon()) continue;  // pickups open offers; the bot keeps to weapons
+        if (!Fits(item, holeSize)) continue;
+        auto it = setAside_.find(item);
+        if (it != setAside_.end() && it->second > now) continue;
+        Vec3 p = item->BodyPosition();
+        if (p.y < -0.5f) continue;  // already falling in
+        float dx = p.x - hole.x, dz = p.z - hole.z;
+        float d2 = dx * dx + dz * dz;
+        if (d2 < bestD2) {
+            bestD2 = d2;
+            best = item;
+        }
+    }
+    return best;
+}
+
+Vec2 AutoplayBot::Steer() {
+    PlayerController* pc = PlayerController::Instance;
+    if (!pc) return {};
+    const Vec3 hole = pc->MoverPosition();
+    SuckableItem* target = PickTarget(hole, pc->HoleSize());
+    if (target != target_) {
+        target_ = target;
+        onTarget_ = 0;
+    }
+    if (!target) return {};
+    onTarget_ += time().deltaTime;
+    if (onTarget_ > giveUpAfter) {
+        setAside_[target] = time().time + 6;
+        target_ = nullptr;
+        return {};
+    }
+    Vec3 p = target->BodyPosition();
+    Vec2 d{p.x - hole.x, p.z - hole.z};
+    float len = d.Length();
+    if (len < 0.05f) return {};
+    Vec2 dir = d / len;
+    // Ease in over the last metre so the hole settles over the item instead of circling it.
+    float strength = len < 1.0f ? std::max(0.35f, len) : 1.0f;
+    // The hole moves by (x, 0, -y): up on the stick is away from the camera (-z).
+    return {dir.x * strength, -dir.y * strength};
+}
+
+void AutoplayBot::Update() {
+    GameManager* gm = GameManager::gm;
+    if (!gm) return;
+    if (tapFrames_ > 0 && --tapFrames_ == 0) Input::FeedPointerUp();
+    if (gm->canStartGameplay && !gm->started) {
+        if (tapFrames_ == 0) {
+            Input::FeedPointerDown(kStartTap);
+            tapFrames_ = 2;
+        }
+        return;
+    }
+    if (!gm->started) return;
+    Joystick* stick = gm->joystick;
+    if (gm->gameOver) {
+        if (stick) stick->SetScriptedAxes({});
+        if (continueDelay < 0 || continued_) return;
+        endTimer_ += time().deltaTime;
+        if (endTimer_ >= continueDelay) {
+            continued_ = true;
+            gm->ContinueAfterEnd();
+        }
+        return;
+    }
+    if (stick) stick->SetScriptedAxes(Steer());
+}
+
+}  // namespace sh::game

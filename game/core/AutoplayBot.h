@@ -1,0 +1,42 @@
+#pragma once
+// Plays the level for QA runs and the balance tool: taps through the start screen with the
+// default choice, steers the hole toward the nearest swallowable item it fits, and after the
+// end state goes on to the next attempt.
+
+#include <memory>
+#include <unordered_map>
+
+#include "engine/core/Behaviour.h"
+#include "engine/math/Math.h"
+
+namespace sh::game {
+
+class WeaponCatalogue;
+class SuckableItem;
+
+class AutoplayBot : public Behaviour {
+public:
+    std::shared_ptr<const WeaponCatalogue> catalogue;
+    // Seconds after the end state before the bot presses on; negative stays on the end state.
+    float continueDelay = 2;
+    // Seconds spent on one target before it is set aside for a while.
+    float giveUpAfter = 4;
+
+    // The joystick axes the bot would give now (for tests).
+    Vec2 Steer();
+
+    void Update() override;
+
+private:
+    bool Fits(const SuckableItem* item, float holeSize) const;
+    SuckableItem* PickTarget(Vec3 hole, float holeSize);
+
+    int tapFrames_ = 0;
+    float endTimer_ = 0;
+    bool continued_ = false;
+    const SuckableItem* target_ = nullptr;
+    float onTarget_ = 0;
+    std::unordered_map<const SuckableItem*, float> setAside_;  // until game time
+};
+
+}  // namespace sh::game

@@ -1,0 +1,457 @@
+#include "game/core/GameManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Singleton.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/Joystick.h"
+#include "engine/time/UtcClock.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiSystem.h"
+#include "game/config/ABTest.h"
+#include "game/config/AdsAnalyticsService.h"
+#include "game/core/CameraController.h"
+#include "game/core/LevelIndicesHelper.h"
+#include "game/core/LevelManager.h"
+#include "game/core/SceneLoadingController.h"
+#include "game/core/UpgradeSource.h"
+#include "game/hole/HoleGrowth.h"
+#include "game/hole/PlayerController.h"
+#include "game/qa/StateDump.h"
+#include "game/services/SaveManager.h"
+
+namespace sh::game {
+
+GameManager* GameManager::gm = nullptr;
+
+namespace {
+AdsAnalyticsService& Service() { return AdsAnalyticsService::Instance(); }
+constexpr int64_t kNewSessionMs = 600 * 1000;
+}  // namespace
+
+int GameManager::visualLevelNumber() const {
+    return LevelIndicesHelper::GetVisibleLevelIndex(levelManager ? levelManager->level : 0);
+}
+
+int GameManager::LevelAttempts() const { return SaveManager::LoadInt(KEY_LEVEL_ATTEMPTS, 1); }
+void GameManager::SetLevelAttempts(int value) { SaveManager::SaveInt(KEY_LEVEL_ATTEMPTS, value); }
+
+// Creation.
+
+void GameManager::Awake() {
+    ClaimSceneInstance(gm, this);
+    if (!SaveManager::KeyExists(KEY_FIRST_LAUNCH_TIME)) SaveManager::SaveDate(KEY_FIRST_LAUNCH_TIME, UtcClock::NowMs());
+    // 60 fps, no vsync, single touch and no sleep are the platform's settings here.
+    world().clock().SetTimeScale(1);
+    _totalTime = time;
+    gameplayDuration = totalGameplayInSeconds = 0;
+    InvokeRepeating("UpdateTotalSeconds", 1, 1, [this] { totalGameplayInSeconds += 1; });
+    SubscribeAdEvents();
+    PublishState();
+}
+
+void GameManager::OnDestroy() {
+    AdsAnalyticsService& s = Service();
+    if (rewardedListener_) s.OnRewardedAdRewarded.Unsubscribe(rewardedListener_);
+    if (closedListener_) s.OnRewardedAdClosed.Unsubscribe(closedListener_);
+    if (failedListener_) s.OnRewardedAdFailed.Unsubscribe(failedListener_);
+    rewardedListener_ = closedListener_ = failedListener_ = 0;
+    StateDump::Withdraw(this);
+    ReleaseInstance(gm, this);
+}
+
+void GameManager::SubscribeAdEvents() {
+    AdsAnalyticsService& s = Service();
+    auto self = handle<GameManager>();
+    rewardedListener_ = s.OnRewardedAdRewarded.Subscribe([self](const AdEvent&) {
+        if (self) self->RVSuccessCallback();
+    });
+    // A shown ad that ends without paying keeps nothing pending.
+    closedListener_ = s.OnRewardedAdClosed.Subscribe([self](const AdEvent&) {
+        if (self) self->rvPending_ = false;
+    });
+    failedListener_ = s.OnRewardedAdFailed.Subscribe([self](const AdEvent&) {
+        if (self) self->rvPending_ = false;
+    });
+}
+
+void GameManager::PublishState() {
+    StateDump::Publish(this, "levelIndex", [this] {
+        return StateDump::Value(static_cast<int64_t>(levelManager ? levelManager->level : -1));
+    });
+    StateDump::Publish(this, "patternIndex", [this] {
+        return StateDump::Value(static_cast<int64_t>(levelManager ? levelManager->levelIndex : -1));
+    });
+    StateDump::Publish(this, "timer", [this] { return StateDump::Value(static_cast<double>(time)); });
+    StateDump::Publish(this, "power", [this] { return StateDump::Value(static_cast<double>(pc ? pc->totalPower : 0)); });
+    StateDump::Publish(this, "powerRequired",
+                       [this] { return StateDump::Value(static_cast<int64_t>(powerRequiredForThisLevel)); });
+    StateDump::Publish(this, "holeSizeStep",
+                       [this] { return StateDump::Value(static_cast<int64_t>(pc ? pc->holeLevel : 0)); });
+    StateDump::Publish(this, "weaponsLeft", [this] {
+        return StateDump::Value(static_cast<int64_t>(levelManager ? levelManager->weapons.size() : 0));
+    });
+    StateDump::Publish(this, "weaponsTotal", [this] {
+        return StateDump::Value(static_cast<int64_t>(levelManager ? levelManager->totalWeapons.size() : 0));
+    });
+    StateDump::Publish(this, "started", [this] { return StateDump::Value(started); });
+    StateDump::Publish(this, "gameOver", [this] { return StateDump::Value(gameOver); });
+    StateDump::Publish(this, "timeup", [this] { return StateDump::Value(timeup); });
+    StateDump::Publish(this, "isWin", [this] { return StateDump::Value(isWin); });
+    StateDump::Publish(this, "isLevel0", [this] { return StateDump::Value(isLevel0); });
+    StateDump::Publish(this, "isBonusLevel", [this] { return StateDump::Value(isBonusLevel); });
+    StateDump::Publish(this, "gameplayDuration",
+                       [this] { return StateDump::Value(static_cast<double>(gameplayDuration)); });
+}
+
+void GameManager::Start() { StartCoroutine(StartUp()); }
+
+// Start-up.
+
+void GameManager::ApplyHoleGrowthScaling() {
+    holeSizeupThresholdMultiplier = holeProgression;
+    playerHoleSizeUpThreshold = playerHoleSizeUpThreshold * holeProgression;
+    upgradeRequirement = HoleGrowth::ScaleRequirements(upgradeRequirement, holeProgression);
+}
+
+void GameManager::CountSession() {
+    currentSession = SaveManager::LoadInt(KEY_GAME_SESSIONS, 0) + 1;
+    SaveManager::SaveInt(KEY_GAME_SESSIONS, currentSession);
+    const int64_t now = UtcClock::NowMs();
+    const int64_t away = now - SaveManager::LoadDate(KEY_LOGOUT_TIME);
+    if (away >= kNewSessionMs) {
+        const int k = SaveManager::LoadInt(KEY_SESSION, 0) + 1;
+        SaveManager::SaveInt(KEY_SESSION, k);
+        if (k <= 99)
+            Service().DesignEvent("Session:" + std::to_string(k) + ":Started", static_cast<float>(away / 1000));
+        SaveManager::SaveInt("FirstSessionRV", 0);
+    }
+}
+
+Routine GameManager::StartUp() {
+    // The level sequence builds the level in its first start step.
+    co_await NextFrame();
+    co_await NextFrame();
+    if (ABTest::instance) ABTest::instance->LoadABTests();
+    const ABTestValues defaults;
+    const ABTestValues& settings = ABTest::instance ? static_cast<const ABTestValues&>(*ABTest::instance) : defaults;
+
+    if (joystick) joystick->dynamic = true;
+    bossLevelFrequency = 1;
+    timerWhenMoving = false;
+    if (pc) pc->_hapticDelay = 0.1f;
+    powerupsAsPopup = false;
+
+    const int levelIndex = levelManager ? levelManager->level : 0;
+    bool banner = false;
+    if (!isBonusLevel && bossLevelFrequency >= 1 && levelIndex % bossLevelFrequency == 0) {
+        if (!settings.boss_battle_needs_rv || isLevel0) {
+            if (levelIndex != 1) isBossLevel = true;
+            banner = true;
+        } else if (SaveManager::LoadInt(KEY_CURRENT_BOSS_LEVEL, -1) == levelIndex) {
+            isBossLevel = SaveManager::LoadInt(KEY_BOSS_LEVEL_ACTIVE, 0) == 1;
+        } else {
+            SaveManager::SaveInt(KEY_CURRENT_BOSS_LEVEL, levelIndex);
+            SaveManager::SaveInt(KEY_BOSS_LEVEL_ACTIVE, 0);
+            // The boss claim panel comes with the level-start offers.
+        }
+    }
+
+    ApplyHoleGrowthScaling();
+    canCollectWeapons = true;
+    if (isBonusLevel) {
+        if (timelineRoot) timelineRoot->SetActive(false);
+        if (bonusLevelText) bonusLevelText->SetText("LEVEL " + std::to_string(visualLevelNumber()));
+    }
+
+    if (sizeTestLevel != -1 && !SaveManager::KeyExists(KEY_SIZE_TEST) && sizeUpgrade) {
+        sizeUpgrade->SetLevel(sizeTestLevel);
+        SaveManager::SaveInt(KEY_SIZE_TEST, 1);
+    }
+    int band = 0;
+    if (levelIndex >= 4)
+        band = std::min(levelIndex / 4 - 1, static_cast<int>(bonusLevelHoleSizeLevels.size()) - 1);
+    band = std::max(band, 0);
+    if (settings.slideLevels) {
+        co_await WaitUntil([this] { return !levelManager || levelManager->Ready(); });
+        if (levelManager && levelManager->levelData && sizeUpgrade &&
+            sizeUpgrade->CurrentLevel() < levelManager->levelData->miniSizeUpgrade)
+            sizeUpgrade->SetLevel(levelManager->levelData->miniSizeUpgrade);
+    }
+    if (pc) {
+        float s = GameManager::upgradeScales[0];
+        if (sizeUpgrade) {
+            s = isBonusLevel && !bonusLevelHoleSizeLevels.empty()
+                    ? sizeUpgrade->ValueAtLevel(bonusLevelHoleSizeLevels[band])
+                    : sizeUpgrade->CurrentValue();
+        }
+        pc->sizeUpgrade = sizeUpgrade;
+        pc->SetInitialScale(s);
+    }
+
+    CountSession();
+
+    const float timerValue = timerUpgrade ? timerUpgrade->CurrentValue() : time;
+    time = _totalTime = _tempTime = timerValue;
+    timerDisplay.ShowTime(time, isFuelBased);
+
+    if (pc) pc->InitSkinPerks();
+    co_await NextFrame();
+
+    if (isLevel0) {
+        time = _totalTime = 99999;
+        if (timerDisplay.root) timerDisplay.root->SetActive(false);
+        Service().DesignEvent("GameLaunched");
+    }
+    if (banner && levelIndex == 1) isBossLevel = true;
+    const int64_t sinceRestart = UtcClock::NowMs() - SaveManager::LoadDate(KEY_RESTART_TIME_STAMP);
+    timeSinceLastSession = static_cast<int>(std::max<int64_t>(sinceRestart, 0) / 1000);
+    canStartGameplay = true;
+    startUpDone_ = true;
+}
+
+// Play.
+
+bool GameManager::IsPointerOnUI() const {
+    const int layer = Layers::NameToLayer(kUpgradeButtonLayer);
+    if (layer < 0) return false;
+    const Vec2 p = Input::pointerPosition();
+    const Vec2 screen = Input::screenSize();
+    for (const UiRaycastHit& hit : UiSystem::RaycastAll(world(), {p.x * screen.x, p.y * screen.y}))
+        if (hit.layer == layer || (hit.gameObject && hit.gameObject->layer() == layer)) return true;
+    return false;
+}
+
+void GameManager::Update() {
+    if (!canStartGameplay) return;
+    if (Input::GetKeyDown("R")) {
+        RestartGame();
+        return;
+    }
+    const bool press = Input::GetMouseButtonDown();
+    if (!started) {
+        if (press && !IsPointerOnUI()) {
+            Service().LevelStarted(visualLevelNumber());
+            started = true;
+            Play();
+            if (joystick) {
+                const Vec2 p = Input::pointerPosition(), screen = Input::screenSize();
+                joystick->BeginDrag({p.x * screen.x, p.y * screen.y});
+            }
+        }
+        return;
+    }
+    if (gameOver) return;
+    if (press && joystick && !UiSystem::PressTakenThisFrame()) {
+        const Vec2 p = Input::pointerPosition(), screen = Input::screenSize();
+        joystick->BeginDrag({p.x * screen.x, p.y * screen.y});
+    }
+    if (isFuelBased && pc && pc->isInteracting && !isLevel0) {
+        time -= this->Behaviour::time().deltaTime;
+        if (_tempTime - time > 1 || time <= 0) {
+            _tempTime -= 1;
+            UpdateTimer();
+        }
+    }
+    if (Input::GetKey("Space")) {
+        GameOver(true);
+        CancelInvoke("UpdateTimer");
+    }
+}
+
+void GameManager::Play() {
+    _hasGameStarted = true;
+    _tempTime = _fuelTime = time;
+    Service().DesignEvent("GamePlay_Started", totalGameplayInSeconds);
+    InvokeRepeating("UpdateGameplayDuration", 1, 1, [this] { gameplayDuration += 1; });
+    started = true;
+    if (startPanel) startPanel->SetActive(false);
+    if (upgradePanel) upgradePanel->SetActive(false);
+    if (restartButton) restartButton->SetActive(!isLevel0);
+    if (!isLevel0) {
+        InvokeRepeating("UpdateTimer", 0, 1, [this] { UpdateTimer(); });
+        timerDisplay.StartFill(time);
+    }
+    if (pc && powerUpgrade) pc->powerPercentModifier = powerUpgrade->CurrentValue();
+}
+
+void GameManager::UpdateTimer() {
+    if (startPanel) startPanel->SetActive(false);
+    if (upgradePanel) upgradePanel->SetActive(false);
+    timerDisplay.ShowTime(time, isFuelBased);
+    timerDisplay.Apply(EvaluateTimerThresholds(time, _totalTime, isTimerBeeping, hasColorChanged));
+    if (time <= 0) {
+        if (pc) pc->DisableMagnet();
+        timerDisplay.ShowTime(0, isFuelBased);
+        timerDisplay.EmptyFill();
+        GameOver(true);
+        CancelInvoke("UpdateTimer");
+        return;
+    }
+    time -= 1;
+}
+
+void GameManager::AddTime(float seconds) {
+    time += seconds;
+    timerDisplay.ShowTime(time, isFuelBased);
+}
+
+void GameManager::CheckForLevelComplete() {
+    if (levelManager && levelManager->weapons.empty()) {
+        GameOver(false);
+        CancelInvoke("UpdateTimer");
+    }
+}
+
+void GameManager::LevelComplete() {
+    if (pc) pc->DisableMagnet();
+    CancelInvoke("UpdateTimer");
+    GameOver(false);
+}
+
+void GameManager::GameOver(bool timeUp) {
+    if (gameOver) return;
+    CancelInvoke("UpdateGameplayDuration");
+    gameOver = true;
+    timeup = timeUp;
+    hasPlayerRevived = false;
+    if (joystick) joystick->ResetInput();
+    if (joystickView) joystickView->SetActive(false);
+    if (restartButton) restartButton->SetActive(false);
+    if (zoomButton) zoomButton->SetActive(false);
+    ShowEndState();
+}
+
+void GameManager::ShowEndState() {
+    // Play ends here for now: a plain end state whose button goes on to the next attempt.
+    isGameplayDone = true;
+    canCollectWeapons = false;
+    const float power = pc ? pc->totalPower : 0;
+    isWin = isLevel0 || (powerRequiredForThisLevel > 0 ? power >= powerRequiredForThisLevel
+                                                       : levelManager && levelManager->weapons.empty());
+    if (endTitle) endTitle->SetText(timeup ? "TIME'S UP" : "LEVEL CLEARED");
+    if (endPanel) endPanel->SetActive(true);
+    Log::Info("level ", visualLevelNumber(), timeup ? " time up" : " cleared", ", power ", power, " of ",
+              powerRequiredForThisLevel, isWin ? " (win)" : " (short)");
+}
+
+void GameManager::ContinueAfterEnd() {
+    if (isWin) {
+        if (levelManager && !isBonusLevel && SaveManager::LoadInt(KEY_LEVEL_ATTEMPTS, 1) > 1)
+            SaveManager::DeleteKey(KEY_LEVEL_ATTEMPTS);
+        if (levelManager) levelManager->IncreaseLevel();
+    } else {
+        SetLevelAttempts(LevelAttempts() + 1);
+    }
+    ShowISAndThenRestartGame();
+}
+
+// Restart.
+
+void GameManager::RestartGame() {
+    if (SceneLoadingController::IsLoading()) {
+        // Refused (and logged) by the loader; the bookkeeping is not repeated.
+        SceneLoadingController::LoadScene(SceneManager::ActiveSceneName());
+        return;
+    }
+    SaveManager::SaveInt(KEY_ATTEMPTS, SaveManager::LoadInt(KEY_ATTEMPTS, 0) + 1);
+    if (isWin) {
+        SaveManager::SaveInt(TrialSkinLevel, -1);
+        SaveManager::SaveInt(ChestKeyLevel, -1);
+        SaveManager::SaveBool(KEY_TUTORIAL_LEVEL_COMPLETE, true);
+    }
+    SaveManager::SaveDate(KEY_RESTART_TIME_STAMP, UtcClock::NowMs());
+    Tweens::Main().Clear();
+    SceneLoadingController::LoadScene(SceneManager::ActiveSceneName());
+}
+
+void GameManager::RestartGameClicked() {
+    Service().DesignEvent("Gameplay:RestartClicked:Level_" + std::to_string(visualLevelNumber()) + ":Attempt_" +
+                          std::to_string(LevelAttempts()));
+    RestartGame();
+}
+
+void GameManager::RestartGameForCustomLevel() {
+    Tweens::Main().Clear();
+    SceneLoadingController::LoadScene(SceneManager::ActiveSceneName());
+}
+
+void GameManager::ShowISAndThenRestartGame() {
+    SaveManager::SaveInt(KEY_LEVEL0, 1);
+    RestartGame();
+}
+
+// Rewarded ads.
+
+bool GameManager::CheckForRvOrHighValueAdAvailable() const {
+    AdsAnalyticsService& s = Service();
+    if (s.IsRewardedAdAvailable()) return true;
+    return ABTest::instance && ABTest::instance->highValueAds && s.IsHighValueRewardedAdAvailable();
+}
+
+void GameManager::RaiseRvAvailabilityChanged() {
+    const auto listeners = OnRVAvailabiltyChanged;
+    for (const auto& fn : listeners)
+        if (fn) fn();
+}
+
+void GameManager::ShowRV(std::function<void()> callback, std::string placementID) {
+    if (!CheckForRvOrHighValueAdAvailable()) {
+        RaiseRvAvailabilityChanged();
+        if (!rvPolling_) StartCoroutine(PollRvAvailability());
+        return;
+    }
+    currentRvCallback = std::move(callback);
+    rvPending_ = true;
+    AdsAnalyticsService& s = Service();
+    if (s.IsRewardedAdAvailable()) s.ShowRewardedAd(placementID);
+    else s.ShowHighValueRewardedAd(placementID);
+    RaiseRvAvailabilityChanged();
+}
+
+void GameManager::RVSuccessCallback() {
+    // One payout per shown ad: a repeated reward event for the same ad grants nothing.
+    if (!rvPending_) return;
+    rvPending_ = false;
+    if (currentRvCallback) currentRvCallback();
+}
+
+Routine GameManager::PollRvAvailability() {
+    rvPolling_ = true;
+    while (!CheckForRvOrHighValueAdAvailable()) co_await WaitForSeconds(3);
+    rvPolling_ = false;
+    RaiseRvAvailabilityChanged();
+}
+
+void GameManager::TrackResourceEvent(int flowType, const std::string& currency, float amount,
+                                     const std::string& itemType, const std::string& itemId) {
+    Service().ResourceEvent(static_cast<ResourceFlow>(flowType), currency, amount, itemType, itemId);
+}
+
+void GameManager::WeaponsOfEachType(int weaponLevel) {
+    const int k = weaponLevel - 1;
+    if (k >= 0 && k < static_cast<int>(weaponsCount.size())) ++weaponsCount[k];
+}
+
+// Pause and quit.
+
+void GameManager::OnApplicationPause(bool paused) {
+    if (paused) {
+        Service().DesignEvent("paused:True");
+        SaveManager::SaveDate(KEY_PAUSE_TIME, UtcClock::NowMs());
+        return;
+    }
+    if (!SaveManager::KeyExists(KEY_PAUSE_TIME)) return;
+    if (UtcClock::NowMs() - SaveManager::LoadDate(KEY_PAUSE_TIME) < kNewSessionMs) Service().DesignEvent("paused:False");
+}
+
+void GameManager::OnApplicationQuit() { SaveManager::SaveDate(KEY_LOGOUT_TIME, UtcClock::NowMs()); }
+
+}  // namespace sh::game

@@ -1,0 +1,215 @@
+#pragma once
+// The game controller of the game scene, reached everywhere through `gm`: prepares the level
+// the level sequence built, starts play on the first touch outside the upgrade buttons, runs
+// the level timer, notices the end of play and reloads the scene for the next attempt. It also
+// owns the gateway for rewarded ads and the session and pause bookkeeping.
+
+#include <array>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "game/core/TimerDisplay.h"
+
+namespace sh {
+class GameObject;
+class Joystick;
+class ObjectPool;
+class Text;
+}  // namespace sh
+
+namespace sh::game {
+
+class Weapon;
+class PlayerController;
+class CameraController;
+class LevelManager;
+class UpgradeSource;
+
+class GameManager : public Behaviour {
+public:
+    static GameManager* gm;
+    static constexpr float sizeUpScale = 0.08f;
+    static constexpr std::array<float, 4> upgradeScales = {0.12f, 0.16f, 0.25f, 0.35f};
+    static constexpr float holeForceMultiplier = 1.2f;
+
+    // Save keys.
+    static constexpr const char* KEY_LEVEL_ATTEMPTS = "LevelAttempts";
+    static constexpr const char* KEY_GAME_SESSIONS = "GameSessions";
+    static constexpr const char* KEY_SESSION = "Session";
+    static constexpr const char* KEY_FIRST_LAUNCH_TIME = "FirstLaunchTime";
+    static constexpr const char* KEY_LOGOUT_TIME = "LogoutTime";
+    static constexpr const char* KEY_PAUSE_TIME = "PauseTime";
+    static constexpr const char* KEY_RESTART_TIME_STAMP = "RestartTimeStamp";
+    static constexpr const char* KEY_LEVEL0 = "Level0";
+    static constexpr const char* KEY_TUTORIAL_LEVEL_COMPLETE = "TutorialLevelComplete";
+    static constexpr const char* KEY_CURRENT_BOSS_LEVEL = "CurrentBossLevel";
+    static constexpr const char* KEY_BOSS_LEVEL_ACTIVE = "BossLevelActive";
+    static constexpr const char* TrialSkinLevel = "TrialSkinLevel";
+    static constexpr const char* ChestKeyLevel = "ChestKeyLevel";
+    static constexpr const char* KEY_REVIVES_OWNED = "RevivesOwned";
+    static constexpr const char* KEY_SIZE_TEST = "Lala";
+    static constexpr const char* KEY_ATTEMPTS = "attempts";
+    static constexpr const char* KEY_COINS = "Coins";
+    static constexpr const char* KEY_DIAMONDS = "Diamonds";
+    // The interface layer whose elements keep a press from starting play.
+    static constexpr const char* kUpgradeButtonLayer = "UpgradeButton";
+
+    // Tuning (scene values).
+    int sizeTestLevel = -1;
+    float holeSizeupThresholdMultiplier = 1;
+    float noThanksDelay = 1.5f;
+    int powerupOnboarding = 6;
+    float holeProgression = 1.4f;
+    float holeSpeed = 1.3f;
+    int gemsReward = 2;
+    int gemsFrequency = 3;
+    int rvGems = 2;
+    bool showNewBosses = true;
+    std::vector<int> upgradeRequirement = {12, 40, 60, 84, 110, 140, 170, 200, 230, 260};
+    float playerHoleSizeUpThreshold = 300;
+    std::vector<int> bonusLevelHoleSizeLevels = {0};
+    std::vector<int> powerRequiredList = {60};
+    int level0_reward = 0;
+    float level0_multiplier = 1;
+    bool isFuelBased = false;
+    float reviveTimer = 5;
+    float time = 30;
+    float gravity = 10;
+    int percentBeforeRevive = -1;
+    float trial_multiplier = 1;
+
+    // Level state.
+    bool isLevel0 = false;
+    bool isBonusLevel = false;
+    bool isBossLevel = false;
+    int bossLevelFrequency = 0;
+    bool canStartGameplay = false;
+    bool _hasGameStarted = false;
+    bool started = false;
+    bool gameOver = false;
+    bool isGameplayDone = false;
+    bool isRoundDone = false;
+    bool canCollectWeapons = false;
+    bool isWin = false;
+    bool canEnableMagnet = false;
+    bool _arePowerupsActive = false;
+    bool timerWhenMoving = false, powerupsAsPopup = false, isPowerupPopupShown = false;
+    bool canShopShop = false, canShowWeaponShop = false;
+    bool isVip = false;
+    bool SkippedBossBattle = false;
+    bool hasPlayerRevived = false;
+    bool targetPowerReached = false;
+    bool isHoleSkinTrialActive = false;
+    bool timeup = false;  // how play ended
+    int powerRequiredForThisLevel = 0;
+    int maxLevelPower = 0;
+    float percentCompleted = 0;
+
+    // Timer state.
+    float _totalTime = 0;
+    float _tempTime = 0;
+    float _fuelTime = 0;
+    bool isTimerBeeping = false;
+    bool hasColorChanged = false;
+
+    // Statistics.
+    float gameplayDuration = 0;
+    float totalGameplayInSeconds = 0;
+    int _timeSpentInIAPStore = 0;
+    int timeSinceLastSession = 0;
+    int currentSession = 0;
+
+    // Collections.
+    std::map<std::string, std::vector<Weapon*>> weaponsOnLevel;
+    std::map<std::string, std::vector<Weapon*>> weaponsEaten;
+    std::vector<int> weaponsCount = std::vector<int>(13, 0);
+    std::vector<float> weaponWiseDamage = std::vector<float>(13, 0.0f);
+    static constexpr std::array<int, 20> levelsAttributionEvents = {
+        5, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 130, 160, 190, 250, 300, 400, 500, 600, 700};
+    std::function<void()> currentRvCallback;
+    // Raised whenever rewarded-ad availability may have changed.
+    std::vector<std::function<void()>> OnRVAvailabiltyChanged;
+
+    // Scene wiring.
+    PlayerController* pc = nullptr;
+    CameraController* cam = nullptr;
+    LevelManager* levelManager = nullptr;
+    UpgradeSource* timerUpgrade = nullptr;
+    UpgradeSource* sizeUpgrade = nullptr;
+    UpgradeSource* powerUpgrade = nullptr;
+    Joystick* joystick = nullptr;
+    ObjectPool* pool = nullptr;
+    TimerDisplay timerDisplay;
+    GameObject* startPanel = nullptr;      // the start screen's layer over the level
+    GameObject* upgradePanel = nullptr;
+    GameObject* restartButton = nullptr;
+    GameObject* zoomButton = nullptr;
+    GameObject* joystickView = nullptr;
+    GameObject* endPanel = nullptr;        // "time's up" / "level cleared"
+    Text* endTitle = nullptr;
+    Text* bonusLevelText = nullptr;
+    GameObject* timelineRoot = nullptr;
+
+    // Derived values.
+    int visualLevelNumber() const;
+    int LevelAttempts() const;
+    void SetLevelAttempts(int value);
+
+    // Play.
+    void Play();
+    void CheckForLevelComplete();
+    void GameOver(bool timeup);
+    void LevelComplete();
+    void UpdateTimer();
+
+    // Restart.
+    void RestartGame();
+    void RestartGameClicked();
+    void RestartGameForCustomLevel();
+    void ShowISAndThenRestartGame();
+    // The end state's button: after a win the next level is saved, then the scene reloads.
+    void ContinueAfterEnd();
+
+    // Rewarded ads: the callback runs once, when the service reports the reward.
+    void ShowRV(std::function<void()> callback, std::string placementID);
+    void RVSuccessCallback();
+    bool CheckForRvOrHighValueAdAvailable() const;
+    bool IsWaitingForRvAvailability() const { return rvPolling_; }
+
+    void TrackResourceEvent(int flowType, const std::string& currency, float amount, const std::string& itemType,
+                            const std::string& itemId);
+    bool IsPointerOnUI() const;
+    // Per-kind count of swallowed weapons (weapon level 1..13).
+    void WeaponsOfEachType(int weaponLevel);
+    // Extra seconds on the running timer (hourglass reward, timer perk).
+    void AddTime(float seconds);
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+
+    bool StartUpDone() const { return startUpDone_; }
+
+private:
+    Routine StartUp();
+    Routine PollRvAvailability();
+    void RaiseRvAvailabilityChanged();
+    void ApplyHoleGrowthScaling();
+    void CountSession();
+    void ShowEndState();
+    void PublishState();
+    void SubscribeAdEvents();
+
+    bool startUpDone_ = false;
+    bool rvPolling_ = false;
+    bool rvPending_ = false;  // a shown ad may still pay its callback
+    int rewardedListener_ = 0, closedListener_ = 0, failedListener_ = 0;
+};
+
+}  // namespace sh::game

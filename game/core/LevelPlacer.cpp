@@ -1,0 +1,192 @@
+#include "game/core/LevelPlacer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/visual/MeshRenderer.h"
+#include "game/content/WeaponCatalogue.h"
+#include "game/content/WeaponModels.h"
+#include "game/hole/LevelPhysics.h"
+#include "game/hole/SuckableItem.h"
+
+namespace sh::game {
+
+namespace {
+
+std::shared_ptr<Material> MakeMaterial(Color color, bool cutByHole = false) {
+    auto m = std::make_shared<Material>();
+    m->color = color;
+    m->cutByHole = cutByHole;
+    return m;
+}
+
+void AddMesh(GameObject* object, MeshData data, std::shared_ptr<Material> material, Vec3 offset = {}) {
+    GameObject* target = object;
+    if (offset.LengthSq() > 0) {
+        target = object->world().Create("Mesh", object->transform());
+        target->transform()->SetLocalPosition(offset);
+    }
+    auto* r = target->AddComponent<MeshRenderer>();
+    r->SetMesh(std::make_shared<const MeshData>(std::move(data)));
+    r->SetSharedMaterial(std::move(material));
+}
+
+BodyId AddStaticBody(GameObject* object, const Collider& collider) {
+    LevelPhysics* physics = LevelPhysics::instance;
+    if (!physics) return kNoBody;
+    BodyDesc desc;
+    desc.type = BodyType::Static;
+    desc.collider = collider;
+    desc.position = object->transform()->position();
+    desc.rotation = object->transform()->rotation();
+    desc.friction = 0.6f;
+    desc.layer = LevelPhysics::kDefaultLayer;
+    return physics->CreateBody(desc, object);
+}
+
+// Destroys a static body with its object.
+class StaticBody : public Behaviour {
+public:
+    BodyId body = kNoBody;
+    void OnDestroy() override {
+        if (LevelPhysics::instance) LevelPhysics::instance->DestroyBody(body);
+    }
+};
+
+const char* PickupName(PickupType t) {
+    switch (t) {
+        case PickupType::TrialSkin: return "TrialSkin";
+        case PickupType::Key: return "Key";
+        case PickupType::Hourglass: return "Hourglass";
+        case PickupType::Letter: return "Letter";
+    }
+    return "Pickup";
+}
+
+}  // namespace
+
+LevelPlacer::LevelPlacer(World& world, std::shared_ptr<const WeaponCatalogue> catalogue,
+                         const WeaponDataContainer* templates, bool withMeshes)
+    : world_(world), catalogue_(std::move(catalogue)), templates_(templates), withMeshes_(withMeshes) {}
+
+Collider LevelPlacer::WeaponCollider(const WeaponCatalogue& catalogue, WeaponType type, float scale) {
+    const WeaponInfo& info = catalogue.Get(type);
+    const float r = info.footprintRadius * 0.8f * scale;
+    const float h = info.height * scale;
+    return Collider::Cylinder(r, h, {0, h * 0.5f, 0});
+}
+
+GameObject* LevelPlacer::BuildWeaponTemplate(World& world, const WeaponCatalogue& catalogue, WeaponType type,
+                                             Transform* holder, WeaponModels* models) {
+    const WeaponInfo& info = catalogue.Get(type);
+    GameObject* object = world.Create(info.name, holder);
+    auto* weapon = object->AddComponent<Weapon>();
+    weapon->level = info.level;
+    weapon->CollectibleScore = info.CollectibleScore;
+    weapon->killPower = info.killPower;
+    weapon->collectibleCoinsValue = info.collectibleCoinsValue;
+    weapon->bonusScore = info.bonusScore;
+    weapon->isBonusItem = info.isBonusItem;
+    weapon->minHoleSizeForMagnet = info.minHoleSizeForMagnet;
+    if (!info.powerTextName.empty()) weapon->powerTextName = info.powerTextName;
+    weapon->skinPowerPerk = info.skinPowerPerk;
+    weapon->battlePosition = info.battlePose.position;
+    weapon->battleRotation = Quat::Euler(info.battlePose.rotation);
+    GameObject* model = world.Create("Model", object->transform());
+    weapon->model = model->transform();
+    if (models) {
+        const WeaponModel& m = models->Get(type, WeaponSkin::Default);
+        AddMesh(model, m.body, MakeMaterial(Color::White()));
+        if (!m.glow.Empty()) {
+            auto glow = MakeMaterial(Color::White());
+            glow->lit = false;
+            AddMesh(world.Create("Glow", model->transform()), m.glow, glow);
+        }
+    }
+    auto* item = object->AddComponent<SuckableItem>();
+    item->Configure(WeaponCollider(catalogue, type, 1), info.mass);
+    return object;
+}
+
+GameObject* LevelPlacer::Place(const LevelLayout& layout, Transform* parent, const GroundLook& look) {
+    GameObject* root = world_.Create(layout.name.empty() ? "LevelPattern" : layout.name, parent);
+    root->transform()->SetPosition(layout.origin);
+    PlaceGround(layout, root->transform(), look);
+    for (const LevelObstacle& o : layout.obstacles) PlaceObstacle(o, root->transform(), look);
+    for (const WeaponPlacement& w : layout.weapons) PlaceWeapon(w, root->transform());
+    for (const PickupPlacement& p : layout.pickups) PlacePickup(p, root->transform());
+    return root;
+}
+
+GameObject* LevelPlacer::PlaceGround(const LevelLayout& layout, Transform* root, const GroundLook& look) {
+    GameObject* ground = world_.Create("Ground", root);
+    const LevelGround& g = layout.ground;
+    const Color color = g.color.value_or(look.ground);
+    Collider collider;
+    if (g.shape == GroundShape::Circle) {
+        const float radius = 0.5f * std::max(g.size.x, g.size.y);
+        collider = Collider::Cylinder(radius, 1.0f, {0, -0.5f, 0});
+        if (withMeshes_) AddMesh(ground, mesh::Cylinder(radius, 1.0f, 48), MakeMaterial(color, true), {0, -0.5f, 0});
+    } else {
+        collider = Collider::Box({g.size.x * 0.5f, 0.5f, g.size.y * 0.5f}, {0, -0.5f, 0});
+        if (withMeshes_) AddMesh(ground, mesh::Box({g.size.x, 1.0f, g.size.y}), MakeMaterial(color, true), {0, -0.5f, 0});
+    }
+    ground_ = AddStaticBody(ground, collider);
+    ground->AddComponent<StaticBody>()->body = ground_;
+    return ground;
+}
+
+void LevelPlacer::PlaceObstacle(const LevelObstacle& o, Transform* root, const GroundLook& look) {
+    GameObject* object = world_.Create(o.role == ObstacleRole::Obstacle ? "Obstacle" : "Wall", root);
+    object->transform()->SetLocalPosition(o.position);
+    object->transform()->SetLocalEulerAngles({0, o.yaw, 0});
+    const Color color = o.color.value_or(look.obstacle);
+    Collider collider;
+    if (o.shape == ObstacleShape::Cylinder) {
+        collider = Collider::Cylinder(o.size.x, o.size.y, {0, o.size.y * 0.5f, 0});
+        if (withMeshes_) AddMesh(object, mesh::Cylinder(o.size.x, o.size.y, 24), MakeMaterial(color), {0, o.size.y * 0.5f, 0});
+    } else {
+        collider = Collider::Box(o.size * 0.5f, {0, o.size.y * 0.5f, 0});
+        if (withMeshes_) AddMesh(object, mesh::Box(o.size), MakeMaterial(color), {0, o.size.y * 0.5f, 0});
+    }
+    object->AddComponent<StaticBody>()->body = AddStaticBody(object, collider);
+}
+
+void LevelPlacer::PlaceWeapon(const WeaponPlacement& w, Transform* root) {
+    GameObject* source = nullptr;
+    if (!templates_ || !templates_->TryGetWeaponTemplate(w.type, source) || !source) {
+        Log::Warning("level: no weapon template for ", WeaponTypeName(w.type), "; placement skipped");
+        return;
+    }
+    Vec3 position = root->TransformPoint(w.position);
+    GameObject* copy = world_.Instantiate(*source, position, root->rotation() * Quat::Euler(w.rotation), root);
+    copy->SetName(source->name());
+    if (w.scale != 1 && w.scale > 0) {
+        copy->transform()->SetLocalScale(Vec3::One() * w.scale);
+        if (auto* item = copy->GetComponent<SuckableItem>())
+            item->SetShape(WeaponCollider(*catalogue_, w.type, w.scale));
+    }
+    if (w.bonus)
+        if (auto* weapon = copy->GetComponent<Weapon>()) weapon->isBonusItem = true;
+}
+
+void LevelPlacer::PlacePickup(const PickupPlacement& p, Transform* root) {
+    GameObject* object = world_.Create(PickupName(p.type), root);
+    object->SetTag(std::string(PickupTag(p.type)));
+    object->transform()->SetLocalPosition(p.position);
+    object->transform()->SetLocalEulerAngles({0, p.yaw, 0});
+    if (withMeshes_) {
+        switch (p.type) {
+            case PickupType::Key: AddMesh(object, mesh::Box({0.5f, 0.15f, 0.25f}, Color::Hex(0xF5C542)), MakeMaterial(Color::White()), {0, 0.1f, 0}); break;
+            case PickupType::Hourglass: AddMesh(object, mesh::Cylinder(0.25f, 0.6f, 12, Color::Hex(0xE8D3A0)), MakeMaterial(Color::White()), {0, 0.3f, 0}); break;
+            case PickupType::TrialSkin: AddMesh(object, mesh::Torus(0.3f, 0.08f, 16, 8, Color::Hex(0xB06CF0)), MakeMaterial(Color::White()), {0, 0.1f, 0}); break;
+            case PickupType::Letter: AddMesh(object, mesh::Box({0.4f, 0.4f, 0.1f}, Color::Hex(0x4FC3F7)), MakeMaterial(Color::White()), {0, 0.2f, 0}); break;
+        }
+    }
+    auto* item = object->AddComponent<SuckableItem>();
+    item->Configure(Collider::Box({0.25f, 0.2f, 0.25f}, {0, 0.2f, 0}), 0.3f);
+}
+
+}  // namespace sh::game

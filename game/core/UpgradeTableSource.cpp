@@ -1,0 +1,23 @@
+#include "game/core/UpgradeTableSource.h"
+
+#include <algorithm>
+
+#include "game/economy/IncrementalUpgrade.h"
+
+namespace sh::game {
+
+float UpgradeTableSource::ValueAtLevel(int level) const {
+    if (table_.Count() == 0) return 0;
+    return table_.GetValue(std::clamp(level, 1, table_.Count()) - 1, slide_);
+}
+
+void UpgradeTableSource::SetLevel(int level) { level_ = std::clamp(level, 1, std::max(1, table_.Count())); }
+
+int IncrementalUpgradeSource::CurrentLevel() const { return upgrade_ ? upgrade_->GetLevel() : 1; }
+float IncrementalUpgradeSource::ValueAtLevel(int level) const { return upgrade_ ? upgrade_->GetLevelValue(level) : 0; }
+void IncrementalUpgradeSource::SetLevel(int level) {
+    if (upgrade_) upgrade_->SetValue(level);
+}
+int IncrementalUpgradeSource::MaxLevel() const { return upgrade_ ? upgrade_->data.Count() : 1; }
+
+}  // namespace sh::game

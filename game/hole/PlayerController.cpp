@@ -1,0 +1,605 @@
+#include "game/hole/PlayerController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Singleton.h"
+#include "engine/core/World.h"
+#include "engine/input/Joystick.h"
+#include "engine/motion/Motion.h"
+#include "engine/platform/Haptics.h"
+#include "engine/pool/ObjectPool.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "game/config/ABTest.h"
+#include "game/config/AdsAnalyticsService.h"
+#include "game/core/CameraController.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelManager.h"
+#include "game/core/UpgradeSource.h"
+#include "game/hole/HoleGrowth.h"
+#include "game/hole/HoleRange.h"
+#include "game/hole/HoleView.h"
+#include "game/hole/LevelPhysics.h"
+#include "game/hole/PowerText.h"
+#include "game/hole/SuckableItem.h"
+#include "game/services/AudioManager.h"
+#include "game/services/SaveManager.h"
+#include "game/shootout/Weapon.h"
+
+namespace sh::game {
+
+PlayerController* PlayerController::Instance = nullptr;
+float PlayerController::_tempPlayerMul = 1;
+
+namespace {
+constexpr int kRimSegments = 8;
+constexpr float kRimThickness = 0.3f;  // metres
+constexpr float kRimDepth = 2.5f;
+constexpr float kRimTop = -0.05f;
+// The counting sphere's top sits this far under the surface, so an item is counted soon after
+// it passes the opening, before the moving hole has left it behind.
+constexpr float kDetectorGap = 0.3f;
+// Magnet candidates more than this many hole units below the attraction point are skipped.
+constexpr float kMagnetHeightTolerance = 0.01f;
+
+PhysicsWorld* Physics() { return LevelPhysics::instance ? &LevelPhysics::instance->physics() : nullptr; }
+}  // namespace
+
+void PlayerController::Awake() {
+    ClaimSceneInstance(Instance, this);
+    _tempPlayerMul = 1;
+    if (GameManager::gm) GameManager::gm->pc = this;
+}
+
+void PlayerController::OnDestroy() {
+    if (PhysicsWorld* w = Physics()) {
+        if (opening_ != kNoHole) w->DestroyHole(opening_);
+        LevelPhysics::instance->DestroyBody(mover_);
+        LevelPhysics::instance->DestroyBody(detector_);
+    }
+    mover_ = detector_ = kNoBody;
+    opening_ = kNoHole;
+    if (Instance == this) HoleView::Current().enabled = false;
+    ReleaseInstance(Instance, this);
+}
+
+void PlayerController::Start() {
+    targetPos = transform()->position();
+    CreateBodies();
+    RefreshScale(false);
+    InitPlayerSkin();
+    InvokeRepeating("RangeScan", 0.05f, 0.05f, [this] { RangeScan(); });
+    InvokeRepeating("MagnetScan", 0.1f, 0.05f, [this] { MagnetScan(); });
+    magnetBasePercent = 5.0f / 7.0f;
+    superMagnetBasePercent = 5.0f / 7.0f * superMagnetRangeMultiplier;
+}
+
+float PlayerController::HoleSize() const { return visuals ? visuals->localScale().x : scale; }
+
+float PlayerController::OpeningRadiusWorld() const { return 0.5f * scale * worldScale; }
+
+Vec3 PlayerController::MoverPosition() const {
+    if (PhysicsWorld* w = Physics(); w && mover_ != kNoBody) return w->GetPosition(mover_);
+    return targetPos;
+}
+
+void PlayerController::CreateBodies() {
+    PhysicsWorld* w = Physics();
+    if (!w || mover_ != kNoBody) return;
+    BodyDesc rim;
+    rim.type = BodyType::Kinematic;
+    rim.position = targetPos;
+    rim.layer = LevelPhysics::kHoleLayer;
+    rim.collider = Collider::Sphere(0.1f, {0, -kRimDepth, 0});
+    mover_ = LevelPhysics::instance->CreateBody(rim, gameObject());
+    BodyDesc sensor;
+    sensor.type = BodyType::Kinematic;
+    sensor.position = targetPos;
+    sensor.layer = LevelPhysics::kHoleLayer;
+    sensor.isTrigger = true;
+    sensor.collider = Collider::Sphere(0.5f);
+    detector_ = LevelPhysics::instance->CreateBody(sensor, gameObject());
+    if (groundBody != kNoBody && w->IsValid(groundBody)) {
+        HoleDesc hole;
+        hole.ground = groundBody;
+        hole.fallingLayer = LevelPhysics::kFallingLayer;
+        hole.centre = {targetPos.x, targetPos.z};
+        hole.radius = OpeningRadiusWorld();
+        hole.surfaceHeight = 0.0f;
+        opening_ = w->CreateHole(hole);
+    }
+}
+
+void PlayerController::PlaceColliders(float s) {
+    PhysicsWorld* w = Physics();
+    if (!w || mover_ == kNoBody) return;
+    const float opening = 0.5f * s * worldScale;
+    // The counting sphere: radius half the hole size, under the opening.
+    const float radius = 0.5f * s * worldScale;
+    w->SetCollider(detector_, Collider::Sphere(radius, {0, -(radius + kDetectorGap), 0}));
+    // Rim walls around the opening, under the surface, pushed out as the hole grows.
+    std::vector<Collider> walls;
+    const float ringRadius = opening + kRimThickness * 0.5f;
+    const float halfLength = ringRadius * std::tan(3.14159265f / kRimSegments) + kRimThickness;
+    for (int i = 0; i < kRimSegments; ++i) {
+        float angle = 360.0f * i / kRimSegments;
+        Quat rot = Quat::Euler({0, angle, 0});
+        Vec3 dir = rot * Vec3{0, 0, 1};
+        walls.push_back(Collider::Box({halfLength, kRimDepth * 0.5f, kRimThickness * 0.5f},
+                                      dir * ringRadius + Vec3{0, kRimTop - kRimDepth * 0.5f, 0}, rot));
+    }
+    w->SetCollider(mover_, Collider::Compound(std::move(walls)));
+    if (opening_ != kNoHole) w->SetHoleRadius(opening_, opening);
+}
+
+void PlayerController::PlaceAt(Vec3 position) {
+    transform()->SetPosition(position);
+    targetPos = position;
+    PhysicsWorld* w = Physics();
+    if (!w) return;
+    if (mover_ != kNoBody) w->SetPosition(mover_, position);
+    if (detector_ != kNoBody) w->SetPosition(detector_, position);
+    if (opening_ == kNoHole && mover_ != kNoBody && groundBody != kNoBody && w->IsValid(groundBody)) {
+        HoleDesc hole;
+        hole.ground = groundBody;
+        hole.fallingLayer = LevelPhysics::kFallingLayer;
+        hole.radius = OpeningRadiusWorld();
+        hole.surfaceHeight = 0.0f;
+        opening_ = w->CreateHole(hole);
+    }
+    if (opening_ != kNoHole) w->SetHoleCentre(opening_, {position.x, position.z});
+}
+
+// Movement.
+
+void PlayerController::FixedUpdate() {
+    GameManager* gm = GameManager::gm;
+    const float dt = time().deltaTime;
+    const bool started = gm && gm->started;
+    if (!started) timeSpentNotStarted += dt;
+    if (!started || gm->gameOver) return;
+    PhysicsWorld* w = Physics();
+
+    x = floatingJoystick ? floatingJoystick->Horizontal() : 0.0f;
+    y = floatingJoystick ? floatingJoystick->Vertical() : 0.0f;
+    // The camera looks down the -z axis: pushing the stick up moves the hole away from it.
+    Vec3 pos = MoverPosition();
+    targetPos = pos + Vec3{x, 0, -y} * (speed * speedMultiplier * dt * worldScale);
+    const float margin = OpeningRadiusWorld();
+    targetPos.x = std::clamp(targetPos.x, boundsCentre.x - boundsHalfExtents.x + margin,
+                             std::max(boundsCentre.x - boundsHalfExtents.x + margin,
+                                      boundsCentre.x + boundsHalfExtents.x - margin));
+    targetPos.z = std::clamp(targetPos.z, boundsCentre.y - boundsHalfExtents.y + margin,
+                             std::max(boundsCentre.y - boundsHalfExtents.y + margin,
+                                      boundsCentre.y + boundsHalfExtents.y - margin));
+    if (w && mover_ != kNoBody) {
+        w->MovePosition(mover_, targetPos);
+        w->MovePosition(detector_, targetPos);
+        if (opening_ != kNoHole) w->SetHoleCentre(opening_, {targetPos.x, targetPos.z});
+    }
+
+    if (x != 0 || y != 0) timeSpentMoving += dt;
+    else timeSpentIdle += dt;
+    isInteracting = std::fabs(x) > 1.17549435e-38f || std::fabs(y) > 1.17549435e-38f;
+
+    if (!w) return;
+    const float pull = scale * gm->gravity * GameManager::holeForceMultiplier * dt * 2 * worldScale;
+    for (SuckableItem* item : victims)
+        if (item->Rigidbody() != kNoBody) w->AddForce(item->Rigidbody(), {0, -pull, 0}, ForceMode::VelocityChange);
+
+    if (isMagnetActive && magnetAttractionPoint) {
+        const Vec3 attract = magnetAttractionPoint->position();
+        for (SuckableItem* item : magnetizedItems) {
+            BodyId body = item->Rigidbody();
+            if (body == kNoBody) continue;
+            w->SetLinearVelocity(body, {});
+            w->SetAngularVelocity(body, {});
+            Vec3 p = w->GetPosition(body);
+            Vec2 d{attract.x - p.x, attract.z - p.z};
+            float len = d.Length();
+            d = len < 0.00001f ? Vec2{} : d / len;
+            w->AddForce(body, Vec3{20 * d.x, -20, 20 * d.y} * worldScale, ForceMode::Force);
+        }
+    }
+}
+
+void PlayerController::Update() {
+    GameManager* gm = GameManager::gm;
+    if (gm && gm->gameOver) return;
+    Vec3 mover = MoverPosition();
+    Vec3 pos = transform()->position();
+    float t = std::clamp(speed * 50.0f * time().deltaTime, 0.0f, 1.0f);
+    transform()->SetPosition(pos + (mover - pos) * t);
+    HoleView& view = HoleView::Current();
+    view.enabled = true;
+    view.center = transform()->position();
+    view.center.y = 0;
+    view.radius = 0.5f * HoleSize() * worldScale;
+    view.fill = playerFill ? playerFill->fillAmount : ringFill_;
+    if (activeSkinIndex >= 0 && activeSkinIndex < static_cast<int>(skins.size()))
+        view.ringColor = skins[activeSkinIndex].ringColor;
+}
+
+// Range rule and scans.
+
+void PlayerController::GetAllItemsBetweenRange(float closer, float further, bool reduceClosePoint,
+                                               std::vector<SuckableItem*>& out) const {
+    const float slack = isMagnetActive ? 0.0f : _distanceCheckBuffer;
+    const HoleRangeRule rule =
+        HoleRangeRule::Make(transform()->position(), closer, further, reduceClosePoint, slack, worldScale);
+    for (SuckableItem* item : SuckableItem::Instances()) {
+        Weapon* weapon = item->weapon();
+        if (rule.Accepts(item->BodyPosition(), weapon ? weapon->level : 0)) out.push_back(item);
+    }
+}
+
+void PlayerController::GetAllItemsInRange(float range, std::vector<SuckableItem*>& out) const {
+    GetAllItemsBetweenRange(0, range, false, out);
+}
+
+void PlayerController::RangeScan() {
+    GameManager* gm = GameManager::gm;
+    if (gm && gm->gameOver) return;
+    victims.clear();
+    GetAllItemsInRange(overlapSphereRadius, victims);
+    for (SuckableItem* item : victims) item->SetPhysicsEnabled();
+
+    // A freed item that fell through but missed the sphere still counts.
+    scratch_.clear();
+    for (SuckableItem* item : SuckableItem::Instances())
+        if (item->PhysicsEnabled() && item->BodyPosition().y < lostItemDepth) scratch_.push_back(item);
+    for (SuckableItem* item : scratch_) Swallow(item);
+}
+
+void PlayerController::MagnetScan() {
+    GameManager* gm = GameManager::gm;
+    if ((gm && gm->gameOver) || !isMagnetActive) return;
+    magnetizedItems.clear();
+    const float height = magnetAttractionPoint ? magnetAttractionPoint->position().y : transform()->position().y;
+    const float size = HoleSize();
+    magnetRangeFactor = magnetBasePercent * size;
+    superMagnetRangeFactor = superMagnetBasePercent * size;
+    scratch_.clear();
+    GetAllItemsBetweenRange(overlapSphereRadius,
+                            overlapSphereRadius + (isMagnetSuper ? superMagnetRangeFactor : magnetRangeFactor), true,
+                            scratch_);
+    for (SuckableItem* item : scratch_) {
+        if (Weapon* weapon = item->weapon(); weapon && weapon->minHoleSizeForMagnet > size) continue;
+        item->SetPhysicsEnabled();
+        if (item->BodyPosition().y < height - kMagnetHeightTolerance * worldScale) continue;
+        magnetizedItems.push_back(item);
+    }
+}
+
+// Counting.
+
+void PlayerController::OnTriggerEnter(GameObject* other) {
+    Weapon* weapon = other ? other->GetComponentInParent<Weapon>() : nullptr;
+    if (!weapon || collectedWeapons.count(weapon)) return;
+    collectedWeapons.insert(weapon);
+    GameManager* gm = GameManager::gm;
+    if (gm) {
+        gm->WeaponsOfEachType(weapon->level);
+        auto& list = gm->weaponsEaten[weapon->gameObject()->name()];
+        if (std::find(list.begin(), list.end(), weapon) == list.end()) list.push_back(weapon);
+    }
+    AddScore(static_cast<float>(weapon->CollectibleScore * scoreMultiplier), weapon);
+}
+
+void PlayerController::OnTriggerExit(GameObject* other) {
+    if (!other) return;
+    auto* item = other->GetComponent<SuckableItem>();
+    if (!item || item->Rigidbody() == kNoBody) return;
+    if (other->transform()->localPosition().y >= 0) return;
+    DropOut(other);
+}
+
+void PlayerController::Swallow(SuckableItem* item) {
+    GameObject* object = item->gameObject();
+    OnTriggerEnter(object);
+    DropOut(object);
+}
+
+void PlayerController::DropOut(GameObject* object) {
+    auto* item = object->GetComponent<SuckableItem>();
+    if (item) {
+        std::erase(victims, item);
+        std::erase(magnetizedItems, item);
+        collectedRbs.push_back(item->Rigidbody());
+    }
+    if (_canPlayHaptic) {
+        Haptics::Play(HapticKind::MediumImpact);
+        _canPlayHaptic = false;
+        Invoke("HapticGate", _hapticDelay, [this] { _canPlayHaptic = true; });
+    }
+    GameManager* gm = GameManager::gm;
+    Weapon* weapon = object->GetComponentInParent<Weapon>();
+    if (!weapon) {
+        if (object->CompareTag("SkinTrial")) {
+            if (item) item->DisableItem();
+            object->SetActive(false);
+            if (smokePoof) smokePoof->SetActive(true);
+            if (gm) gm->isHoleSkinTrialActive = true;
+            SaveManager::SaveInt(GameManager::TrialSkinLevel, 1);
+        } else if (object->CompareTag("Key")) {
+            SaveManager::SaveInt(GameManager::ChestKeyLevel, 1);
+            world().Destroy(object);
+        } else if (object->CompareTag("Hourglass")) {
+            if (gm) gm->ShowRV([h = handle<PlayerController>()] { if (h) h->OnHourglassRewarded(); }, "Hourglass");
+            world().Destroy(object);
+        } else if (object->CompareTag("LetterCollectable")) {
+            // The word hunt claims letters; without it the letter just goes.
+            if (item) item->DisableItem();
+            object->SetActive(false);
+        }
+        return;
+    }
+    weapon->AlignForBattle();
+    if (gm && gm->levelManager) std::erase(gm->levelManager->weapons, weapon);
+    if (item) item->DisableItem();
+    object->SetActive(false);
+    if (gm) gm->CheckForLevelComplete();
+}
+
+void PlayerController::OnHourglassRewarded() {
+    GameManager* gm = GameManager::gm;
+    if (!gm) return;
+    AdsAnalyticsService::Instance().DesignEvent("HourglassEaten:Level_" + std::to_string(gm->visualLevelNumber()) +
+                                                ":Attempt_" + std::to_string(gm->LevelAttempts()));
+    gm->AddTime(static_cast<float>(ABTest::instance ? ABTest::instance->HourglassExtratime : 15));
+}
+
+// Power.
+
+void PlayerController::AddScore(float amount, Weapon* weapon) {
+    GameManager* gm = GameManager::gm;
+    if (!gm || !gm->canCollectWeapons || !weapon) return;
+    if (AudioManager* audio = AudioManager::instance)
+        audio->PlayAudio(weapon->isBonusItem ? AudioType::BonusItemCollect : AudioType::ItemCollect, weapon->level - 1);
+    const float p = HoleGrowth::PowerWithBonuses(amount, powerPercentModifier, powerPerk, weapon->FetchSkinPowerPerk());
+    PlacePowerText(weapon, p);
+    const int k = weapon->level - 1;
+    if (k >= 0 && k < static_cast<int>(gm->weaponWiseDamage.size())) gm->weaponWiseDamage[k] += p;
+    _playerPower += p;
+    totalPower += p;
+    // Without the star system the target is the required power.
+    if (!gm->targetPowerReached && !gm->isBonusLevel && totalPower >= gm->powerRequiredForThisLevel &&
+        gm->powerRequiredForThisLevel > 0)
+        gm->targetPowerReached = true;
+    SizeCheck();
+}
+
+void PlayerController::PlacePowerText(Weapon* weapon, float power) {
+    GameManager* gm = GameManager::gm;
+    ObjectPool* pool = gm ? gm->pool : nullptr;
+    if (!pool || !pool->Has(weapon->powerTextName)) return;
+    GameObject* text = pool->Spawn(weapon->powerTextName, transform()->position(), Quat::Identity(), powerTextParent);
+    if (!text) return;
+    auto* refs = text->GetComponent<PowerTextReferences>();
+    if (refs) {
+        char buf[48];
+        if (weapon->isBonusItem) std::snprintf(buf, sizeof buf, "+%d<sprite=0>", weapon->bonusScore);
+        else std::snprintf(buf, sizeof buf, "+%.1f<sprite=0>", static_cast<double>(power));
+        refs->text = buf;
+        refs->coinLook = weapon->isBonusItem;
+        refs->canvasGroupAlpha = 0;
+        refs->Apply();
+        // Shown a frame later, once its look is switched.
+        Invoke("ShowPowerText", 0.0f, [h = refs->handle<PowerTextReferences>()] {
+            if (!h) return;
+            h->canvasGroupAlpha = 1;
+            h->Apply();
+        });
+    }
+    text->transform()->SetLocalPosition({Random::Range(-0.1f, 0.1f), 0, 0});
+    text->transform()->SetLocalRotation(Quat::Identity());
+    text->transform()->SetLocalScale(Vec3::One());
+    pool->Despawn(text, 1.0f);
+}
+
+void PlayerController::SizeCheck() {
+    GameManager* gm = GameManager::gm;
+    if (!gm) return;
+    const int pattern = gm->levelManager ? gm->levelManager->levelIndex : 0;
+    const HoleGrowth::SizeCheck c =
+        HoleGrowth::Check(_playerPower, holeLevel, gm->upgradeRequirement, gm->playerHoleSizeUpThreshold, pattern);
+    _tempPlayerMul = c.remainder;
+    ringFill_ = c.fill;
+    for (Image* fill : {playerFill, playerFill_skin}) {
+        if (!fill) continue;
+        motion::DOKill(fill);
+        motion::DOFillAmount(fill, c.fill, 0.1f).SetEase(Ease::Linear);
+    }
+    if (!c.sizeUp) return;
+    gm->playerHoleSizeUpThreshold = c.nextThreshold;
+    for (Image* fill : {playerFill, playerFill_skin}) {
+        if (!fill) continue;
+        motion::DOKill(fill);
+        fill->fillAmount = 0;
+    }
+    _playerPower = 1;
+    ringFill_ = 0;
+    speed += 0.1f;
+    RefreshScale(true);
+}
+
+// Size.
+
+void PlayerController::RefreshScale(bool sizeUp) {
+    GameManager* gm = GameManager::gm;
+    bool boosted = false;
+    if (sizeUp) {
+        const auto& table = GameManager::upgradeScales;
+        const int count = static_cast<int>(table.size());
+        if (holeLevel > count) {
+            scale = std::max(scale, HoleSize()) + GameManager::sizeUpScale;
+            boosted = true;
+        } else {
+            scale = table[holeLevel - 1];
+            // The walk stops at the table's end; past it the size stays the last entry.
+            while (scale < HoleSize() && holeLevel < count) {
+                ++holeLevel;
+                scale = table[holeLevel - 1];
+            }
+            if (holeLevel > count - 2 && gm && gm->timerDisplay.pulseTarget && gm->timerDisplay.pulseTarget->childCount() > 0) {
+                Transform* first = gm->timerDisplay.pulseTarget->GetChild(0);
+                motion::DOScale(first, first->localScale() / 1.25f, 0.1f).SetEase(Ease::Linear);
+            }
+        }
+        ++holeLevel;
+        PlaySizeUpBanner();
+        if (AudioManager* audio = AudioManager::instance) audio->PlayAudio(AudioType::SizeUp);
+    }
+    overlapSphereRadius = scale / 2.3f;
+    if (visuals) {
+        motion::DOKill(visuals);
+        motion::DOScale(visuals, scale, 0.1f).SetEase(Ease::Linear);
+    }
+    PlaceColliders(scale);
+    if (sizeUp && gm && !gm->isGameplayDone) ZoomOut(boosted, false);
+}
+
+void PlayerController::SetInitialScale(float s) {
+    GameManager* gm = GameManager::gm;
+    speed *= gm ? gm->holeSpeed : 1.3f;
+    scale = s;
+    if (visuals) {
+        motion::DOKill(visuals);
+        visuals->SetLocalScale(Vec3::One() * s);
+    }
+    overlapSphereRadius = s / 2.3f;
+    PlaceColliders(s);
+    const auto& table = GameManager::upgradeScales;
+    for (float entry : table) {
+        if (s >= entry) {
+            ++holeLevel;
+            speed += 0.1f;
+            ZoomOut(false, true);
+        }
+    }
+    if (s > table.back() && sizeUpgrade) {
+        int counter = 0;
+        for (int level = 0; level <= sizeUpgrade->CurrentLevel() - 2; ++level) {
+            if (sizeUpgrade->ValueAtLevel(level) <= table.back()) continue;
+            if (++counter == 5) {
+                counter = 0;
+                ++holeLevel;
+                speed += 0.1f;
+                ZoomOut(true, true);
+            }
+        }
+    }
+}
+
+void PlayerController::UpgradeScale() {
+    if (!sizeUpgrade) return;
+    const float s = sizeUpgrade->CurrentValue();
+    const float s0 = HoleSize();
+    scale = s;
+    if (visuals) {
+        motion::DOKill(visuals);
+        motion::DOScale(visuals, s, 0.1f).SetEase(Ease::Linear);
+    }
+    if (sizeUpVFX) world().Instantiate(*sizeUpVFX, sizeUpVFX->transform()->parent())->SetActive(true);
+    overlapSphereRadius = s / 2.3f;
+    PlaceColliders(s);
+    const auto& table = GameManager::upgradeScales;
+    for (float entry : table) {
+        if (s0 < entry && entry <= s) {
+            ++holeLevel;
+            speed += 0.1f;
+            ZoomOut(false, false);
+        }
+    }
+    if (s > table.back() && sizeUpgrade->CurrentLevel() % 5 == 0) {
+        ++holeLevel;
+        speed += 0.1f;
+        ZoomOut(true, false);
+    }
+    if (AudioManager* audio = AudioManager::instance) audio->PlayAudio(AudioType::Upgrade_Size);
+    if (GameManager* gm = GameManager::gm)
+        AdsAnalyticsService::Instance().DesignEvent(
+            "Upgrade:Level_" + std::to_string(gm->visualLevelNumber()) + ":Attempt_" +
+            std::to_string(gm->LevelAttempts()) + ":Size:UpgradeLevel_" + std::to_string(sizeUpgrade->CurrentLevel()));
+}
+
+void PlayerController::PowerUpgrade() {
+    if (powerUpVFX) world().Instantiate(*powerUpVFX, powerUpVFX->transform()->parent())->SetActive(true);
+    if (AudioManager* audio = AudioManager::instance) audio->PlayAudio(AudioType::Upgrade_Power);
+}
+
+void PlayerController::ZoomOut(bool boosted, bool instant) {
+    GameManager* gm = GameManager::gm;
+    CameraController* cam = gm ? gm->cam : nullptr;
+    if (!cam) return;
+    if (instant) cam->InstantZoomOut(boosted);
+    else cam->ZoomOut(false, boosted);
+}
+
+void PlayerController::PlaySizeUpBanner() {
+    if (!sizeUpText) return;
+    sizeUpText->SetActive(true);
+    Transform* t = sizeUpText->transform();
+    auto* group = sizeUpText->GetComponent<CanvasGroup>();
+    Tweens::Main().KillAll(sizeUpText);
+    auto seq = Tweens::Main().NewSequence();
+    seq.SetTarget(sizeUpText);
+    if (t->childCount() > 0) {
+        Transform* child = t->GetChild(0);
+        Vec3 rest = child->localPosition();
+        child->SetLocalPosition(rest - Vec3{0, 0.8f, 0});
+        seq.Append(motion::DOLocalMoveY(child, rest.y, 1.1f).SetEase(Ease::Linear));
+    } else {
+        seq.AppendInterval(1.1f);
+    }
+    Vec3 restScale = Vec3::One();
+    t->SetLocalScale(Vec3::Zero());
+    seq.Insert(0, motion::DOScale(t, restScale, 0.2f).SetEase(Ease::OutBack));
+    if (group) {
+        group->alpha = 0;
+        seq.Insert(0, motion::DOFade(group, 1, 0.5f).SetEase(Ease::OutQuad));
+        seq.Insert(1.0f, motion::DOFade(group, 0, 0.5f).SetEase(Ease::InQuad));
+    }
+}
+
+// Skins and magnet.
+
+void PlayerController::InitPlayerSkin() {
+    for (SkinData& skin : skins) {
+        if (skin.spawnedSkin) world().Destroy(skin.spawnedSkin);
+        skin.spawnedSkin = nullptr;
+    }
+    // Only the default look exists so far: its ring is part of the hole itself.
+    if (fillRing_default) fillRing_default->SetActive(activeSkinIndex == 0);
+    if (fillRing_skin) fillRing_skin->SetActive(activeSkinIndex != 0);
+}
+
+void PlayerController::InitSkinPerks() {
+    // The default skin has no perks.
+    powerPerk = 0;
+}
+
+void PlayerController::EnableMagnetVfx() {
+    if (!magnetVFX) return;
+    magnetVFX->SetActive(true);
+    float s = magnetVfxScale * (isMagnetSuper ? superMagnetRangeMultiplier : 1.0f);
+    magnetVFX->transform()->SetLocalScale(Vec3::One() * s);
+}
+
+void PlayerController::DisableMagnetVfx() {
+    if (magnetVFX) magnetVFX->SetActive(false);
+}
+
+void PlayerController::DisableMagnet() {
+    DisableMagnetVfx();
+    isMagnetActive = false;
+    isMagnetSuper = false;
+}
+
+void PlayerController::ResetMovingTimers() { timeSpentMoving = timeSpentIdle = timeSpentNotStarted = 0; }
+
+}  // namespace sh::game

@@ -1,0 +1,155 @@
+#pragma once
+// The hole. The joystick drives a kinematic mover; every 0.05 s a range scan frees the items
+// within the swallow radius onto the falling layer and pulls them down; items that drop into
+// the counting sphere under the opening are counted, add power, fill the ring and, past a
+// threshold, grow the hole.
+//
+// Lengths: the size tables (0.12 ... 0.35) and every radius of the rules are in hole units;
+// the level is in metres and `worldScale` metres make one hole unit.
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/math/Math.h"
+#include "engine/physics/PhysicsTypes.h"
+
+namespace sh {
+class Image;
+class Joystick;
+class ObjectPool;
+}  // namespace sh
+
+namespace sh::game {
+
+class SuckableItem;
+class Weapon;
+class UpgradeSource;
+
+struct SkinData {
+    std::string name;        // names the skin's resource under "HoleSkins/"
+    Color ringColor = Color::White();
+    GameObject* spawnedSkin = nullptr;
+};
+
+class PlayerController : public Behaviour {
+public:
+    static PlayerController* Instance;
+    static float _tempPlayerMul;
+
+    float worldScale = 10;  // metres per hole unit
+    float _distanceCheckBuffer = 0.002f;
+    bool isMagnetActive = false;
+    bool isMagnetSuper = false;
+    Transform* magnetAttractionPoint = nullptr;
+    GameObject* magnetVFX = nullptr;
+    float magnetVfxScale = 1.2f;
+    float superMagnetRangeMultiplier = 2;
+    float speedMultiplier = 1;
+    GameObject* smokePoof = nullptr;
+    GameObject* fillRing_default = nullptr;
+    GameObject* fillRing_skin = nullptr;
+    std::vector<SkinData> skins;
+    int activeSkinIndex = 0;
+    Transform* powerTextParent = nullptr;
+    GameObject* sizeUpText = nullptr;
+    GameObject* powerUpVFX = nullptr;
+    GameObject* sizeUpVFX = nullptr;
+    Transform* visuals = nullptr;
+    Joystick* floatingJoystick = nullptr;
+    Image* playerFill = nullptr;
+    Image* playerFill_skin = nullptr;
+    float powerPercentModifier = 0;
+    float _hapticDelay = 0.1f;
+    bool _canPlayHaptic = true;
+    float totalPower = 0;
+    float scale = 0.12f;
+    float speed = 0.35f;  // hole units per second
+    float overlapSphereRadius = 0.12f / 2.3f;
+    float powerPerk = 0, timerPerk = 0, speedPerk = 0;
+    bool isInteracting = false;
+    std::vector<SuckableItem*> victims;
+    std::vector<SuckableItem*> magnetizedItems;
+    float x = 0, y = 0;
+    Vec3 targetPos;
+    float collMulFactor = 50;
+    int scoreMultiplier = 1;
+    std::vector<BodyId> collectedRbs;
+    std::set<Weapon*> collectedWeapons;
+    int holeLevel = 1;
+    float magnetBasePercent = 0, superMagnetBasePercent = 0;
+    float magnetRangeFactor = 0, superMagnetRangeFactor = 0;
+    float timeSpentMoving = 0, timeSpentIdle = 0, timeSpentNotStarted = 0;
+    // The size upgrade, for the size-step walk at start and upgrade-driven growth.
+    UpgradeSource* sizeUpgrade = nullptr;
+    // The level's footprint the mover stays inside (x, z half extents around `boundsCentre`).
+    Vec2 boundsCentre, boundsHalfExtents{1000, 1000};
+    // Below this height a freed item counts as swallowed even if it missed the sphere.
+    float lostItemDepth = -6;
+    // The ground the opening is cut into.
+    BodyId groundBody = kNoBody;
+
+    float RingFill() const { return ringFill_; }
+    float PlayerPower() const { return _playerPower; }
+    void SetPlayerPower(float value) { _playerPower = value; }
+    float HoleSize() const;
+    Vec3 MoverPosition() const;
+    BodyId MoverBody() const { return mover_; }
+    BodyId DetectorBody() const { return detector_; }
+    float OpeningRadiusWorld() const;
+
+    // Puts the hole, its mover, sensor and opening at `position` at once.
+    void PlaceAt(Vec3 position);
+    void SetInitialScale(float scaleValue);
+    void UpgradeScale();
+    void PowerUpgrade();
+    void InitPlayerSkin();
+    void InitSkinPerks();
+    void EnableMagnetVfx();
+    void DisableMagnetVfx();
+    void DisableMagnet();
+    void ResetMovingTimers();
+
+    // Registry order; `closer`..`further` in hole units.
+    void GetAllItemsBetweenRange(float closer, float further, bool reduceClosePoint,
+                                 std::vector<SuckableItem*>& out) const;
+    void GetAllItemsInRange(float range, std::vector<SuckableItem*>& out) const;
+    void RangeScan();
+    void MagnetScan();
+
+    void AddScore(float amount, Weapon* weapon);
+    void SizeCheck();
+    void RefreshScale(bool sizeUp);
+
+    // Counting and dropping out (the counting sphere's contacts).
+    void OnTriggerEnter(GameObject* other) override;
+    void OnTriggerExit(GameObject* other) override;
+    // As if `item` passed through the sphere: counted (weapons), then dropped out.
+    void Swallow(SuckableItem* item);
+
+    void Awake() override;
+    void Start() override;
+    void FixedUpdate() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void CreateBodies();
+    void PlaceColliders(float s);
+    void PlacePowerText(Weapon* weapon, float power);
+    void PlaySizeUpBanner();
+    void DropOut(GameObject* object);
+    void OnHourglassRewarded();
+    void ZoomOut(bool boosted, bool instant);
+
+    float _playerPower = 0;
+    float ringFill_ = 0;
+    BodyId mover_ = kNoBody;
+    BodyId detector_ = kNoBody;
+    HoleId opening_ = kNoHole;
+    std::vector<SuckableItem*> scratch_;
+};
+
+}  // namespace sh::game

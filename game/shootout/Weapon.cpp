@@ -1,0 +1,72 @@
+#include "game/shootout/Weapon.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "game/core/GameManager.h"
+
+namespace sh::game {
+
+float Weapon::FetchSkinPowerPerk() const {
+    if (skinPowerPerk.empty()) return 0;
+    int i = std::clamp(_currentSkinIndex, 0, static_cast<int>(skinPowerPerk.size()) - 1);
+    return skinPowerPerk[i];
+}
+
+void Weapon::AssignSkin(int index) {
+    _currentSkinIndex = index;
+    if (_skins.empty()) return;
+    int shown = std::clamp(index, 0, static_cast<int>(_skins.size()) - 1);
+    for (int i = 0; i < static_cast<int>(_skins.size()); ++i)
+        if (_skins[i]) _skins[i]->SetActive(i == shown);
+}
+
+void Weapon::AlignForBattle() {
+    gameObject()->SetActive(false);
+    if (model) {
+        model->SetLocalPosition(battlePosition);
+        model->SetLocalRotation(battleRotation);
+    }
+}
+
+void Weapon::Start() {
+    started_ = true;
+    Register();
+}
+
+void Weapon::OnEnable() {
+    if (started_) Register();
+}
+
+void Weapon::OnDisable() {
+    if (GameManager* gm = GameManager::gm) {
+        auto it = gm->weaponsOnLevel.find(gameObject()->name());
+        if (it != gm->weaponsOnLevel.end()) std::erase(it->second, this);
+    }
+}
+
+void Weapon::Register() {
+    GameManager* gm = GameManager::gm;
+    if (!gm) return;
+    auto& list = gm->weaponsOnLevel[gameObject()->name()];
+    if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
+}
+
+void Weapon::OnCloned(const CloneMap& map) {
+    model = map.Remap(model);
+    for (auto& s : _skins) s = map.Remap(s);
+}
+
+bool WeaponDataContainer::TryGetWeaponTemplate(WeaponType type, GameObject*& weaponTemplate) const {
+    for (const WeaponData& d : _data) {
+        if (d.type == type) {
+            weaponTemplate = d.weaponTemplate;
+            return true;
+        }
+    }
+    weaponTemplate = nullptr;
+    return false;
+}
+
+}  // namespace sh::game

@@ -67,7 +67,6 @@ public:
     Rigidbody* RigidbodyOf(BodyId body) const;
     // The solid body of an object's Rigidbody or static colliders; kNoBody when it has none.
     BodyId BodyOf(const GameObject* object);
-    std::size_t GroupCount() const { return groups_.size(); }
 
     // Rigidbody settings in the world's terms.
     static float DragToDamping(float drag);

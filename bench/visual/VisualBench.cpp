@@ -28,8 +28,12 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 using namespace sh;
 
@@ -63,7 +67,8 @@ void BM_SceneRendererSubmit2000(benchmark::State& state) {
     std::vector<std::shared_ptr<const MeshData>> meshes;
     std::vector<std::shared_ptr<Material>> materials;
     for (int k = 0; k < 13; ++k) {
-        meshes.push_back(std::make_shared<MeshData>(k % 2 ? mesh::Box({0.4f, 0.3f, 0.8f}) : mesh::Cylinder(0.2f, 0.6f, 12)));
+        meshes.push_back(std::make_shared<MeshData>(k % 2 ? mesh::Box({0.4f, 0.3f, 0.8f})
+                                                          : mesh::Cylinder(0.2f, 0.6f, 12)));
         materials.push_back(std::make_shared<Material>());
     }
     for (int g = 0; g < 400; ++g) {
@@ -111,7 +116,8 @@ void ParticleFrames(benchmark::State& state, bool draw, ParticleRenderMode mode)
         s.colorOverLifetime = ColorGradient::Between(Color::White(), Color::Clear());
         s.angularVelocity = {-90, 90};
         s.renderMode = mode;
-        if (mode == ParticleRenderMode::Mesh) s.mesh = std::make_shared<MeshData>(mesh::Box({0.16f, 0.1f, 0.01f}));
+        if (mode == ParticleRenderMode::Mesh)
+            s.mesh = std::make_shared<MeshData>(mesh::Box({0.16f, 0.1f, 0.01f}));
         GameObject* go = level.world.Create("Fx");
         go->transform()->SetPosition({float(i) * 3, 1, 0});
         systems.push_back(go->AddComponent<ParticleSystem>(s));
@@ -129,9 +135,15 @@ void ParticleFrames(benchmark::State& state, bool draw, ParticleRenderMode mode)
     state.counters["particles"] = live;
     state.counters["allocs/frame"] = double(allocations) / double(state.iterations());
 }
-void BM_Particles5x200Update(benchmark::State& s) { ParticleFrames(s, false, ParticleRenderMode::Billboard); }
-void BM_Particles5x200UpdateAndDrawQuads(benchmark::State& s) { ParticleFrames(s, true, ParticleRenderMode::Billboard); }
-void BM_Particles5x200UpdateAndDrawMeshes(benchmark::State& s) { ParticleFrames(s, true, ParticleRenderMode::Mesh); }
+void BM_Particles5x200Update(benchmark::State& s) {
+    ParticleFrames(s, false, ParticleRenderMode::Billboard);
+}
+void BM_Particles5x200UpdateAndDrawQuads(benchmark::State& s) {
+    ParticleFrames(s, true, ParticleRenderMode::Billboard);
+}
+void BM_Particles5x200UpdateAndDrawMeshes(benchmark::State& s) {
+    ParticleFrames(s, true, ParticleRenderMode::Mesh);
+}
 BENCHMARK(BM_Particles5x200Update)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Particles5x200UpdateAndDrawQuads)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Particles5x200UpdateAndDrawMeshes)->Unit(benchmark::kMicrosecond);
@@ -142,7 +154,9 @@ void BM_Animators30(benchmark::State& state) {
     WorldScope scope{world};
     auto walk = ClipBuilder("Walk", 0.8f).Loop();
     for (const char* part : {"Body/ArmL", "Body/ArmR", "Body/LegL", "Body/LegR"})
-        walk.Rotation(part, 0, Vec3{30, 0, 0}).Rotation(part, 0.4f, Vec3{-30, 0, 0}).Rotation(part, 0.8f, Vec3{30, 0, 0});
+        walk.Rotation(part, 0, Vec3{30, 0, 0})
+            .Rotation(part, 0.4f, Vec3{-30, 0, 0})
+            .Rotation(part, 0.8f, Vec3{30, 0, 0});
     auto controller = std::make_shared<AnimatorController>();
     controller->AddTrigger("Idle");
     controller->AddState("Walk", walk.Event(0.4f, "Step").Build());

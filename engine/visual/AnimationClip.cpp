@@ -18,7 +18,8 @@ bool Segment(const std::vector<Keyframe<T>>& keys, float t, size_t& i, float& f,
         i = keys.size() - 1;
         return false;
     }
-    auto it = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Keyframe<T>& k) { return v < k.time; });
+    auto it = std::upper_bound(keys.begin(), keys.end(), t,
+                               [](float v, const Keyframe<T>& k) { return v < k.time; });
     i = size_t(it - keys.begin()) - 1;
     if (mode == Interpolation::Step) return false;
     const float span = keys[i + 1].time - keys[i].time;
@@ -116,7 +117,8 @@ std::shared_ptr<const AnimationClip> ClipBuilder::Build() {
             for (auto& k : t.scale) last = std::max(last, k.time);
         }
         const float fallback = std::isfinite(last) && last > 0 ? last : 1.0f;
-        Log::Warning("visual: clip \"", clip_.name, "\" has length ", clip_.length, "; using ", fallback, " s");
+        Log::Warning("visual: clip \"", clip_.name, "\" has length ", clip_.length, "; using ", fallback,
+                     " s");
         clip_.length = fallback;
     }
     for (TransformTrack& t : clip_.tracks) {

@@ -19,9 +19,12 @@ void AddRotation(Vec4& acc, Quat q, float w) {
 }
 }  // namespace
 
-Animator::Animator(std::shared_ptr<const AnimatorController> controller) { SetController(std::move(controller)); }
+Animator::Animator(std::shared_ptr<const AnimatorController> controller) {
+    SetController(std::move(controller));
+}
 
-Animator::Animator(const Animator& other) : Behaviour(other), speed(other.speed), controller_(other.controller_) {
+Animator::Animator(const Animator& other)
+    : Behaviour(other), speed(other.speed), controller_(other.controller_) {
     Compile();
     if (values_.size() == other.values_.size()) values_ = other.values_;
 }
@@ -40,20 +43,28 @@ void Animator::Compile() {
     transitions_.clear();
     if (!controller_) return;
     const AnimatorController& c = *controller_;
-    for (const AnimatorParameter& p : c.parameters()) values_.push_back({p.defaultFloat, p.defaultInt, p.defaultBool});
+    for (const AnimatorParameter& p : c.parameters())
+        values_.push_back({p.defaultFloat, p.defaultInt, p.defaultBool});
     for (const AnimatorTransition& t : c.transitions()) {
-        Transition out{t.from.empty() ? -1 : c.StateIndex(t.from), c.StateIndex(t.to), {}, t.hasExitTime,
-                       t.exitTime, std::max(t.duration, 0.0f), t.offset, t.canTransitionToSelf};
+        Transition out{t.from.empty() ? -1 : c.StateIndex(t.from),
+                       c.StateIndex(t.to),
+                       {},
+                       t.hasExitTime,
+                       t.exitTime,
+                       std::max(t.duration, 0.0f),
+                       t.offset,
+                       t.canTransitionToSelf};
         if ((!t.from.empty() && out.from < 0) || out.to < 0) {
-            Log::Warning("visual: animator transition \"", t.from, "\" -> \"", t.to, "\" names no state; dropped");
+            Log::Warning("visual: animator transition \"", t.from, "\" -> \"", t.to,
+                         "\" names no state; dropped");
             continue;
         }
         bool ok = true;
         for (const AnimatorCondition& cond : t.conditions) {
             const int p = c.ParameterIndex(cond.parameter);
             if (p < 0) {
-                Log::Warning("visual: animator transition \"", t.from, "\" -> \"", t.to, "\" tests unknown parameter \"",
-                             cond.parameter, "\"; dropped");
+                Log::Warning("visual: animator transition \"", t.from, "\" -> \"", t.to,
+                             "\" tests unknown parameter \"", cond.parameter, "\"; dropped");
                 ok = false;
                 break;
             }
@@ -122,8 +133,8 @@ void Animator::EnsureStarted() {
 int Animator::ParameterOrWarn(std::string_view name, const char* use) const {
     const int p = controller_ ? controller_->ParameterIndex(name) : -1;
     if (p < 0 && warned_.insert(std::string(name)).second)
-        Log::Warning("visual: animator on \"", gameObject() ? gameObject()->name() : std::string(), "\": ", use,
-                     " of unknown parameter \"", name, "\"");
+        Log::Warning("visual: animator on \"", gameObject() ? gameObject()->name() : std::string(),
+                     "\": ", use, " of unknown parameter \"", name, "\"");
     return p;
 }
 
@@ -148,8 +159,12 @@ bool Animator::GetBool(std::string_view name) const {
     const int p = ParameterOrWarn(name, "GetBool");
     return p >= 0 && values_[size_t(p)].b;
 }
-void Animator::SetTrigger(std::string_view name) { SetBool(name, true); }
-void Animator::ResetTrigger(std::string_view name) { SetBool(name, false); }
+void Animator::SetTrigger(std::string_view name) {
+    SetBool(name, true);
+}
+void Animator::ResetTrigger(std::string_view name) {
+    SetBool(name, false);
+}
 
 bool Animator::Looping(int state) const {
     const AnimatorState& s = controller_->states()[size_t(state)];
@@ -197,7 +212,9 @@ float Animator::StateSpeed(int state) const {
     return v;
 }
 
-float Animator::GetCurrentStateLength() const { return StateLength(current_.state); }
+float Animator::GetCurrentStateLength() const {
+    return StateLength(current_.state);
+}
 
 const std::string& Animator::GetCurrentStateName() const {
     return current_.state >= 0 ? controller_->states()[size_t(current_.state)].name : kNone;
@@ -230,13 +247,15 @@ void Animator::RemoveAllListeners() {
 void Animator::Enter(int state) {
     const std::string& name = controller_->states()[size_t(state)].name;
     for (size_t i = 0; i < enterListeners_.size(); ++i)
-        if (enterListeners_[i].first.empty() || enterListeners_[i].first == name) enterListeners_[i].second(name);
+        if (enterListeners_[i].first.empty() || enterListeners_[i].first == name)
+            enterListeners_[i].second(name);
 }
 
 void Animator::Exit(int state) {
     const std::string& name = controller_->states()[size_t(state)].name;
     for (size_t i = 0; i < exitListeners_.size(); ++i)
-        if (exitListeners_[i].first.empty() || exitListeners_[i].first == name) exitListeners_[i].second(name);
+        if (exitListeners_[i].first.empty() || exitListeners_[i].first == name)
+            exitListeners_[i].second(name);
 }
 
 void Animator::Play(std::string_view state, float normalizedTime) {
@@ -274,7 +293,8 @@ void Animator::CrossFade(std::string_view state, float duration, float normalize
         current_ = next_;
         fading_ = false;
     }
-    StartTransition(s, std::isfinite(duration) ? duration : 0.0f, std::isfinite(normalizedTime) ? normalizedTime : 0.0f);
+    StartTransition(s, std::isfinite(duration) ? duration : 0.0f,
+                    std::isfinite(normalizedTime) ? normalizedTime : 0.0f);
 }
 
 void Animator::StartTransition(int to, float duration, float offset) {
@@ -297,7 +317,8 @@ bool Animator::Holds(const Transition& t) const {
     if (t.hasExitTime) {
         const float e = t.exitTime, now = current_.time, before = current_.prev;
         if (Looping(current_.state)) {
-            const bool crossed = now >= e && (std::floor(now - e) > std::floor(before - e) || (current_.fresh && now == e));
+            const bool crossed =
+                now >= e && (std::floor(now - e) > std::floor(before - e) || (current_.fresh && now == e));
             if (!crossed) return false;
         } else if (now < e) {
             return false;
@@ -406,12 +427,15 @@ void Animator::Advance(float dt) {
     for (size_t i = 0; i < pending_.size(); ++i) {
         const AnimationEvent& e = *pending_[i];
         for (size_t k = 0; k < eventListeners_.size(); ++k)
-            if (eventListeners_[k].first.empty() || eventListeners_[k].first == e.name) eventListeners_[k].second(e);
+            if (eventListeners_[k].first.empty() || eventListeners_[k].first == e.name)
+                eventListeners_[k].second(e);
     }
     pending_.clear();
 }
 
-void Animator::Update() { Advance(time().deltaTime); }
+void Animator::Update() {
+    Advance(time().deltaTime);
+}
 
 void Animator::Accumulate(const AnimationClip* clip, float normalized, bool loop, float weight) {
     if (!clip || weight <= 0) return;
@@ -428,7 +452,8 @@ void Animator::Accumulate(const AnimationClip* clip, float normalized, bool loop
             target.wp += weight;
         }
         if (!track.rotation.empty()) {
-            AddRotation(target.rotation, AnimationClip::Sample(track.rotation, t, track.interpolation), weight);
+            AddRotation(target.rotation, AnimationClip::Sample(track.rotation, t, track.interpolation),
+                        weight);
             target.wr += weight;
         }
         if (!track.scale.empty()) {

@@ -23,9 +23,12 @@ void AnimatorController::AddInt(std::string name, int value) {
 void AnimatorController::AddBool(std::string name, bool value) {
     AddParameter({std::move(name), ParameterType::Bool, 0, 0, value});
 }
-void AnimatorController::AddTrigger(std::string name) { AddParameter({std::move(name), ParameterType::Trigger}); }
+void AnimatorController::AddTrigger(std::string name) {
+    AddParameter({std::move(name), ParameterType::Trigger});
+}
 
-AnimatorState& AnimatorController::AddState(std::string name, std::shared_ptr<const AnimationClip> clip, float speed) {
+AnimatorState& AnimatorController::AddState(std::string name, std::shared_ptr<const AnimationClip> clip,
+                                            float speed) {
     if (defaultState_.empty()) defaultState_ = name;
     AnimatorState& s = states_.emplace_back();
     s.name = std::move(name);

@@ -67,12 +67,13 @@ struct AnimatorTransition {
     std::string to;
     std::vector<AnimatorCondition> conditions;
     bool hasExitTime = false;
-    float exitTime = 1.0f;    // normalised time of the source state
-    float duration = 0.25f;   // cross-fade, seconds
-    float offset = 0.0f;      // normalised start time in the destination
+    float exitTime = 1.0f;             // normalised time of the source state
+    float duration = 0.25f;            // cross-fade, seconds
+    float offset = 0.0f;               // normalised start time in the destination
     bool canTransitionToSelf = false;  // any-state transitions only
 
-    AnimatorTransition& When(std::string parameter, ConditionMode mode = ConditionMode::If, float threshold = 0) {
+    AnimatorTransition& When(std::string parameter, ConditionMode mode = ConditionMode::If,
+                             float threshold = 0) {
         conditions.push_back({std::move(parameter), mode, threshold});
         return *this;
     }

@@ -6,7 +6,9 @@
 
 namespace sh {
 
-CameraComponent::~CameraComponent() { Registry<CameraComponent>::Remove(this); }
+CameraComponent::~CameraComponent() {
+    Registry<CameraComponent>::Remove(this);
+}
 
 Camera CameraComponent::ToCamera() const {
     Camera c;

@@ -40,7 +40,9 @@ public:
     // x, y in pixels (origin top-left); z the distance in front of the camera.
     Vec3 WorldToScreenPoint(Vec3 world) const { return WorldToScreenPoint(world, pixelWidth_, pixelHeight_); }
     Vec3 WorldToScreenPoint(Vec3 world, int width, int height) const;
-    Vec3 ScreenToWorldPoint(Vec3 screen) const { return ScreenToWorldPoint(screen, pixelWidth_, pixelHeight_); }
+    Vec3 ScreenToWorldPoint(Vec3 screen) const {
+        return ScreenToWorldPoint(screen, pixelWidth_, pixelHeight_);
+    }
     Vec3 ScreenToWorldPoint(Vec3 screen, int width, int height) const;
 
     // The enabled camera tagged "MainCamera" with the lowest depth, else the enabled camera

@@ -2,6 +2,8 @@
 
 namespace sh {
 
-Drawable::~Drawable() { Registry<Drawable>::Remove(this); }
+Drawable::~Drawable() {
+    Registry<Drawable>::Remove(this);
+}
 
 }  // namespace sh

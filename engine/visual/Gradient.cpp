@@ -10,7 +10,8 @@ namespace sh {
 namespace {
 template <typename K, typename V>
 void InsertSorted(std::vector<K>& keys, float time, V value) {
-    auto it = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const K& k) { return t < k.time; });
+    auto it =
+        std::upper_bound(keys.begin(), keys.end(), time, [](float t, const K& k) { return t < k.time; });
     keys.insert(it, K{time, value});
 }
 
@@ -37,7 +38,9 @@ ColorGradient::ColorGradient(std::initializer_list<Key> keys) {
     for (const Key& k : keys) Add(k.time, k.color);
 }
 
-void ColorGradient::Add(float time, Color color) { InsertSorted(keys_, time, color); }
+void ColorGradient::Add(float time, Color color) {
+    InsertSorted(keys_, time, color);
+}
 
 Color ColorGradient::Evaluate(float t) const {
     if (keys_.empty()) return Color::White();
@@ -51,7 +54,9 @@ Curve::Curve(std::initializer_list<Key> keys, bool smoothKeys) : smooth(smoothKe
     for (const Key& k : keys) Add(k.time, k.value);
 }
 
-void Curve::Add(float time, float value) { InsertSorted(keys_, time, value); }
+void Curve::Add(float time, float value) {
+    InsertSorted(keys_, time, value);
+}
 
 float Curve::Evaluate(float t, float fallback) const {
     if (keys_.empty()) return fallback;
@@ -62,7 +67,9 @@ float Curve::Evaluate(float t, float fallback) const {
     return Lerp(keys_[i].value, keys_[i + 1].value, f);
 }
 
-float FloatRange::Pick(Rng& rng) const { return min == max ? min : rng.Range(min, max); }
+float FloatRange::Pick(Rng& rng) const {
+    return min == max ? min : rng.Range(min, max);
+}
 
 Color ColorRange::Pick(Rng& rng) const {
     if (!palette.empty()) return palette[size_t(rng.Range(0, int(palette.size())))];

@@ -41,7 +41,9 @@ public:
     };
     Curve() = default;
     Curve(std::initializer_list<Key> keys, bool smooth = false);
-    static Curve Between(float from, float to, bool smooth = false) { return Curve({{0, from}, {1, to}}, smooth); }
+    static Curve Between(float from, float to, bool smooth = false) {
+        return Curve({{0, from}, {1, to}}, smooth);
+    }
 
     void Add(float time, float value);
     float Evaluate(float t, float fallback = 1.0f) const;

@@ -4,7 +4,9 @@
 
 namespace sh {
 
-LightComponent::~LightComponent() { Registry<LightComponent>::Remove(this); }
+LightComponent::~LightComponent() {
+    Registry<LightComponent>::Remove(this);
+}
 
 DirectionalLight LightComponent::ToLight() const {
     DirectionalLight light;

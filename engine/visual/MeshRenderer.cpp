@@ -11,7 +11,9 @@ MeshRenderer::MeshRenderer(const MeshRenderer& other)
       meshData_(other.meshData_),
       material_(other.material_) {}
 
-MeshRenderer::~MeshRenderer() { Registry<MeshRenderer>::Remove(this); }
+MeshRenderer::~MeshRenderer() {
+    Registry<MeshRenderer>::Remove(this);
+}
 
 void MeshRenderer::SetMesh(MeshHandle mesh) {
     cachedFor_ = 0;

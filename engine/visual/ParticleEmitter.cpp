@@ -15,10 +15,14 @@ Vec3 RandomUnit(Rng& rng) {
     return {r * std::cos(a), r * std::sin(a), z};
 }
 
-bool Finite(float v) { return std::isfinite(v); }
+bool Finite(float v) {
+    return std::isfinite(v);
+}
 }  // namespace
 
-ParticleEmitter::ParticleEmitter(ParticleSettings s) : settings(std::move(s)) { SetSeed(settings.seed ? settings.seed : 1); }
+ParticleEmitter::ParticleEmitter(ParticleSettings s) : settings(std::move(s)) {
+    SetSeed(settings.seed ? settings.seed : 1);
+}
 
 void ParticleEmitter::SetSeed(uint32_t seed) {
     seed_ = seed;
@@ -80,7 +84,8 @@ void ParticleEmitter::Integrate(Particle& p, float dt, const Vec3& gravity) cons
 void ParticleEmitter::ApplyOverLifetime(Particle& p) const {
     const float t = Clamp01(p.NormalizedAge());
     p.size = p.startSize * settings.sizeOverLifetime.Evaluate(t, 1.0f);
-    p.color = settings.colorOverLifetime.Empty() ? p.startColor : p.startColor * settings.colorOverLifetime.Evaluate(t);
+    p.color = settings.colorOverLifetime.Empty() ? p.startColor
+                                                 : p.startColor * settings.colorOverLifetime.Evaluate(t);
 }
 
 void ParticleEmitter::Spawn(float age, const Mat4& toWorld, const Vec3& gravity) {
@@ -98,7 +103,9 @@ void ParticleEmitter::Spawn(float age, const Mat4& toWorld, const Vec3& gravity)
     Vec3 pos, dir{0, 1, 0};
     const ShapeSettings& sh = s.shape;
     switch (sh.type) {
-        case EmitterShape::Point: dir = RandomUnit(rng_); break;
+        case EmitterShape::Point:
+            dir = RandomUnit(rng_);
+            break;
         case EmitterShape::Sphere: {
             dir = RandomUnit(rng_);
             const float r = sh.fromSurface ? sh.radius : sh.radius * std::cbrt(rng_.Value());
@@ -151,7 +158,8 @@ void ParticleEmitter::Emit(int count, const Mat4& toWorld) {
 
 // Emission between `from` and `to` seconds of the loop; `stepEnd` is the loop time at the
 // end of the whole step (may lie past `to` when the loop wrapped).
-void ParticleEmitter::EmitSpan(float from, float to, float stepEnd, const Mat4& toWorld, const Vec3& gravity) {
+void ParticleEmitter::EmitSpan(float from, float to, float stepEnd, const Mat4& toWorld,
+                               const Vec3& gravity) {
     const ParticleSettings& s = settings;
     if (!s.emissionEnabled) return;
     if (s.rateOverTime > 0 && Finite(s.rateOverTime)) {

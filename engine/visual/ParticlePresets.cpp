@@ -16,7 +16,9 @@ std::shared_ptr<Material> EffectMaterial(const char* name, BlendMode blend, bool
     return m;
 }
 
-ColorGradient FadeOut(float holdUntil) { return {{0, Color::White()}, {holdUntil, Color::White()}, {1, Color::Clear()}}; }
+ColorGradient FadeOut(float holdUntil) {
+    return {{0, Color::White()}, {holdUntil, Color::White()}, {1, Color::Clear()}};
+}
 }  // namespace
 
 ParticleSettings Confetti() {

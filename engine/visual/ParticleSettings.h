@@ -86,7 +86,7 @@ struct ParticleSettings {
 struct Particle {
     Vec3 position;  // in the simulation space
     Vec3 velocity;
-    Quat rotation;      // mesh particles
+    Quat rotation;  // mesh particles
     Vec3 spinAxis{0, 0, 1};
     float angle = 0;         // billboard spin, degrees
     float angularSpeed = 0;  // degrees per second

@@ -12,7 +12,8 @@ namespace sh {
 
 ParticleSystem::ParticleSystem(ParticleSettings settings) : emitter_(std::move(settings)) {}
 
-ParticleSystem::ParticleSystem(const ParticleSystem& other) : Drawable(other), emitter_(other.emitter_.settings) {}
+ParticleSystem::ParticleSystem(const ParticleSystem& other)
+    : Drawable(other), emitter_(other.emitter_.settings) {}
 
 void ParticleSystem::Awake() {
     if (!seeded_ && emitter_.settings.seed == 0) {
@@ -27,7 +28,9 @@ void ParticleSystem::OnEnable() {
     if (emitter_.settings.playOnAwake) Play();
 }
 
-void ParticleSystem::Play() { emitter_.Play(); }
+void ParticleSystem::Play() {
+    emitter_.Play();
+}
 
 void ParticleSystem::Emit(int count) {
     emitter_.Emit(count, gameObject() ? transform()->localToWorldMatrix() : Mat4::Identity());
@@ -37,7 +40,9 @@ void ParticleSystem::Simulate(float dt) {
     emitter_.Simulate(dt, gameObject() ? transform()->localToWorldMatrix() : Mat4::Identity());
 }
 
-void ParticleSystem::Update() { Simulate(time().deltaTime); }
+void ParticleSystem::Update() {
+    Simulate(time().deltaTime);
+}
 
 Vec3 ParticleSystem::WorldPosition(const Particle& p) const {
     if (emitter_.settings.simulationSpace == SimulationSpace::World || !gameObject()) return p.position;
@@ -88,9 +93,10 @@ void ParticleSystem::DrawBillboards(DrawContext& ctx, const Mat4& toWorld) {
     }
     const MeshHandle mesh = ctx.resources.DynamicMesh(RenderResources::SlotKey(ownerId(), 0), quads_);
     if (!mesh.Valid()) return;
-    const Material& material = emitter_.settings.material
-                                   ? *emitter_.settings.material
-                                   : ctx.resources.SpriteMaterial(ctx.resources.SoftDot(), BlendMode::Transparent);
+    const Material& material =
+        emitter_.settings.material
+            ? *emitter_.settings.material
+            : ctx.resources.SpriteMaterial(ctx.resources.SoftDot(), BlendMode::Transparent);
     ctx.renderer.Submit(mesh, material, Mat4::Identity(), Color::White(), uint32_t(gameObject()->layer()));
 }
 
@@ -107,8 +113,9 @@ void ParticleSystem::DrawMeshes(DrawContext& ctx, const Mat4& toWorld) {
         models_[i] = local ? toWorld * m : m;
         tints_[i] = p.color;
     }
-    const Material& material = emitter_.settings.material ? *emitter_.settings.material
-                                                          : ctx.resources.SpriteMaterial({}, BlendMode::Transparent);
+    const Material& material = emitter_.settings.material
+                                   ? *emitter_.settings.material
+                                   : ctx.resources.SpriteMaterial({}, BlendMode::Transparent);
     ctx.renderer.SubmitInstanced(mesh, material, models_, tints_, uint32_t(gameObject()->layer()));
 }
 

@@ -31,9 +31,15 @@ int Depth(const Transform* t) {
 }  // namespace
 
 Ragdoll::Ragdoll(const Ragdoll& other)
-    : Behaviour(other), layer(other.layer), buildOnStart(other.buildOnStart), physics_(other.physics_), parts_(other.parts_) {}
+    : Behaviour(other),
+      layer(other.layer),
+      buildOnStart(other.buildOnStart),
+      physics_(other.physics_),
+      parts_(other.parts_) {}
 
-Ragdoll::~Ragdoll() { Release(); }
+Ragdoll::~Ragdoll() {
+    Release();
+}
 
 void Ragdoll::Start() {
     if (buildOnStart && !built_ && physics_) Build();
@@ -50,7 +56,8 @@ bool Ragdoll::Build() {
     for (const RagdollPart& p : parts_) {
         Transform* t = p.path.empty() ? transform() : transform()->Find(p.path);
         if (!t) {
-            Log::Error("visual: ragdoll on \"", gameObject()->name(), "\": no part \"", p.path, "\"; not built");
+            Log::Error("visual: ragdoll on \"", gameObject()->name(), "\": no part \"", p.path,
+                       "\"; not built");
             return false;
         }
         made.push_back({t, kNoBody, kNoJoint, Depth(t)});
@@ -59,7 +66,8 @@ bool Ragdoll::Build() {
     // Parents first, so copying poses back moves a parent before its children.
     std::vector<size_t> idx(made.size());
     for (size_t i = 0; i < idx.size(); ++i) idx[i] = i;
-    std::stable_sort(idx.begin(), idx.end(), [&](size_t a, size_t b) { return made[a].depth < made[b].depth; });
+    std::stable_sort(idx.begin(), idx.end(),
+                     [&](size_t a, size_t b) { return made[a].depth < made[b].depth; });
     for (size_t i : idx) {
         const RagdollPart& p = *order[i];
         BodyDesc desc;
@@ -80,7 +88,8 @@ bool Ragdoll::Build() {
         for (size_t k = 0; k < parts_.size(); ++k)
             if (parts_[k].path == p.parent) parent = k;
         if (parent == parts_.size()) {
-            Log::Warning("visual: ragdoll part \"", p.path, "\" hangs from unknown part \"", p.parent, "\"; left loose");
+            Log::Warning("visual: ragdoll part \"", p.path, "\" hangs from unknown part \"", p.parent,
+                         "\"; left loose");
             continue;
         }
         JointDesc j;

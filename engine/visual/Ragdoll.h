@@ -31,8 +31,8 @@ struct RagdollPart {
     bool jointed = false;  // hangs from `parent` by a joint
     std::string parent;    // path of the part it hangs from
     JointDesc::Type joint = JointDesc::Type::ConeTwist;
-    Vec3 anchor;         // joint pivot in this part's frame
-    Vec3 axis{1, 0, 0};  // hinge axis / twist axis in this part's frame
+    Vec3 anchor;                                    // joint pivot in this part's frame
+    Vec3 axis{1, 0, 0};                             // hinge axis / twist axis in this part's frame
     float lowerLimit = -60.0f, upperLimit = 60.0f;  // hinge, degrees
     float swingSpan = 45.0f, twistSpan = 30.0f;     // cone-twist, degrees
 
@@ -68,7 +68,7 @@ public:
     }
     void AddPart(RagdollPart part) { parts_.push_back(std::move(part)); }
     const std::vector<RagdollPart>& parts() const { return parts_; }
-    int layer = 0;          // physics layer of the bodies
+    int layer = 0;  // physics layer of the bodies
     bool buildOnStart = true;
 
     // Creates the bodies (kinematic, at the parts' current poses) and joints; false when a
@@ -80,7 +80,9 @@ public:
 
     size_t PartCount() const { return bodies_.size(); }
     BodyId Body(size_t part) const { return part < bodies_.size() ? bodies_[part].body : kNoBody; }
-    Transform* PartTransform(size_t part) const { return part < bodies_.size() ? bodies_[part].transform : nullptr; }
+    Transform* PartTransform(size_t part) const {
+        return part < bodies_.size() ? bodies_[part].transform : nullptr;
+    }
     void AddImpulse(size_t part, Vec3 impulse);
 
     // Removes bodies and joints (also done when the object is destroyed).

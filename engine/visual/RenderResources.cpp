@@ -62,7 +62,8 @@ TextureHandle RenderResources::Texture(uint64_t key, const TextureDesc& desc, co
         TextureSlot& s = it->second;
         s.frame = frame_;
         if (s.desc.width == desc.width && s.desc.height == desc.height && s.desc.format == desc.format) {
-            if (s.revision != revision && renderer_.UpdateTexture(s.texture, 0, 0, desc.width, desc.height, pixels))
+            if (s.revision != revision &&
+                renderer_.UpdateTexture(s.texture, 0, 0, desc.width, desc.height, pixels))
                 s.revision = revision;
             return s.texture;
         }
@@ -80,8 +81,10 @@ MeshHandle RenderResources::UnitQuad() {
     if (quad_.Valid()) return quad_;
     MeshData q;
     const Vec3 n{0, 0, -1};
-    q.vertices = {{{-0.5f, 0.5f, 0}, n, {0, 0}}, {{0.5f, 0.5f, 0}, n, {1, 0}},
-                  {{0.5f, -0.5f, 0}, n, {1, 1}}, {{-0.5f, -0.5f, 0}, n, {0, 1}}};
+    q.vertices = {{{-0.5f, 0.5f, 0}, n, {0, 0}},
+                  {{0.5f, 0.5f, 0}, n, {1, 0}},
+                  {{0.5f, -0.5f, 0}, n, {1, 1}},
+                  {{-0.5f, -0.5f, 0}, n, {0, 1}}};
     q.indices = {0, 2, 1, 0, 3, 2};
     quad_ = renderer_.CreateMesh(q);
     return quad_;

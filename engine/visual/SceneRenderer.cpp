@@ -12,7 +12,9 @@
 namespace sh {
 
 namespace {
-bool InWorld(const Behaviour* b, const World& world) { return &b->world() == &world && b->isActiveAndEnabled(); }
+bool InWorld(const Behaviour* b, const World& world) {
+    return &b->world() == &world && b->isActiveAndEnabled();
+}
 
 Camera DefaultView() {
     Camera c;
@@ -115,7 +117,8 @@ void SceneRenderer::SubmitMeshRenderers(World& world) {
         }
         const MeshHandle mesh = r->cachedMesh_;
         if (!mesh.Valid()) continue;
-        const Material* base = r->sharedMaterial() ? r->sharedMaterial().get() : &resources_.DefaultMaterial();
+        const Material* base =
+            r->sharedMaterial() ? r->sharedMaterial().get() : &resources_.DefaultMaterial();
         const Material* material = Effective(base, r->castShadows, r->receiveShadows);
         const uint32_t layer = uint32_t(std::clamp(r->gameObject()->layer(), 0, 31));
         const uint32_t group = GroupFor(r, mesh, material, layer);

@@ -25,17 +25,21 @@ TextMesh::TextMesh(const TextMesh& other)
 
 namespace {
 // Bad values fall back rather than reach the shaper (and compare equal from frame to frame).
-float SafeFontSize(float v) { return std::isfinite(v) && v > 1 ? std::min(v, 512.0f) : 64.0f; }
-float SafeOutline(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 64.0f) : 0.0f; }
+float SafeFontSize(float v) {
+    return std::isfinite(v) && v > 1 ? std::min(v, 512.0f) : 64.0f;
+}
+float SafeOutline(float v) {
+    return std::isfinite(v) ? std::clamp(v, 0.0f, 64.0f) : 0.0f;
+}
 }  // namespace
 
 bool TextMesh::Changed(const TextSystem& text) const {
     // The painted image keeps its pixels when the atlas is later cleared or grown; only what
     // shapes the text makes it stale.
     const Look& b = built_;
-    return !hasImage_ || b.text != text_ || b.fontSize != SafeFontSize(fontSize) || b.outlineWidth != SafeOutline(outlineWidth) ||
-           !(b.outlineColor == outlineColor) || b.alignment != alignment || b.language != language ||
-           b.systemLanguage != text.Language();
+    return !hasImage_ || b.text != text_ || b.fontSize != SafeFontSize(fontSize) ||
+           b.outlineWidth != SafeOutline(outlineWidth) || !(b.outlineColor == outlineColor) ||
+           b.alignment != alignment || b.language != language || b.systemLanguage != text.Language();
 }
 
 bool TextMesh::Rebuild(TextSystem& text) {
@@ -50,7 +54,8 @@ bool TextMesh::Rebuild(TextSystem& text) {
     const TextLayoutResult layout = text.Layout(text_, params);
     const int padding = 2 + int(std::ceil(params.outlineWidth));
     RasterizeText(layout, text.Atlas(), outlineColor, padding, image_);
-    built_ = {text_, params.fontSize, params.outlineWidth, outlineColor, alignment, language, text.Language()};
+    built_ = {text_,     params.fontSize, params.outlineWidth, outlineColor,
+              alignment, language,        text.Language()};
     hasImage_ = true;
     ++revision_;
     ++rebuilds_;
@@ -79,7 +84,8 @@ void TextMesh::Draw(DrawContext& ctx) {
         const Vec3 s = t->lossyScale();
         model = Mat4::TRS(t->position(), ctx.view.rotation, {s.x, s.y, 1}) * local;
     }
-    ctx.renderer.Submit(quad, ctx.resources.SpriteMaterial(texture), model, color, uint32_t(gameObject()->layer()));
+    ctx.renderer.Submit(quad, ctx.resources.SpriteMaterial(texture), model, color,
+                        uint32_t(gameObject()->layer()));
 }
 
 }  // namespace sh

@@ -26,14 +26,14 @@ public:
     const std::string& text() const { return text_; }
 
     Color color = Color::White();
-    float fontSize = 64.0f;         // pixels of the painted image
-    float characterSize = 0.01f;    // world units per pixel
-    float outlineWidth = 4.0f;      // pixels; 0 for none
+    float fontSize = 64.0f;       // pixels of the painted image
+    float characterSize = 0.01f;  // world units per pixel
+    float outlineWidth = 4.0f;    // pixels; 0 for none
     Color outlineColor{0.08f, 0.07f, 0.12f, 1.0f};
     HAlign alignment = HAlign::Center;
-    Vec2 anchor{0.5f, 0.5f};        // of the text's box, from the top-left, at the Transform
+    Vec2 anchor{0.5f, 0.5f};  // of the text's box, from the top-left, at the Transform
     SpriteFacing facing = SpriteFacing::Billboard;
-    std::string language;            // BCP 47 for the shaper; empty = the text system's
+    std::string language;  // BCP 47 for the shaper; empty = the text system's
 
     // Lays out and paints when something changed since the last time; true when the image
     // was redone. Draw calls it with the scene renderer's text system.

@@ -27,7 +27,8 @@ void Blend(uint8_t* dst, Color c, float coverage) {
 
 void Paint(const TextQuad& q, Color color, const GlyphAtlas& atlas, TextImage& img) {
     if (q.sprite >= 0 || q.size.x <= 0 || q.size.y <= 0) return;
-    const int x0 = int(std::floor(q.position.x + img.origin.x)), y0 = int(std::floor(q.position.y + img.origin.y));
+    const int x0 = int(std::floor(q.position.x + img.origin.x)),
+              y0 = int(std::floor(q.position.y + img.origin.y));
     const int w = int(std::lround(q.size.x)), h = int(std::lround(q.size.y));
     const float au = q.uvMin.x * atlas.Width(), av = q.uvMin.y * atlas.Height();
     const float du = (q.uvMax.x - q.uvMin.x) * atlas.Width() / std::max(w, 1);

@@ -18,7 +18,9 @@ TrailRenderer::TrailRenderer(const TrailRenderer& other)
     ribbon_.emitting = other.ribbon_.emitting;
 }
 
-void TrailRenderer::LateUpdate() { ribbon_.Update(transform()->position(), Behaviour::time().time); }
+void TrailRenderer::LateUpdate() {
+    ribbon_.Update(transform()->position(), Behaviour::time().time);
+}
 
 void TrailRenderer::Draw(DrawContext& ctx) {
     const auto& path = ribbon_.Path();
@@ -28,7 +30,8 @@ void TrailRenderer::Draw(DrawContext& ctx) {
     mesh_.indices.resize((path.size() - 1) * 6);
     for (size_t i = 0; i < path.size(); ++i) {
         const Vec3 p = path[i].position;
-        const Vec3 prev = path[i > 0 ? i - 1 : 0].position, next = path[i + 1 < path.size() ? i + 1 : i].position;
+        const Vec3 prev = path[i > 0 ? i - 1 : 0].position,
+                   next = path[i + 1 < path.size() ? i + 1 : i].position;
         Vec3 tangent = (next - prev).Normalized();
         Vec3 toEye = ctx.view.orthographic ? -ctx.view.Forward() : (eye - p).Normalized();
         Vec3 side = Cross(tangent, toEye).Normalized();

@@ -20,7 +20,8 @@ void TrailRibbon::Update(Vec3 head, float now) {
     }
     if (emitting) {
         const float minSq = minVertexDistance * minVertexDistance;
-        if (points_.empty() || (head - points_.back().position).LengthSq() >= minSq) points_.push_back({head, now});
+        if (points_.empty() || (head - points_.back().position).LengthSq() >= minSq)
+            points_.push_back({head, now});
     }
     // Keep one point older than `time` so the tail can be cut inside its segment.
     size_t drop = 0;

@@ -14,7 +14,8 @@ TEST(AnimationClip, SamplesByInterpolation) {
     for (Case c : {Case{Interpolation::Linear, 0.25f, 2.5f}, Case{Interpolation::Smooth, 0.25f, 1.5625f},
                    Case{Interpolation::Step, 0.75f, 0.0f}, Case{Interpolation::Linear, -1.0f, 0.0f},
                    Case{Interpolation::Linear, 5.0f, 10.0f}}) {
-        auto clip = ClipBuilder("c", 1).Interpolate(c.mode).Position("A", 1, {10, 0, 0}).Position("A", 0, {}).Build();
+        auto clip =
+            ClipBuilder("c", 1).Interpolate(c.mode).Position("A", 1, {10, 0, 0}).Position("A", 0, {}).Build();
         const TransformTrack& t = clip->tracks[0];
         EXPECT_NEAR(AnimationClip::Sample(t.position, c.at, t.interpolation).x, c.expected, 1e-4f)
             << int(c.mode) << " at " << c.at;
@@ -40,8 +41,13 @@ protected:
     GameObject* arm = world.Create("ArmL", body->transform());
     std::shared_ptr<AnimatorController> controller = std::make_shared<AnimatorController>();
 
-    static std::shared_ptr<const AnimationClip> Hold(const char* name, float x, float length = 1, bool loop = true) {
-        return ClipBuilder(name, length).Loop(loop).Position("Body/ArmL", 0, {x, 0, 0}).Position("Body/ArmL", length, {x, 0, 0}).Build();
+    static std::shared_ptr<const AnimationClip> Hold(const char* name, float x, float length = 1,
+                                                     bool loop = true) {
+        return ClipBuilder(name, length)
+            .Loop(loop)
+            .Position("Body/ArmL", 0, {x, 0, 0})
+            .Position("Body/ArmL", length, {x, 0, 0})
+            .Build();
     }
     Animator* Make() { return root->AddComponent<Animator>(controller); }
     float ArmX() const { return arm->transform()->localPosition().x; }
@@ -52,7 +58,11 @@ protected:
 }  // namespace
 
 TEST_F(AnimatorTest, PlaysClipsOnNamedChildrenAndLeavesOtherChannels) {
-    auto swing = ClipBuilder("Swing", 2).Loop().Position("Body/ArmL", 0, {0, 0, 0}).Position("Body/ArmL", 2, {4, 0, 0}).Build();
+    auto swing = ClipBuilder("Swing", 2)
+                     .Loop()
+                     .Position("Body/ArmL", 0, {0, 0, 0})
+                     .Position("Body/ArmL", 2, {4, 0, 0})
+                     .Build();
     controller->AddState("Swing", swing);
     body->transform()->SetLocalPosition({0, 7, 0});
     arm->transform()->SetLocalScale({2, 2, 2});
@@ -144,7 +154,12 @@ TEST_F(AnimatorTest, CrossFadeBlendsByWeightAndExitTimeLeavesOneShots) {
 }
 
 TEST_F(AnimatorTest, EventsFireOncePerLoopAndStateListenersTrackEnterExit) {
-    auto step = ClipBuilder("Walk", 1).Loop().Position("Body/ArmL", 0, {}).Event(0.5f, "Step").Event(0, "Start", 7).Build();
+    auto step = ClipBuilder("Walk", 1)
+                    .Loop()
+                    .Position("Body/ArmL", 0, {})
+                    .Event(0.5f, "Step")
+                    .Event(0, "Start", 7)
+                    .Build();
     auto kick = ClipBuilder("Kick", 1).Position("Body/ArmL", 0, {}).Event(0.8f, "FireBullet", 2).Build();
     controller->AddBool("Kick");
     controller->AddState("Walk", step);
@@ -178,7 +193,8 @@ TEST_F(AnimatorTest, EventsFireOncePerLoopAndStateListenersTrackEnterExit) {
 
 TEST_F(AnimatorTest, BlendStateMixesClipsByParameter) {
     controller->AddFloat("Blend");
-    controller->AddBlendState("Move", "Blend", {{0, Hold("Slow", 0)}, {1, Hold("Mid", 4)}, {2, Hold("Fast", 6)}});
+    controller->AddBlendState("Move", "Blend",
+                              {{0, Hold("Slow", 0)}, {1, Hold("Mid", 4)}, {2, Hold("Fast", 6)}});
     Animator* a = Make();
     struct Case {
         float blend, x;

@@ -131,8 +131,9 @@ TEST(ParticleEmitter, ShapesPlaceAndAimParticles) {
         EmitterShape type;
         bool surface;
     };
-    for (Case c : {Case{EmitterShape::Point, false}, Case{EmitterShape::Sphere, false}, Case{EmitterShape::Sphere, true},
-                   Case{EmitterShape::Cone, false}, Case{EmitterShape::Box, false}}) {
+    for (Case c : {Case{EmitterShape::Point, false}, Case{EmitterShape::Sphere, false},
+                   Case{EmitterShape::Sphere, true}, Case{EmitterShape::Cone, false},
+                   Case{EmitterShape::Box, false}}) {
         ParticleSettings s;
         s.rateOverTime = 0;
         s.startSpeed = 1;
@@ -147,10 +148,14 @@ TEST(ParticleEmitter, ShapesPlaceAndAimParticles) {
             const Vec3 x = p.position, v = p.velocity;
             EXPECT_NEAR(v.Length(), 1.0f, 1e-4f);
             switch (c.type) {
-                case EmitterShape::Point: EXPECT_EQ(x, Vec3{}); break;
+                case EmitterShape::Point:
+                    EXPECT_EQ(x, Vec3{});
+                    break;
                 case EmitterShape::Sphere:
-                    if (c.surface) EXPECT_NEAR(x.Length(), 2.0f, 1e-4f);
-                    else EXPECT_LE(x.Length(), 2.0001f);
+                    if (c.surface)
+                        EXPECT_NEAR(x.Length(), 2.0f, 1e-4f);
+                    else
+                        EXPECT_LE(x.Length(), 2.0001f);
                     EXPECT_GT(Dot(x, v), -1e-4f) << "outward";
                     break;
                 case EmitterShape::Cone:
@@ -253,7 +258,8 @@ TEST_F(ParticleSystemTest, PlaysOnAwakeOnGameTimeAndDrawsBillboardsOrMeshes) {
     ASSERT_EQ(f.items.size(), 1u + 100u) << "one dynamic mesh of quads, one instance per confetti piece";
     const MeshInfo* quadMesh = nullptr;
     for (const DrawItem& item : f.items)
-        if (const MeshInfo* m = renderer.FindMesh(item.mesh); m && m->usage == MeshUsage::Dynamic) quadMesh = m;
+        if (const MeshInfo* m = renderer.FindMesh(item.mesh); m && m->usage == MeshUsage::Dynamic)
+            quadMesh = m;
     ASSERT_NE(quadMesh, nullptr);
     EXPECT_EQ(quadMesh->indexCount, 30u * 6u);
     EXPECT_EQ(scene.resources().DynamicMeshCount(), 1u);
@@ -269,8 +275,10 @@ TEST_F(ParticleSystemTest, PresetsEmitAndDieOut) {
         const char* name;
         ParticleSettings settings;
     };
-    Preset presets[] = {{"confetti", particles::Confetti()}, {"puff", particles::Puff()},
-                        {"sparks", particles::Sparks()},     {"splash", particles::Splash()},
+    Preset presets[] = {{"confetti", particles::Confetti()},
+                        {"puff", particles::Puff()},
+                        {"sparks", particles::Sparks()},
+                        {"splash", particles::Splash()},
                         {"coins", particles::CoinBurst(12)}};
     for (Preset& p : presets) {
         auto* fx = world.Create(p.name)->AddComponent<ParticleSystem>(p.settings);

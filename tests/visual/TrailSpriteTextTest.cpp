@@ -150,8 +150,10 @@ TEST_F(VisualSceneTest, SpriteFacesTheCameraAroundItsPivot) {
     Frame();
     item = ItemWithTexture();
     ASSERT_NE(item, nullptr);
-    EXPECT_EQ(renderer.FindMesh(item->mesh)->usage, MeshUsage::Dynamic) << "a part of the texture needs its own uv";
-    EXPECT_LT(Distance(item->model.TransformPoint({0, 0, 0}), Vec3(1, 4, 3)), 1e-4f) << "flat: along the object's up";
+    EXPECT_EQ(renderer.FindMesh(item->mesh)->usage, MeshUsage::Dynamic)
+        << "a part of the texture needs its own uv";
+    EXPECT_LT(Distance(item->model.TransformPoint({0, 0, 0}), Vec3(1, 4, 3)), 1e-4f)
+        << "flat: along the object's up";
 }
 
 TEST_F(VisualSceneTest, TextMeshPaintsOnlyWhenTheTextChanges) {

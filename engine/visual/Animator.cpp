@@ -399,7 +399,11 @@ void Animator::Advance(float dt) {
     if (fading_) advance(next_);
     pending_.clear();
     CollectEvents(current_);
-    if (fading_) CollectEvents(next_);
+    current_.fresh = false;
+    if (fading_) {
+        CollectEvents(next_);
+        next_.fresh = false;
+    }
 
     if (fading_) {
         fadeElapsed_ += step;
@@ -420,8 +424,7 @@ void Animator::Advance(float dt) {
             break;
         }
     }
-    current_.fresh = false;
-    if (fading_ && next_.prev != next_.time) next_.fresh = false;
+    // A state entered just now keeps `fresh`: its first advance still fires events at its start.
     ApplyPose();
 
     for (size_t i = 0; i < pending_.size(); ++i) {

@@ -28,6 +28,11 @@ void ParticleSystem::OnEnable() {
     if (emitter_.settings.playOnAwake) Play();
 }
 
+void ParticleSystem::OnDisable() {
+    Drawable::OnDisable();
+    emitter_.Stop(true);
+}
+
 void ParticleSystem::Play() {
     emitter_.Play();
 }

@@ -45,6 +45,9 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    // Switched off, a system stops and loses its particles; switched on it plays again from
+    // the start when it plays on awake.
+    void OnDisable() override;
     void Update() override;
     void Draw(DrawContext& ctx) override;
 

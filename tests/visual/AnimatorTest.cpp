@@ -189,6 +189,15 @@ TEST_F(AnimatorTest, EventsFireOncePerLoopAndStateListenersTrackEnterExit) {
     EXPECT_EQ(bullets, 1) << "a one-shot clip fires once";
     EXPECT_EQ(bullet, 2);
     EXPECT_EQ(log, (std::vector<std::string>{"enter Walk", "enter Kick", "exit Walk"}));
+
+    // A state entered without a fade still fires its events at time 0 on its first frame.
+    a->Play("Kick", 0.8f);
+    a->Advance(1 / 60.0f);
+    EXPECT_EQ(bullets, 2) << "an event exactly at the start time fires";
+    a->Play("Walk");
+    a->Advance(0.0f);
+    a->Advance(0.0f);
+    EXPECT_EQ(starts, 7) << "once, not on every frame at speed 0";
 }
 
 TEST_F(AnimatorTest, BlendStateMixesClipsByParameter) {

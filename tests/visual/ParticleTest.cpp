@@ -264,6 +264,13 @@ TEST_F(ParticleSystemTest, PlaysOnAwakeOnGameTimeAndDrawsBillboardsOrMeshes) {
     EXPECT_EQ(quadMesh->indexCount, 30u * 6u);
     EXPECT_EQ(scene.resources().DynamicMeshCount(), 1u);
 
+    // Switched off and on, a system starts over.
+    quads->gameObject()->SetActive(false);
+    EXPECT_EQ(quads->particleCount(), 0);
+    quads->gameObject()->SetActive(true);
+    Frame();
+    EXPECT_EQ(quads->particleCount(), 1);
+
     world.Destroy(quads->gameObject());
     Frame();
     Frame();

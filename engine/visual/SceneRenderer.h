@@ -8,6 +8,8 @@
 //   scene.environment().fog.enabled = true;
 //   scene.SetHole(hole);
 //   scene.Render(world, width, height);
+//
+// The renderer must outlive the scene renderer (it frees its uploads into it).
 
 #include <cstdint>
 #include <memory>

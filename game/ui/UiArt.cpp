@@ -1,0 +1,127 @@
+#include "game/ui/UiArt.h"
+
+#include <map>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/render/PngWriter.h"
+#include "engine/render/Renderer.h"
+
+namespace sh::game {
+
+namespace {
+
+struct ArtState {
+    std::map<std::string, SpriteRef, std::less<>> sprites;
+    std::map<std::string, int, std::less<>> inlineIndex;
+    std::vector<int> registered;  // inline slots this art filled
+    bool loaded = false;
+};
+
+ArtState& State() {
+    static ArtState s;
+    return s;
+}
+
+int IntField(const nlohmann::json& j, const char* key, int fallback) {
+    auto it = j.find(key);
+    return it != j.end() && it->is_number_integer() ? it->get<int>() : fallback;
+}
+
+}  // namespace
+
+bool UiArt::Load(Renderer* renderer) {
+    Unload();
+    ArtState& st = State();
+    auto index = Resources::Load("ui/sprites");
+    if (!index) {
+        Log::Warning("UiArt: \"ui/sprites\" is missing; interface art not loaded");
+        return false;
+    }
+    nlohmann::json doc = nlohmann::json::parse(index->text, nullptr, false);
+    if (doc.is_discarded() || !doc.contains("sheets") || !doc["sheets"].is_array()) {
+        Log::Error("UiArt: \"ui/sprites\" is not a sprite index");
+        return false;
+    }
+    for (const nlohmann::json& sheet : doc["sheets"]) {
+        if (!sheet.is_object() || !sheet.contains("file") || !sheet["file"].is_string()) {
+            Log::Error("UiArt: a sheet without a file is skipped");
+            continue;
+        }
+        const std::string file = sheet["file"].get<std::string>();
+        const std::string path = Resources::Resolve("ui/" + file);
+        int w = 0, h = 0;
+        std::vector<uint8_t> rgba;
+        if (path.empty() || !ReadPng(path, w, h, rgba) || w <= 0 || h <= 0) {
+            Log::Error("UiArt: cannot read sheet \"", file, "\"; its sprites are skipped");
+            continue;
+        }
+        TextureHandle texture;
+        if (renderer) {
+            TextureDesc desc;
+            desc.width = w;
+            desc.height = h;
+            texture = renderer->CreateTexture(desc, rgba.data());
+        }
+        if (!sheet.contains("sprites") || !sheet["sprites"].is_array()) continue;
+        for (const nlohmann::json& s : sheet["sprites"]) {
+            if (!s.is_object() || !s.contains("name") || !s["name"].is_string()) continue;
+            const int x = IntField(s, "x", -1), y = IntField(s, "y", -1);
+            const int sw = IntField(s, "w", 0), sh = IntField(s, "h", 0);
+            if (x < 0 || y < 0 || sw <= 0 || sh <= 0 || x + sw > w || y + sh > h) {
+                Log::Warning("UiArt: sprite \"", s["name"].get<std::string>(), "\" lies outside \"", file,
+                             "\"; skipped");
+                continue;
+            }
+            auto sprite = std::make_shared<Sprite>();
+            sprite->name = s["name"].get<std::string>();
+            sprite->texture = texture;
+            sprite->uvMin = {static_cast<float>(x) / w, static_cast<float>(y) / h};
+            sprite->uvMax = {static_cast<float>(x + sw) / w, static_cast<float>(y + sh) / h};
+            sprite->size = {static_cast<float>(sw), static_cast<float>(sh)};
+            const float b = static_cast<float>(IntField(s, "border", 0));
+            sprite->border = {b, b, b, b};
+            const int inlineAt = IntField(s, "inline", -1);
+            if (inlineAt >= 0) {
+                SpriteSheet::Default().Set(inlineAt, sprite);
+                st.inlineIndex[sprite->name] = inlineAt;
+                st.registered.push_back(inlineAt);
+            }
+            st.sprites[sprite->name] = std::move(sprite);
+        }
+    }
+    st.loaded = !st.sprites.empty();
+    return st.loaded;
+}
+
+bool UiArt::IsLoaded() { return State().loaded; }
+
+SpriteRef UiArt::Get(std::string_view name) {
+    auto& m = State().sprites;
+    auto it = m.find(name);
+    return it == m.end() ? nullptr : it->second;
+}
+
+int UiArt::InlineIndex(std::string_view name) {
+    auto& m = State().inlineIndex;
+    auto it = m.find(name);
+    return it == m.end() ? -1 : it->second;
+}
+
+std::string UiArt::Tag(std::string_view name) {
+    int i = InlineIndex(name);
+    if (i < 0) return {};
+    std::string tag = "<sprite=";
+    tag.append(std::to_string(i)).append(">");
+    return tag;
+}
+
+void UiArt::Unload() {
+    ArtState& st = State();
+    for (int i : st.registered) SpriteSheet::Default().Set(i, nullptr);
+    st = ArtState{};
+}
+
+}  // namespace sh::game

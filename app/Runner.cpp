@@ -24,6 +24,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/physics/PhysicsScene.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/visual/SceneRenderer.h"
 #include "game/config/ABTest.h"
@@ -126,6 +127,9 @@ int Run(const Options& options) {
     WorldScope scope(world);
     App app(world);
     motion::InstallTweenCleanup(world);
+    // Physics steps once per FixedUpdate pass, before any other fixed-step work.
+    PhysicsScene physics(world);
+    app.AddHook(App::Phase::FixedStep, [&physics] { physics.Step(); });
 
     // Window or headless. The game area's size is what the interface lays out for.
     std::unique_ptr<Frontend> frontend;

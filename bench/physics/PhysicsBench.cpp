@@ -31,7 +31,7 @@ std::unique_ptr<PhysicsWorld> BuildLevel(bool keepAwake) {
         const Quat turn = Quat::AngleAxis(45.0f * i, {0, 1, 0});
         Static(*world, Collider::Box({0.2f, 0.5f, 0.9f}), turn * Vec3{2.2f, -0.5f, 0}, turn);
     }
-    HoleDesc hole;
+    HoleOpeningDesc hole;
     hole.ground = ground;
     hole.fallingLayer = kFalling;
     hole.radius = 2.0f;

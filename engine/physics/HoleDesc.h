@@ -9,7 +9,7 @@
 
 namespace sh {
 
-struct HoleDesc {
+struct HoleOpeningDesc {
     BodyId ground = kNoBody;
     int fallingLayer = 0;
     Vec2 centre;  // x and z on the ground plane

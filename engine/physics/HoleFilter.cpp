@@ -39,7 +39,7 @@ void ClearManifolds(btBroadphasePair& pair) {
 // Index of the first hole whose circle holds the ground-side point, or -1.
 int InsideAny(const btVector3& at, const HoleState* const* holes, int count) {
     for (int i = 0; i < count; ++i) {
-        const HoleDesc& d = holes[i]->desc;
+        const HoleOpeningDesc& d = holes[i]->desc;
         const float dx = at.x() - d.centre.x, dz = at.z() - d.centre.y;
         if (dx * dx + dz * dz < d.radius * d.radius) return i;
     }
@@ -47,7 +47,7 @@ int InsideAny(const btVector3& at, const HoleState* const* holes, int count) {
 }
 
 // Where the ground-plane segment from `outside` to `inside` first meets the circle, as 0..1.
-float RimCrossing(const btVector3& outside, const btVector3& inside, const HoleDesc& d) {
+float RimCrossing(const btVector3& outside, const btVector3& inside, const HoleOpeningDesc& d) {
     const float dx = inside.x() - outside.x(), dz = inside.z() - outside.z();
     const float fx = outside.x() - d.centre.x, fz = outside.z() - d.centre.y;
     const float a = dx * dx + dz * dz;
@@ -128,7 +128,7 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
 
 }  // namespace
 
-HoleId HoleFilter::Add(const HoleDesc& desc) {
+HoleId HoleFilter::Add(const HoleOpeningDesc& desc) {
     holes_.push_back(HoleState{desc, desc.surfaceHeight.value_or(0.0f)});
     ++live_;
     return static_cast<HoleId>(holes_.size());
@@ -162,7 +162,7 @@ void HoleFilter::Process(btBroadphasePair& pair, btCollisionDispatcher& dispatch
     bool groundIsBody0 = false;
     for (const auto& hole : holes_) {
         if (!hole || count == kMaxApplying) continue;
-        const HoleDesc& d = hole->desc;
+        const HoleOpeningDesc& d = hole->desc;
         if (d.ground == id0 && LayerOf(o1) == d.fallingLayer) {
             groundIsBody0 = true;
         } else if (d.ground == id1 && LayerOf(o0) == d.fallingLayer) {

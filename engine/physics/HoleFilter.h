@@ -13,13 +13,13 @@
 namespace sh::physics_detail {
 
 struct HoleState {
-    HoleDesc desc;
+    HoleOpeningDesc desc;
     float surfaceY = 0.0f;  // refreshed before each step
 };
 
 class HoleFilter {
 public:
-    HoleId Add(const HoleDesc& desc);
+    HoleId Add(const HoleOpeningDesc& desc);
     void Remove(HoleId id);
     HoleState* Find(HoleId id);
     const HoleState* Find(HoleId id) const;

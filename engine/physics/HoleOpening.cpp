@@ -91,12 +91,12 @@ void HoleOpening::Apply() {
     }
     PhysicsWorld& physics = scene_->physics();
     if (hole_ != kNoHole) {
-        const std::optional<HoleDesc> current = physics.GetHole(hole_);
+        const std::optional<HoleOpeningDesc> current = physics.GetHole(hole_);
         // A rebuilt ground or a new surface height needs a new opening.
         if (!current || body != groundBody_ || current->surfaceHeight != surfaceHeight) Release();
     }
     if (hole_ == kNoHole) {
-        HoleDesc d;
+        HoleOpeningDesc d;
         d.ground = body;
         d.fallingLayer = fallingLayer_;
         d.centre = centre_;

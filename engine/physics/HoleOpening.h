@@ -1,6 +1,6 @@
 #pragma once
 // An opening in a ground object's body. Bodies on the falling layer drop through the ground
-// inside the circle (see HoleDesc); everything else rests on it. The centre follows this object's
+// inside the circle (see HoleOpeningDesc); everything else rests on it. The centre follows this object's
 // Transform (x and z) at every step unless `followTransform` is off; the radius is set by the owner.
 
 #include <optional>

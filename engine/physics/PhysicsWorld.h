@@ -139,13 +139,13 @@ public:
     void SetTriggerExitCallback(TriggerCallback callback);
     bool IsOverlapping(BodyId trigger, BodyId other) const;
 
-    // Openings in a ground body (see HoleDesc).
-    HoleId CreateHole(const HoleDesc& desc);
+    // Openings in a ground body (see HoleOpeningDesc).
+    HoleId CreateHole(const HoleOpeningDesc& desc);
     void DestroyHole(HoleId hole);
     bool IsValidHole(HoleId hole) const;
     void SetHoleCentre(HoleId hole, Vec2 centre);
     void SetHoleRadius(HoleId hole, float radius);
-    std::optional<HoleDesc> GetHole(HoleId hole) const;
+    std::optional<HoleOpeningDesc> GetHole(HoleId hole) const;
 
     // Joints.
     JointId CreateJoint(const JointDesc& desc);

@@ -46,7 +46,7 @@ void PhysicsWorld::Impl::UpdateHoles() {
     }
 }
 
-HoleId PhysicsWorld::CreateHole(const HoleDesc& desc) {
+HoleId PhysicsWorld::CreateHole(const HoleOpeningDesc& desc) {
     if (impl_->Find(desc.ground) == nullptr) {
         Log::Warning("Physics: hole needs a ground body; ", desc.ground, " is unknown");
         return kNoHole;
@@ -55,7 +55,7 @@ HoleId PhysicsWorld::CreateHole(const HoleDesc& desc) {
         Log::Warning("Physics: hole falling layer ", desc.fallingLayer, " is out of range; no hole");
         return kNoHole;
     }
-    HoleDesc fixed = desc;
+    HoleOpeningDesc fixed = desc;
     if (!ValidRadius(fixed.radius)) {
         Log::Warning("Physics: hole radius ", fixed.radius, " is invalid; using 0");
         fixed.radius = 0.0f;
@@ -96,7 +96,7 @@ void PhysicsWorld::SetHoleRadius(HoleId id, float radius) {
     hole->desc.radius = radius;
 }
 
-std::optional<HoleDesc> PhysicsWorld::GetHole(HoleId id) const {
+std::optional<HoleOpeningDesc> PhysicsWorld::GetHole(HoleId id) const {
     const physics_detail::HoleState* hole = impl_->holes.Find(id);
     if (hole == nullptr) return std::nullopt;
     return hole->desc;

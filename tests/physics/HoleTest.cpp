@@ -19,7 +19,7 @@ class HoleTest : public ::testing::Test {
 protected:
     HoleTest() {
         ground = AddGround(world);
-        HoleDesc d;
+        HoleOpeningDesc d;
         d.ground = ground;
         d.fallingLayer = kFallingLayer;
         d.centre = {0, 0};
@@ -143,14 +143,14 @@ TEST(HoleDeclaration, BadDescriptionsAreReportedAndRejected) {
     PhysicsWorld world;
     const BodyId ground = AddGround(world);
     LogCapture log;
-    HoleDesc unknownGround;
+    HoleOpeningDesc unknownGround;
     unknownGround.ground = 999;
     EXPECT_EQ(world.CreateHole(unknownGround), kNoHole);
-    HoleDesc badLayer;
+    HoleOpeningDesc badLayer;
     badLayer.ground = ground;
     badLayer.fallingLayer = 40;
     EXPECT_EQ(world.CreateHole(badLayer), kNoHole);
-    HoleDesc badRadius;
+    HoleOpeningDesc badRadius;
     badRadius.ground = ground;
     badRadius.radius = -3.0f;
     const HoleId hole = world.CreateHole(badRadius);

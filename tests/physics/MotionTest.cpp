@@ -184,7 +184,7 @@ TEST(GravityTest, ChangeReachesSleepingBodiesAndPerBodySwitch) {
 std::vector<float> RunScene() {
     PhysicsWorld world;
     const BodyId ground = AddGround(world);
-    HoleDesc hole;
+    HoleOpeningDesc hole;
     hole.ground = ground;
     hole.fallingLayer = 6;
     hole.radius = 1.2f;

@@ -118,6 +118,26 @@ std::string UiArt::Tag(std::string_view name) {
     return tag;
 }
 
+SpriteRef UiArt::LoadImage(std::string_view resourcePath, Renderer* renderer) {
+    const std::string path = Resources::Resolve(resourcePath);
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    if (path.empty() || !ReadPng(path, w, h, rgba) || w <= 0 || h <= 0) {
+        Log::Warning("UiArt: cannot read image \"", resourcePath, "\"");
+        return nullptr;
+    }
+    auto sprite = std::make_shared<Sprite>();
+    sprite->name = std::string(resourcePath);
+    sprite->size = {static_cast<float>(w), static_cast<float>(h)};
+    if (renderer) {
+        TextureDesc desc;
+        desc.width = w;
+        desc.height = h;
+        sprite->texture = renderer->CreateTexture(desc, rgba.data());
+    }
+    return sprite;
+}
+
 void UiArt::Unload() {
     ArtState& st = State();
     for (int i : st.registered) SpriteSheet::Default().Set(i, nullptr);

@@ -30,6 +30,9 @@ public:
     // "<sprite=N>" of an icon; empty when it has none.
     static std::string Tag(std::string_view name);
     static void Unload();
+    // A whole PNG as one sprite ("ui/weapons/Bullet_default.png", the timeline's unlock
+    // images); null, with a log line, when it cannot be read.
+    static SpriteRef LoadImage(std::string_view resourcePath, Renderer* renderer = nullptr);
 };
 
 }  // namespace sh::game

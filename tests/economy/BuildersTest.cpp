@@ -36,6 +36,9 @@ TEST(UiArtTest, LoadsHeadlessAndRegistersInlineIcons) {
     EXPECT_LT(UiArt::Get("gem")->uvMax.x, 1.0f);
     EXPECT_EQ(UiArt::Get("nothing"), nullptr);
     EXPECT_EQ(UiArt::Tag("button_green"), "") << "skins are not inline icons";
+    SpriteRef sheet = UiArt::LoadImage("ui/icons.png");
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->size.x, 1024);
 
     LogCapture log;
     Resources::SetRoot("/nonexistent-content");

@@ -550,18 +550,18 @@ def tutorial_level():
 BONUS_DEFAULT = [
     ("Bonus_0", "rings", [0, 1]), ("Bonus_1", "spiral", [0, 1, 2]), ("Bonus_2", "word:BONUS", [1, 2]),
     ("Bonus_3", "rows", [0, 1, 2, 3]), ("Bonus_4", "heart", [1, 2, 3]), ("Bonus_5", "star", [2, 3, 4]),
-    ("Bonus_6", "word:WOW", [2, 3, 4]), ("Bonus_7", "rings", [3, 4, 5]),
+    ("Bonus_6", "word:WOW", [1, 3, 4]), ("Bonus_7", "rings", [3, 4, 5]),
 ]
 BONUS_SHAPES = [
     ("BonusShapes_0", "smiley", [0, 1, 2]), ("BonusShapes_1", "arrow", [1, 2]), ("BonusShapes_2", "diamond", [0, 2, 3]),
-    ("BonusShapes_3", "heart", [1, 3, 4]), ("BonusShapes_4", "star", [2, 3, 4]), ("BonusShapes_5", "word:YAY", [2, 4]),
-    ("BonusShapes_6", "smiley", [3, 4, 5]), ("BonusShapes_7", "word:EPIC", [3, 4, 5, 6]),
+    ("BonusShapes_3", "heart", [1, 3, 4]), ("BonusShapes_4", "star", [2, 3, 4]), ("BonusShapes_5", "word:YAY", [1, 2, 4]),
+    ("BonusShapes_6", "smiley", [3, 4, 5]), ("BonusShapes_7", "word:EPIC", [0, 3, 4, 5]),
 ]
 
 
 def bonus_level(name, theme, kinds, index):
     rng = random.Random(777 + index * 31 + len(name))
-    lay = Layout(name, 16.0, 26.0, "roundedRect", 4.0)
+    lay = Layout(name, 18.0 if theme.startswith("word:") else 16.0, 26.0, "roundedRect", 4.0)
     bands = [(-11.0, -3.0), (-3.0, 5.0), (5.0, 12.0)]
     for i, k in enumerate(kinds):
         band = bands[min(i, len(bands) - 1)] if len(kinds) <= 3 else (-11 + 23 * i / len(kinds), -11 + 23 * (i + 1) / len(kinds))
@@ -570,8 +570,9 @@ def bonus_level(name, theme, kinds, index):
         cz = (band[0] + band[1]) / 2
         size = min(6.5, (band[1] - band[0]) / 2 + 1.5)
         if theme.startswith("word:"):
-            word_cell = max(spacing, 0.55)
-            pts = f_word(0, cz, theme[5:], word_cell) if i == 0 else f_rows(0, cz, 13, band[1] - band[0], 40, spacing)
+            word = theme[5:]
+            word_cell = min(max(2 * r + 0.12, 0.45), (lay.width - 2.0) / (len(word) * 6 - 1))
+            pts = f_word(0, cz, word, word_cell) if i == 0 else f_rows(0, cz, 13, band[1] - band[0], 40, spacing)
         elif theme == "rings":
             pts = f_rings(0, cz, size, 60, spacing)
         elif theme == "spiral":
@@ -582,8 +583,9 @@ def bonus_level(name, theme, kinds, index):
             pts = shape_points(theme, 0, cz, size, 48, rng, spacing)
             pts += f_rings(0, cz, size * 0.45, 20, spacing)
         placed = 0
+        cap = len(pts) if theme.startswith("word:") and i == 0 else 55
         for x, z, yaw in pts:
-            if placed >= 55:
+            if placed >= cap:
                 break
             if lay.weapon(k, x, z, yaw, bonus=True, pack=0.95):
                 placed += 1

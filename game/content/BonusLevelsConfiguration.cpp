@@ -32,9 +32,12 @@ std::optional<std::string> BonusLevelsConfiguration::GetBonusLevelName(int b) co
     if (b < count) return bonusLevelNames[b];
     if (count == 0) return defaultBonusLevelName;
     switch (exceedStrategy) {
-        case Strategies::Loop: return bonusLevelNames[b % count];
-        case Strategies::UseLast: return bonusLevelNames.back();
-        case Strategies::UseDefault: return defaultBonusLevelName;
+        case Strategies::Loop:
+            return bonusLevelNames[b % count];
+        case Strategies::UseLast:
+            return bonusLevelNames.back();
+        case Strategies::UseDefault:
+            return defaultBonusLevelName;
     }
     return defaultBonusLevelName;
 }
@@ -79,7 +82,8 @@ BonusLevelsConfiguration ParseBonusConfiguration(const std::string& text, std::s
             Log::Error(what, ": no bonus layout names at all");
             return Fallback(what);
         }
-        Log::Warning(what, ": no bonus layout names; every bonus level uses \"", c.defaultBonusLevelName, "\"");
+        Log::Warning(what, ": no bonus layout names; every bonus level uses \"", c.defaultBonusLevelName,
+                     "\"");
     }
     return c;
 }

@@ -207,7 +207,8 @@ std::vector<int> OptIntList(const Json& j, const char* key, std::vector<int> fal
     return fallback;
 }
 
-std::vector<float> OptFloatList(const Json& j, const char* key, std::vector<float> fallback, std::string_view ctx) {
+std::vector<float> OptFloatList(const Json& j, const char* key, std::vector<float> fallback,
+                                std::string_view ctx) {
     const Json* m = Member(j, key);
     if (!m) return fallback;
     if (m->is_array()) {

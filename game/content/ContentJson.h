@@ -42,6 +42,7 @@ Vec3 OptVec3(const Json& j, const char* key, Vec3 fallback, std::string_view ctx
 Color OptColor(const Json& j, const char* key, Color fallback, std::string_view ctx);
 std::optional<Color> OptColorOrNone(const Json& j, const char* key, std::string_view ctx);
 std::vector<int> OptIntList(const Json& j, const char* key, std::vector<int> fallback, std::string_view ctx);
-std::vector<float> OptFloatList(const Json& j, const char* key, std::vector<float> fallback, std::string_view ctx);
+std::vector<float> OptFloatList(const Json& j, const char* key, std::vector<float> fallback,
+                                std::string_view ctx);
 
 }  // namespace sh::game::content_json

@@ -28,12 +28,14 @@ void ReadList(const Json& j, const char* key, std::vector<int>& out, int lo, int
     }
     std::vector<int> v = OptIntList(j, key, {}, ctx);
     if (v.empty()) {
-        Log::Warning(ctx, ": '", key, "' must be a list of whole numbers with at least one entry; using the built-in list");
+        Log::Warning(ctx, ": '", key,
+                     "' must be a list of whole numbers with at least one entry; using the built-in list");
         return;
     }
     for (size_t i = 0; i < v.size(); ++i) {
         if (v[i] < lo || v[i] > hi) {
-            Log::Warning(ctx, ": ", key, "[", i, "] = ", v[i], " is outside ", lo, "..", hi, "; using the built-in list");
+            Log::Warning(ctx, ": ", key, "[", i, "] = ", v[i], " is outside ", lo, "..", hi,
+                         "; using the built-in list");
             return;
         }
     }
@@ -54,7 +56,8 @@ float ReadPositive(const Json& j, const char* key, float fallback, std::string_v
 void ReadGrounds(const Json& j, std::vector<GroundLook>& out, std::string_view ctx) {
     const auto it = j.find("groundMaterials");
     if (it == j.end() || !it->is_array() || it->empty()) {
-        Log::Warning(ctx, ": 'groundMaterials' must be a list of {ground, obstacle} colours; using the built-in one");
+        Log::Warning(
+            ctx, ": 'groundMaterials' must be a list of {ground, obstacle} colours; using the built-in one");
         return;
     }
     std::vector<GroundLook> looks;
@@ -87,11 +90,13 @@ GameTables ParseTables(const std::string& tablesText, const std::string& rewards
         ReadList(j, "eolSectionData", t.eolSectionData, 0, 50, ctx);
         ReadList(j, "bonusLevelHoleSizeLevels", t.bonusLevelHoleSizeLevels, 1, 1000, ctx);
         ReadList(j, "upgradeRequirement", t.upgradeRequirement, 1, 1000000, ctx);
-        t.level0_reward = static_cast<int>(ReadPositive(j, "level0_reward", static_cast<float>(t.level0_reward), ctx));
+        t.level0_reward =
+            static_cast<int>(ReadPositive(j, "level0_reward", static_cast<float>(t.level0_reward), ctx));
         t.level0_multiplier = ReadPositive(j, "level0_multiplier", t.level0_multiplier, ctx);
         t.reviveTimer = ReadPositive(j, "reviveTimer", t.reviveTimer, ctx);
         t.time = ReadPositive(j, "time", t.time, ctx);
-        t.playerHoleSizeUpThreshold = ReadPositive(j, "playerHoleSizeUpThreshold", t.playerHoleSizeUpThreshold, ctx);
+        t.playerHoleSizeUpThreshold =
+            ReadPositive(j, "playerHoleSizeUpThreshold", t.playerHoleSizeUpThreshold, ctx);
         t.holeRadiusPerSize = ReadPositive(j, "holeRadiusPerSize", t.holeRadiusPerSize, ctx);
         ReadGrounds(j, t.groundMaterials, ctx);
     } else if (doc) {

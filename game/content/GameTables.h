@@ -39,7 +39,8 @@ struct GameTables {
 
 // Reads "tables/tables" and the reward list "tables/rewards". Each bad or missing value is
 // logged and keeps its built-in default.
-GameTables LoadTables(std::string_view tablesPath = "tables/tables", std::string_view rewardsPath = "tables/rewards");
+GameTables LoadTables(std::string_view tablesPath = "tables/tables",
+                      std::string_view rewardsPath = "tables/rewards");
 GameTables ParseTables(const std::string& tablesText, const std::string& rewardsText, std::string_view what);
 
 }  // namespace sh::game

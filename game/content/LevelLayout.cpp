@@ -104,7 +104,8 @@ LevelObstacle ParseObstacle(const Json& j, std::string_view ctx) {
     if (shape == "box") {
         o.shape = ObstacleShape::Box;
         o.size = OptVec3(j, "size", {-1, -1, -1}, ctx);
-        if (!(o.size.x > 0 && o.size.y > 0 && o.size.z > 0)) throw BadEntry("'size' must be [x, y, z] above 0");
+        if (!(o.size.x > 0 && o.size.y > 0 && o.size.z > 0))
+            throw BadEntry("'size' must be [x, y, z] above 0");
     } else if (shape == "cylinder") {
         o.shape = ObstacleShape::Cylinder;
         o.size = {RequireFloat(j, "radius"), RequireFloat(j, "height"), 0};
@@ -204,10 +205,14 @@ int TotalPower(const LevelLayout& layout, const WeaponCatalogue& catalogue) {
 
 std::string_view PickupTag(PickupType type) {
     switch (type) {
-        case PickupType::TrialSkin: return "SkinTrial";
-        case PickupType::Key: return "Key";
-        case PickupType::Hourglass: return "Hourglass";
-        case PickupType::Letter: return "LetterCollectable";
+        case PickupType::TrialSkin:
+            return "SkinTrial";
+        case PickupType::Key:
+            return "Key";
+        case PickupType::Hourglass:
+            return "Hourglass";
+        case PickupType::Letter:
+            return "LetterCollectable";
     }
     return {};
 }
@@ -229,7 +234,8 @@ std::optional<LevelLayout> ParseLevelLayout(const std::string& text, std::string
         return std::nullopt;
     }
     const size_t slash = layout.path.rfind('/');
-    layout.name = OptString(*doc, "name", slash == std::string::npos ? layout.path : layout.path.substr(slash + 1), ctx);
+    layout.name = OptString(*doc, "name",
+                            slash == std::string::npos ? layout.path : layout.path.substr(slash + 1), ctx);
     layout.origin = OptVec3(*doc, "origin", {}, ctx);
     layout.miniSizeUpgrade = OptInt(*doc, "miniSizeUpgrade", 1, ctx);
     if (layout.miniSizeUpgrade < 1) {

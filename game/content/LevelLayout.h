@@ -20,10 +20,10 @@ enum class GroundShape { Rect, RoundedRect, Circle };
 
 struct LevelGround {
     GroundShape shape = GroundShape::Rect;
-    Vec2 size{12, 20};         // full width (x) and depth (z); a circle's is its diameter twice
-    float cornerRadius = 0;    // rounded rect
+    Vec2 size{12, 20};           // full width (x) and depth (z); a circle's is its diameter twice
+    float cornerRadius = 0;      // rounded rect
     std::optional<Color> color;  // none: the level's ground colour from the tables
-    bool border = true;        // walls round the edge keep the hole on the ground
+    bool border = true;          // walls round the edge keep the hole on the ground
     float borderHeight = 0.8f;
     float borderThickness = 0.5f;
 };
@@ -34,9 +34,9 @@ enum class ObstacleRole { Obstacle, Wall, Border };
 struct LevelObstacle {
     ObstacleShape shape = ObstacleShape::Box;
     ObstacleRole role = ObstacleRole::Obstacle;
-    Vec3 position;  // centre of the base, on the ground
-    Vec3 size{1, 1, 1};  // box: full x, y, z; cylinder: x = radius, y = height
-    float yaw = 0;       // degrees about Y
+    Vec3 position;               // centre of the base, on the ground
+    Vec3 size{1, 1, 1};          // box: full x, y, z; cylinder: x = radius, y = height
+    float yaw = 0;               // degrees about Y
     std::optional<Color> color;  // none: the level's obstacle colour from the tables
 };
 

@@ -13,13 +13,13 @@ enum class PartShape { Box, RoundedBox, Cylinder, Cone, Sphere, Capsule, Torus, 
 
 struct ModelPart {
     PartShape shape = PartShape::Box;
-    Vec3 size{1, 1, 1};         // box, roundedBox
-    float radius = 0.5f;        // cylinder, cone, sphere, capsule, torus (major), star (outer), roundedBox corner
-    float radius2 = 0.1f;       // torus (minor), star (inner)
-    float height = 1.0f;        // cylinder, cone, capsule; extrude and star depth
-    float bevel = 0.0f;         // extrude, star
-    int segments = 0;           // 0 keeps the shape's default
-    int points = 4;             // star
+    Vec3 size{1, 1, 1};    // box, roundedBox
+    float radius = 0.5f;   // cylinder, cone, sphere, capsule, torus (major), star (outer), roundedBox corner
+    float radius2 = 0.1f;  // torus (minor), star (inner)
+    float height = 1.0f;   // cylinder, cone, capsule; extrude and star depth
+    float bevel = 0.0f;    // extrude, star
+    int segments = 0;      // 0 keeps the shape's default
+    int points = 4;        // star
     std::vector<Vec2> outline;  // extrude outline (x, y) or lathe profile (radius, y)
     Vec3 position;
     Vec3 rotation;  // Euler degrees

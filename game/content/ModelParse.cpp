@@ -15,9 +15,9 @@ struct ShapeName {
     PartShape shape;
 };
 constexpr ShapeName kShapes[] = {
-    {"box", PartShape::Box},         {"roundedBox", PartShape::RoundedBox}, {"cylinder", PartShape::Cylinder},
-    {"cone", PartShape::Cone},       {"sphere", PartShape::Sphere},         {"capsule", PartShape::Capsule},
-    {"torus", PartShape::Torus},     {"extrude", PartShape::Extrude},       {"lathe", PartShape::Lathe},
+    {"box", PartShape::Box},     {"roundedBox", PartShape::RoundedBox}, {"cylinder", PartShape::Cylinder},
+    {"cone", PartShape::Cone},   {"sphere", PartShape::Sphere},         {"capsule", PartShape::Capsule},
+    {"torus", PartShape::Torus}, {"extrude", PartShape::Extrude},       {"lathe", PartShape::Lathe},
     {"star", PartShape::Star},
 };
 

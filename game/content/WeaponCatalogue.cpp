@@ -20,12 +20,18 @@ struct BuiltIn {
 };
 // Safety net for a kind missing from the catalogue file; the file is the real source.
 constexpr BuiltIn kBuiltIn[kWeaponKindCount] = {
-    {2, 1, 10, 0.12f, 0.35f, 0.7f, 0.1f, 1.0f, 0xE0B24A},   {3, 1, 12, 0.12f, 0.4f, 0.8f, 0.15f, 1.0f, 0xE8413C},
-    {4, 2, 15, 0.12f, 0.5f, 0.12f, 0.2f, 0.73f, 0xB9C3CF},  {6, 2, 20, 0.16f, 0.65f, 1.3f, 0.6f, 0.78f, 0x6F7F3A},
-    {8, 3, 22, 0.16f, 0.7f, 1.4f, 0.6f, 0.8f, 0xE0302A},    {12, 4, 30, 0.25f, 1.0f, 0.35f, 1.0f, 0.645f, 0x2B2D33},
-    {15, 5, 35, 0.25f, 1.05f, 0.4f, 1.5f, 0.58f, 0x6F7F3A}, {20, 6, 45, 0.35f, 1.45f, 0.4f, 2.0f, 0.6f, 0x474B53},
-    {25, 7, 50, 0.35f, 1.3f, 2.6f, 3.0f, 0.7f, 0xD8322C},   {35, 9, 60, 0.43f, 1.75f, 1.0f, 4.0f, 0.85f, 0xF28C28},
-    {50, 12, 80, 0.51f, 2.2f, 1.7f, 6.0f, 0.975f, 0xF7D038}, {80, 18, 120, 0.67f, 2.9f, 2.2f, 20.0f, 1.0f, 0x4E9A3F},
+    {2, 1, 10, 0.12f, 0.35f, 0.7f, 0.1f, 1.0f, 0xE0B24A},
+    {3, 1, 12, 0.12f, 0.4f, 0.8f, 0.15f, 1.0f, 0xE8413C},
+    {4, 2, 15, 0.12f, 0.5f, 0.12f, 0.2f, 0.73f, 0xB9C3CF},
+    {6, 2, 20, 0.16f, 0.65f, 1.3f, 0.6f, 0.78f, 0x6F7F3A},
+    {8, 3, 22, 0.16f, 0.7f, 1.4f, 0.6f, 0.8f, 0xE0302A},
+    {12, 4, 30, 0.25f, 1.0f, 0.35f, 1.0f, 0.645f, 0x2B2D33},
+    {15, 5, 35, 0.25f, 1.05f, 0.4f, 1.5f, 0.58f, 0x6F7F3A},
+    {20, 6, 45, 0.35f, 1.45f, 0.4f, 2.0f, 0.6f, 0x474B53},
+    {25, 7, 50, 0.35f, 1.3f, 2.6f, 3.0f, 0.7f, 0xD8322C},
+    {35, 9, 60, 0.43f, 1.75f, 1.0f, 4.0f, 0.85f, 0xF28C28},
+    {50, 12, 80, 0.51f, 2.2f, 1.7f, 6.0f, 0.975f, 0xF7D038},
+    {80, 18, 120, 0.67f, 2.9f, 2.2f, 20.0f, 1.0f, 0x4E9A3F},
     {120, 25, 150, 0.83f, 3.6f, 1.8f, 15.0f, 1.0f, 0xA7B1BD},
 };
 
@@ -48,7 +54,8 @@ int StatInt(const Json& j, const char* key, int fallback, std::string_view ctx) 
 WeaponInfo ParseWeapon(const Json& j, WeaponType type, std::string_view ctx) {
     WeaponInfo w = FallbackWeaponInfo(type);
     const int level = OptInt(j, "level", w.level, ctx);
-    if (level != w.level) Log::Warning(ctx, ": 'level' must be kind + 1 (", w.level, "), not ", level, "; corrected");
+    if (level != w.level)
+        Log::Warning(ctx, ": 'level' must be kind + 1 (", w.level, "), not ", level, "; corrected");
     w.CollectibleScore = StatInt(j, "CollectibleScore", w.CollectibleScore, ctx);
     w.killPower = StatFloat(j, "killPower", w.killPower, ctx);
     w.collectibleCoinsValue = StatInt(j, "collectibleCoinsValue", w.collectibleCoinsValue, ctx);
@@ -167,7 +174,8 @@ std::shared_ptr<const WeaponCatalogue> ParseWeaponCatalogue(const std::string& t
             try {
                 const int kind = RequireInt(e, "kind");
                 if (!IsValidWeaponKind(kind)) throw BadEntry("'kind' must be 0..12");
-                if (found[kind]) throw BadEntry("kind " + std::to_string(kind) + " is listed twice; the first wins");
+                if (found[kind])
+                    throw BadEntry("kind " + std::to_string(kind) + " is listed twice; the first wins");
                 const std::string name = OptString(e, "type", "", ctx);
                 if (!name.empty() && WeaponTypeFromName(name) != static_cast<WeaponType>(kind))
                     Log::Warning(ctx, ": 'type' \"", name, "\" does not match kind ", kind);
@@ -182,7 +190,8 @@ std::shared_ptr<const WeaponCatalogue> ParseWeaponCatalogue(const std::string& t
     for (int k = 0; k < kWeaponKindCount; ++k) {
         if (found[k]) continue;
         ++fallbacks;
-        Log::Warning(what, ": no entry for ", WeaponTypeName(static_cast<WeaponType>(k)), "; using the built-in one");
+        Log::Warning(what, ": no entry for ", WeaponTypeName(static_cast<WeaponType>(k)),
+                     "; using the built-in one");
     }
     auto catalogue = std::make_shared<WeaponCatalogue>(std::move(weapons));
     catalogue->fallbackCount = fallbacks;

@@ -17,7 +17,7 @@ namespace sh::game {
 // How a stickman holds the weapon in the finales: the model's local pose.
 struct BattlePose {
     Vec3 position;
-    Vec3 rotation;     // Euler degrees
+    Vec3 rotation;    // Euler degrees
     float scale = 1;  // held weapons are shown smaller than they lie in the level
 };
 
@@ -54,7 +54,8 @@ struct WeaponInfo {
 class WeaponCatalogue {
 public:
     // Always holds all thirteen kinds, in kind order.
-    explicit WeaponCatalogue(std::array<WeaponInfo, kWeaponKindCount> weapons) : weapons_(std::move(weapons)) {}
+    explicit WeaponCatalogue(std::array<WeaponInfo, kWeaponKindCount> weapons)
+        : weapons_(std::move(weapons)) {}
     const WeaponInfo& Get(WeaponType type) const;
     const std::array<WeaponInfo, kWeaponKindCount>& All() const { return weapons_; }
     // Number of kinds that came from the built-in fallback instead of the file.

@@ -8,7 +8,9 @@ namespace sh::game {
 
 namespace {
 
-int Seg(const ModelPart& p, int fallback) { return p.segments > 0 ? p.segments : fallback; }
+int Seg(const ModelPart& p, int fallback) {
+    return p.segments > 0 ? p.segments : fallback;
+}
 
 std::vector<Vec2> StarOutline(int points, float outer, float inner) {
     std::vector<Vec2> out;
@@ -22,15 +24,24 @@ std::vector<Vec2> StarOutline(int points, float outer, float inner) {
 
 MeshData BuildPrimitive(const ModelPart& p) {
     switch (p.shape) {
-        case PartShape::Box: return mesh::Box(p.size);
-        case PartShape::RoundedBox: return mesh::RoundedBox(p.size, p.radius, Seg(p, 2));
-        case PartShape::Cylinder: return mesh::Cylinder(p.radius, p.height, Seg(p, 16));
-        case PartShape::Cone: return mesh::Cone(p.radius, p.height, Seg(p, 16));
-        case PartShape::Sphere: return mesh::Sphere(p.radius, Seg(p, 16), std::max(4, Seg(p, 16) * 5 / 8));
-        case PartShape::Capsule: return mesh::Capsule(p.radius, p.height, Seg(p, 16));
-        case PartShape::Torus: return mesh::Torus(p.radius, p.radius2, Seg(p, 24), 8);
-        case PartShape::Extrude: return mesh::Extrude(p.outline, p.height, p.bevel);
-        case PartShape::Lathe: return mesh::Lathe(p.outline, Seg(p, 16));
+        case PartShape::Box:
+            return mesh::Box(p.size);
+        case PartShape::RoundedBox:
+            return mesh::RoundedBox(p.size, p.radius, Seg(p, 2));
+        case PartShape::Cylinder:
+            return mesh::Cylinder(p.radius, p.height, Seg(p, 16));
+        case PartShape::Cone:
+            return mesh::Cone(p.radius, p.height, Seg(p, 16));
+        case PartShape::Sphere:
+            return mesh::Sphere(p.radius, Seg(p, 16), std::max(4, Seg(p, 16) * 5 / 8));
+        case PartShape::Capsule:
+            return mesh::Capsule(p.radius, p.height, Seg(p, 16));
+        case PartShape::Torus:
+            return mesh::Torus(p.radius, p.radius2, Seg(p, 24), 8);
+        case PartShape::Extrude:
+            return mesh::Extrude(p.outline, p.height, p.bevel);
+        case PartShape::Lathe:
+            return mesh::Lathe(p.outline, Seg(p, 16));
         case PartShape::Star: {
             const auto outline = StarOutline(p.points, p.radius, p.radius2);
             return mesh::Extrude(outline, p.height, p.bevel);
@@ -70,7 +81,8 @@ WeaponModel BuildModel(const ModelDesc& desc) {
     return model;
 }
 
-WeaponModels::WeaponModels(std::shared_ptr<const WeaponCatalogue> catalogue) : catalogue_(std::move(catalogue)) {}
+WeaponModels::WeaponModels(std::shared_ptr<const WeaponCatalogue> catalogue)
+    : catalogue_(std::move(catalogue)) {}
 
 const WeaponModel& WeaponModels::Get(WeaponType type, WeaponSkin skin) {
     const int k = IsValidWeaponKind(static_cast<int>(type)) ? static_cast<int>(type) : 0;

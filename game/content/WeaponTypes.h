@@ -46,7 +46,9 @@ enum class WeaponsToUnlock : int16_t {
 enum class WeaponSkin : int32_t { Default = 0, Realistic = 1, Crazy = 2 };
 inline constexpr int kWeaponSkinCount = 3;
 
-inline bool IsValidWeaponKind(int kind) { return kind >= 0 && kind < kWeaponKindCount; }
+inline bool IsValidWeaponKind(int kind) {
+    return kind >= 0 && kind < kWeaponKindCount;
+}
 // "Bullet" .. "Jet"; empty for a value outside the enumeration.
 std::string_view WeaponTypeName(WeaponType type);
 std::optional<WeaponType> WeaponTypeFromName(std::string_view name);

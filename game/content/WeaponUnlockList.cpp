@@ -13,7 +13,8 @@ namespace {
 
 WeaponUnlockData Fallback(std::string_view what) {
     const size_t layouts = Resources::List(kLevelPatterns).size();
-    Log::Error(what, ": no weapon unlocks; ", layouts, " levels from \"", kLevelPatterns, "\" unlock nothing");
+    Log::Error(what, ": no weapon unlocks; ", layouts, " levels from \"", kLevelPatterns,
+               "\" unlock nothing");
     WeaponUnlockData d;
     d.weaponToUnlockAtEolPerLevel.assign(std::max<size_t>(layouts, 1), WeaponsToUnlock::None);
     return d;
@@ -23,24 +24,34 @@ WeaponUnlockData Fallback(std::string_view what) {
 
 std::string_view UnlockListPath(ProgressionVariant variant) {
     switch (variant) {
-        case ProgressionVariant::Default: return "tables/unlock_default";
-        case ProgressionVariant::DefaultNewLevels: return "tables/unlock_default_new_levels";
-        case ProgressionVariant::Slide: return "tables/unlock_slide";
-        case ProgressionVariant::Slower: return "tables/unlock_slower";
-        case ProgressionVariant::SlowerNewLevels: return "tables/unlock_slower_new_levels";
-        case ProgressionVariant::NewItemSizes: return "tables/unlock_new_item_sizes";
+        case ProgressionVariant::Default:
+            return "tables/unlock_default";
+        case ProgressionVariant::DefaultNewLevels:
+            return "tables/unlock_default_new_levels";
+        case ProgressionVariant::Slide:
+            return "tables/unlock_slide";
+        case ProgressionVariant::Slower:
+            return "tables/unlock_slower";
+        case ProgressionVariant::SlowerNewLevels:
+            return "tables/unlock_slower_new_levels";
+        case ProgressionVariant::NewItemSizes:
+            return "tables/unlock_new_item_sizes";
     }
     return "tables/unlock_default";
 }
 
 std::string_view LayoutFolderFor(ProgressionVariant variant) {
     switch (variant) {
-        case ProgressionVariant::Slide: return kLevelPatternsSlide;
+        case ProgressionVariant::Slide:
+            return kLevelPatternsSlide;
         case ProgressionVariant::Slower:
-        case ProgressionVariant::SlowerNewLevels: return kLevelPatternsSlower;
-        case ProgressionVariant::NewItemSizes: return kLevelPatternsNewItemsSizes;
+        case ProgressionVariant::SlowerNewLevels:
+            return kLevelPatternsSlower;
+        case ProgressionVariant::NewItemSizes:
+            return kLevelPatternsNewItemsSizes;
         case ProgressionVariant::Default:
-        case ProgressionVariant::DefaultNewLevels: return kLevelPatterns;
+        case ProgressionVariant::DefaultNewLevels:
+            return kLevelPatterns;
     }
     return kLevelPatterns;
 }
@@ -64,7 +75,8 @@ WeaponUnlockData ParseWeaponUnlockList(const std::string& text, std::string_view
             d.weaponToUnlockAtEolPerLevel.push_back(
                 static_cast<WeaponsToUnlock>(static_cast<int>(*WeaponTypeFromName(e.get<std::string>()))));
         } else {
-            Log::Warning(what, ": entry ", i, " (", e.dump(), ") is not a weapon; that level unlocks nothing");
+            Log::Warning(what, ": entry ", i, " (", e.dump(),
+                         ") is not a weapon; that level unlocks nothing");
             d.weaponToUnlockAtEolPerLevel.push_back(WeaponsToUnlock::None);
         }
     }
@@ -80,6 +92,8 @@ WeaponUnlockData LoadWeaponUnlockList(std::string_view resourcePath) {
     return ParseWeaponUnlockList(asset->text, resourcePath);
 }
 
-WeaponUnlockData LoadWeaponUnlockList(ProgressionVariant variant) { return LoadWeaponUnlockList(UnlockListPath(variant)); }
+WeaponUnlockData LoadWeaponUnlockList(ProgressionVariant variant) {
+    return LoadWeaponUnlockList(UnlockListPath(variant));
+}
 
 }  // namespace sh::game

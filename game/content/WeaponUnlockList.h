@@ -16,7 +16,9 @@ inline constexpr int kProgressionVariantCount = 6;
 struct WeaponUnlockData {
     std::vector<WeaponsToUnlock> weaponToUnlockAtEolPerLevel;
 
-    const std::vector<WeaponsToUnlock>& WeaponToUnlockAtEolPerLevel() const { return weaponToUnlockAtEolPerLevel; }
+    const std::vector<WeaponsToUnlock>& WeaponToUnlockAtEolPerLevel() const {
+        return weaponToUnlockAtEolPerLevel;
+    }
     int maxLevel() const { return static_cast<int>(weaponToUnlockAtEolPerLevel.size()) - 1; }
 };
 

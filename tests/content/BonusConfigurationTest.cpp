@@ -14,9 +14,11 @@ TEST(BonusLevelsConfiguration, NamesPastTheListFollowTheStrategy) {
         int index;
         std::optional<std::string> expected;
     } cases[] = {
-        {Strategies::Loop, -1, std::nullopt}, {Strategies::Loop, 0, "A"},       {Strategies::Loop, 2, "C"},
-        {Strategies::Loop, 4, "B"},           {Strategies::Loop, 7, "B"},       {Strategies::UseLast, 4, "C"},
-        {Strategies::UseLast, 1, "B"},        {Strategies::UseDefault, 4, "D"}, {Strategies::UseDefault, 0, "A"},
+        {Strategies::Loop, -1, std::nullopt}, {Strategies::Loop, 0, "A"},
+        {Strategies::Loop, 2, "C"},           {Strategies::Loop, 4, "B"},
+        {Strategies::Loop, 7, "B"},           {Strategies::UseLast, 4, "C"},
+        {Strategies::UseLast, 1, "B"},        {Strategies::UseDefault, 4, "D"},
+        {Strategies::UseDefault, 0, "A"},
     };
     for (const auto& c : cases) {
         BonusLevelsConfiguration config{names, c.strategy, "D"};

@@ -59,7 +59,8 @@ TEST(WeaponCatalogue, EveryModelBuildsAndMatchesItsFootprint) {
             EXPECT_NEAR(longest, info.footprintRadius, 0.08f * info.footprintRadius + 0.02f);
             float ground = 0;
             for (const Vertex& v : all.vertices)
-                ground = std::max(ground, std::sqrt(v.position.x * v.position.x + v.position.z * v.position.z));
+                ground =
+                    std::max(ground, std::sqrt(v.position.x * v.position.x + v.position.z * v.position.z));
             EXPECT_LE(ground, info.groundRadius * 1.08f + 0.01f);
             // It drops through the opening of the smallest hole that may swallow it.
             EXPECT_LT(info.footprintRadius, info.minHoleSize * tables.holeRadiusPerSize);

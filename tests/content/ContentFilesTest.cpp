@@ -33,7 +33,8 @@ float DistanceToObstacle(const LevelObstacle& o, Vec2 p) {
     const float a = o.yaw * kDeg2Rad;
     // Into the box's frame (its yaw turns x toward -z).
     const float lx = d.x * std::cos(a) - d.y * std::sin(a), lz = d.x * std::sin(a) + d.y * std::cos(a);
-    const float dx = std::max(std::fabs(lx) - o.size.x * 0.5f, 0.0f), dz = std::max(std::fabs(lz) - o.size.z * 0.5f, 0.0f);
+    const float dx = std::max(std::fabs(lx) - o.size.x * 0.5f, 0.0f),
+                dz = std::max(std::fabs(lz) - o.size.z * 0.5f, 0.0f);
     return std::sqrt(dx * dx + dz * dz);
 }
 
@@ -50,13 +51,15 @@ void ExpectSane(const LevelLayout& layout, const WeaponCatalogue& cat, std::stri
         const Vec2 pa{a.position.x, a.position.z};
         EXPECT_TRUE(IsValidWeaponKind(static_cast<int>(a.type)));
         // Its centre well on the ground: at most a third of it may hang over the edge.
-        EXPECT_TRUE(IsInsideGround(layout.ground, pa, ra * 0.66f)) << "weapon " << i << " at " << pa.x << ", " << pa.y;
+        EXPECT_TRUE(IsInsideGround(layout.ground, pa, ra * 0.66f))
+            << "weapon " << i << " at " << pa.x << ", " << pa.y;
         for (const LevelObstacle& o : layout.obstacles)
             EXPECT_GT(DistanceToObstacle(o, pa), ra * 0.5f) << "weapon " << i << " inside an obstacle";
         for (size_t j = i + 1; j < layout.weapons.size(); ++j) {
             const WeaponPlacement& b = layout.weapons[j];
             const float d = Vec2{b.position.x - pa.x, b.position.z - pa.y}.Length();
-            EXPECT_GE(d, 0.75f * (ra + GroundRadius(cat, folder, b))) << "weapons " << i << " and " << j << " overlap";
+            EXPECT_GE(d, 0.75f * (ra + GroundRadius(cat, folder, b)))
+                << "weapons " << i << " and " << j << " overlap";
         }
     }
 }
@@ -140,7 +143,8 @@ TEST(ContentFiles, TablesLoadCleanlyAndCoverEveryPattern) {
     const GameTables t = LoadTables();
     EXPECT_EQ(log.Count(LogLevel::Warning), 0) << log.Text();
     size_t patterns = 0;
-    for (std::string_view folder : kOrdinaryFolders) patterns = std::max(patterns, Resources::List(folder).size());
+    for (std::string_view folder : kOrdinaryFolders)
+        patterns = std::max(patterns, Resources::List(folder).size());
     // Entry k serves pattern k + 1; pattern 0 is the tutorial.
     EXPECT_EQ(t.powerRequiredList.size(), patterns - 1);
     EXPECT_EQ(t.eolSectionData.size(), patterns - 1);

@@ -20,7 +20,9 @@ namespace {
 
 const std::string kGround = R"("ground": {"shape": "rect", "size": [10, 16]})";
 
-std::string Layout(const std::string& body) { return "{" + kGround + (body.empty() ? "" : ", " + body) + "}"; }
+std::string Layout(const std::string& body) {
+    return "{" + kGround + (body.empty() ? "" : ", " + body) + "}";
+}
 
 TEST(MalformedInput, LayoutsThatCannotBeUsedAreNull) {
     const struct {
@@ -53,15 +55,16 @@ TEST(MalformedInput, BadLayoutEntriesAreSkippedByIndex) {
     } cases[] = {
         {R"("weapons": [{"kind": 0, "at": [0, 0]}, {"kind": 13, "at": [1, 1]}])", "weapons[1]: skipped",
          [](const LevelLayout& l) { EXPECT_EQ(l.weapons.size(), 1u); }},
-        {R"("weapons": [{"kind": 2, "at": [30, 0]}, {"kind": 1, "at": [1, 1]}])", "weapons[0]: skipped: lies off",
+        {R"("weapons": [{"kind": 2, "at": [30, 0]}, {"kind": 1, "at": [1, 1]}])",
+         "weapons[0]: skipped: lies off",
          [](const LevelLayout& l) {
              ASSERT_EQ(l.weapons.size(), 1u);
              EXPECT_EQ(l.weapons[0].type, WeaponType::ShotgunShell);
              EXPECT_EQ(l.weaponCounts[1], 1);
              EXPECT_EQ(l.weaponCounts[2], 0);
          }},
-        {R"("weapons": [{"kind": 0, "at": "middle"}, {"kind": 0, "at": [0, 0], "scale": 0}])", "weapons[0]: skipped",
-         [](const LevelLayout& l) { EXPECT_TRUE(l.weapons.empty()); }},
+        {R"("weapons": [{"kind": 0, "at": "middle"}, {"kind": 0, "at": [0, 0], "scale": 0}])",
+         "weapons[0]: skipped", [](const LevelLayout& l) { EXPECT_TRUE(l.weapons.empty()); }},
         {R"("weapons": [{"kind": 0, "at": [0, 0]}], "pickups": [{"type": "coin", "at": [0, 1]}, {"type": "letter", "at": [1, 1], "letter": "Q"}])",
          "pickups[0]: skipped",
          [](const LevelLayout& l) {
@@ -78,7 +81,8 @@ TEST(MalformedInput, BadLayoutEntriesAreSkippedByIndex) {
          [](const LevelLayout& l) { EXPECT_EQ(l.holeStart, Vec3{}); }},
         {R"("weapons": [{"kind": 0, "at": [0, 0]}], "miniSizeUpgrade": 0)", "miniSizeUpgrade",
          [](const LevelLayout& l) { EXPECT_EQ(l.miniSizeUpgrade, 1); }},
-        {R"("weapons": {"kind": 0})", "'weapons' must be a list", [](const LevelLayout& l) { EXPECT_TRUE(l.weapons.empty()); }},
+        {R"("weapons": {"kind": 0})", "'weapons' must be a list",
+         [](const LevelLayout& l) { EXPECT_TRUE(l.weapons.empty()); }},
         {R"("weapons": [{"kind": 0, "at": [0, 0], "yaw": "left"}])", "'yaw' must be a number",
          [](const LevelLayout& l) { EXPECT_EQ(l.weapons.at(0).rotation, Vec3{}); }},
     };
@@ -157,8 +161,8 @@ TEST(MalformedInput, CatalogueSkipsBrokenPartsAndBorrowsMissingSkins) {
 
 TEST(MalformedInput, UnlockListsKeepEveryLevelInPlace) {
     LogCapture log;
-    const WeaponUnlockData d = ParseWeaponUnlockList(R"({"weaponToUnlockAtEolPerLevel": [2, 42, "Grenade", -1, "x"]})",
-                                                     "test/unlock");
+    const WeaponUnlockData d = ParseWeaponUnlockList(
+        R"({"weaponToUnlockAtEolPerLevel": [2, 42, "Grenade", -1, "x"]})", "test/unlock");
     ASSERT_EQ(d.weaponToUnlockAtEolPerLevel.size(), 5u);
     EXPECT_EQ(d.maxLevel(), 4);
     EXPECT_EQ(d.weaponToUnlockAtEolPerLevel[0], WeaponsToUnlock::Shuriken);
@@ -188,7 +192,8 @@ TEST(MalformedInput, BonusConfigurationsFallBackToTheBonusFolder) {
     } cases[] = {
         {"[", "not valid JSON", bonusLayouts},
         {R"({"bonusLevelNames": [], "exceedStrategy": "Loop"})", "no bonus layout names", bonusLayouts},
-        {R"({"bonusLevelNames": ["Bonus_0", 5, ""], "exceedStrategy": "Sometimes"})", "bonusLevelNames[1]", 1},
+        {R"({"bonusLevelNames": ["Bonus_0", 5, ""], "exceedStrategy": "Sometimes"})", "bonusLevelNames[1]",
+         1},
         {R"({"bonusLevelNames": ["Bonus_0"], "exceedStrategy": "Sometimes"})", "'exceedStrategy' must be", 1},
     };
     for (const auto& c : cases) {
@@ -200,9 +205,8 @@ TEST(MalformedInput, BonusConfigurationsFallBackToTheBonusFolder) {
     }
     // Only a default name: every bonus level uses it.
     LogCapture log;
-    const auto onlyDefault =
-        ParseBonusConfiguration(R"({"bonusLevelNames": [], "exceedStrategy": 0, "defaultBonusLevelName": "Bonus_3"})",
-                                "test/bonus");
+    const auto onlyDefault = ParseBonusConfiguration(
+        R"({"bonusLevelNames": [], "exceedStrategy": 0, "defaultBonusLevelName": "Bonus_3"})", "test/bonus");
     EXPECT_EQ(onlyDefault.GetBonusLevelName(2), "Bonus_3");
 }
 
@@ -226,7 +230,8 @@ TEST(MalformedInput, TablesKeepBuiltInValuesForBadEntries) {
              ASSERT_EQ(t.groundMaterials.size(), 1u);
              EXPECT_EQ(t.groundMaterials[0].ground, Color::Hex(0xAABBCC));
          }},
-        {"nonsense", "", "test/tables", [&](const GameTables& t) {
+        {"nonsense", "", "test/tables",
+         [&](const GameTables& t) {
              EXPECT_EQ(t.rewardsList, defaults.rewardsList);
              EXPECT_EQ(t.upgradeRequirement, defaults.upgradeRequirement);
          }},

@@ -21,7 +21,6 @@ constexpr int kIconSize = 256;
 constexpr int kSupersample = 2;  // drawn at twice the size, then averaged down
 constexpr int kRender = kIconSize * kSupersample;
 
-
 // A three-quarter view from above, framed tightly round the model.
 sh::Camera FrameModel(const sh::game::WeaponModel& model) {
     const sh::Vec3 forward = sh::Quat::Euler(38, -140, 0) * sh::Vec3::Forward();
@@ -80,7 +79,8 @@ std::vector<uint8_t> Compose(const std::vector<uint8_t>& black, const std::vecto
             float rgb[3] = {0, 0, 0}, alpha = 0;
             for (int sy = 0; sy < kSupersample; ++sy)
                 for (int sx = 0; sx < kSupersample; ++sx) {
-                    const size_t i = (static_cast<size_t>(y * kSupersample + sy) * kRender + x * kSupersample + sx) * 4;
+                    const size_t i =
+                        (static_cast<size_t>(y * kSupersample + sy) * kRender + x * kSupersample + sx) * 4;
                     float diff = 0;
                     for (int c = 0; c < 3; ++c) diff += (white[i + c] - black[i + c]) / 255.0f;
                     const float a = sh::Clamp01(1.0f - diff / 3.0f);
@@ -91,14 +91,16 @@ std::vector<uint8_t> Compose(const std::vector<uint8_t>& black, const std::vecto
             alpha /= n;
             uint8_t* o = &icon[(static_cast<size_t>(y) * kIconSize + x) * 4];
             for (int c = 0; c < 3; ++c)
-                o[c] = static_cast<uint8_t>(std::lround(alpha > 0.004f ? sh::Clamp01(rgb[c] / n / alpha) * 255 : 0));
+                o[c] = static_cast<uint8_t>(
+                    std::lround(alpha > 0.004f ? sh::Clamp01(rgb[c] / n / alpha) * 255 : 0));
             o[3] = static_cast<uint8_t>(std::lround(alpha * 255));
         }
     return icon;
 }
 
 // The icons side by side over a mid-grey backdrop (kinds across, skins down), to look at.
-void AddToSheet(std::vector<uint8_t>& sheet, int sheetWidth, int col, int row, const std::vector<uint8_t>& icon) {
+void AddToSheet(std::vector<uint8_t>& sheet, int sheetWidth, int col, int row,
+                const std::vector<uint8_t>& icon) {
     constexpr int kCell = kIconSize / 2;
     for (int y = 0; y < kCell; ++y)
         for (int x = 0; x < kCell; ++x) {
@@ -138,7 +140,8 @@ int main(int argc, char** argv) {
     if (!renderer) return 1;
 
     auto catalogue = sh::game::LoadWeaponCatalogue();
-    if (catalogue->fallbackCount > 0) sh::Log::Warning("weapon_icons: ", catalogue->fallbackCount, " kinds use built-in boxes");
+    if (catalogue->fallbackCount > 0)
+        sh::Log::Warning("weapon_icons: ", catalogue->fallbackCount, " kinds use built-in boxes");
     sh::game::WeaponModels models(catalogue);
     sh::Material lit;
     lit.name = "weapon";
@@ -149,7 +152,8 @@ int main(int argc, char** argv) {
 
     const std::string sheetPath = argc > 2 ? argv[2] : std::string();
     const int sheetWidth = sh::game::kWeaponKindCount * kIconSize / 2;
-    std::vector<uint8_t> sheet(static_cast<size_t>(sheetWidth) * sh::game::kWeaponSkinCount * kIconSize / 2 * 4);
+    std::vector<uint8_t> sheet(static_cast<size_t>(sheetWidth) * sh::game::kWeaponSkinCount * kIconSize / 2 *
+                               4);
     int written = 0;
     for (int k = 0; k < sh::game::kWeaponKindCount; ++k)
         for (int s = 0; s < sh::game::kWeaponSkinCount; ++s) {
@@ -157,7 +161,8 @@ int main(int argc, char** argv) {
             const auto skin = static_cast<sh::game::WeaponSkin>(s);
             const sh::game::WeaponModel& model = models.Get(type, skin);
             const sh::MeshHandle body = renderer->CreateMesh(model.body);
-            const sh::MeshHandle glow = model.glow.Empty() ? sh::MeshHandle{} : renderer->CreateMesh(model.glow);
+            const sh::MeshHandle glow =
+                model.glow.Empty() ? sh::MeshHandle{} : renderer->CreateMesh(model.glow);
             const sh::Camera cam = FrameModel(model);
             std::vector<uint8_t> black, white;
             const bool ok = RenderOnce(*renderer, body, glow, lit, unlit, cam, sh::Color::Black(), black) &&
@@ -176,13 +181,15 @@ int main(int argc, char** argv) {
             float ground = 0;
             for (const sh::MeshData* m : {&model.body, &model.glow})
                 for (const sh::Vertex& v : m->vertices)
-                    ground = std::max(ground, std::sqrt(v.position.x * v.position.x + v.position.z * v.position.z));
+                    ground = std::max(ground,
+                                      std::sqrt(v.position.x * v.position.x + v.position.z * v.position.z));
             const sh::game::WeaponInfo& info = catalogue->Get(type);
             const sh::Vec3 c = b.Center();
             std::printf("centre %.2f %.2f %.2f  ", c.x, c.y, c.z);
-            std::printf("%-26s %5zu tris  half extents %.2f %.2f %.2f  ground radius %.2f  (footprint %.2f, %.2f)\n",
-                        name.c_str(), model.body.TriangleCount() + model.glow.TriangleCount(), e.x, e.y, e.z, ground,
-                        info.footprintRadius, info.groundRadius);
+            std::printf(
+                "%-26s %5zu tris  half extents %.2f %.2f %.2f  ground radius %.2f  (footprint %.2f, %.2f)\n",
+                name.c_str(), model.body.TriangleCount() + model.glow.TriangleCount(), e.x, e.y, e.z, ground,
+                info.footprintRadius, info.groundRadius);
             AddToSheet(sheet, sheetWidth, k, s, icon);
             ++written;
         }

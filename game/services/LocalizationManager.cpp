@@ -36,7 +36,8 @@ LocalizationManager* LocalizationManager::Create(sh::World& world, std::vector<L
     manager->_languageFiles = std::move(files);
     manager->_currentLanguageCode = language;
     go->SetActive(true);
-    return manager;
+    // A manager already in charge keeps the job; the new one destroyed itself.
+    return Instance ? Instance : manager;
 }
 
 void LocalizationManager::Awake() {

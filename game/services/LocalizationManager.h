@@ -42,7 +42,8 @@ public:
     // content/lang/<tag>.xml for every language, in LanguageCode order; unreadable files are
     // logged and left out.
     static std::vector<LanguageFiles> LoadStandardLanguageFiles();
-    // A persistent manager on a new root object, loaded and registered.
+    // A persistent manager on a new root object, loaded and registered; the existing one when
+    // there is one already.
     static LocalizationManager* Create(sh::World& world, std::vector<LanguageFiles> files = {},
                                        LanguageCode language = LanguageCode::English);
 

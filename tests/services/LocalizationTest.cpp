@@ -143,6 +143,7 @@ TEST_F(LocalizationTest, SecondManagerDestroysItselfAndTheFirstStays) {
     w.Frame();
     EXPECT_EQ(LocalizationManager::Instance, first);
     EXPECT_EQ(w.world.Find("LocalizationManager 2"), nullptr);
+    EXPECT_EQ(LocalizationManager::Create(w.world), first);
     w.UnloadScene();
     EXPECT_EQ(LocalizationManager::Instance, first) << "survives scene loads";
 }

@@ -119,10 +119,10 @@ IncrementalUpgrade* UpgradeButton(World& w, Transform* parent, const UpgradeSpec
     auto* u = go->AddComponent<IncrementalUpgrade>();
 
     u->headerText = UiLabel(w, t, "Header", spec.prefix, 46, {0, 122}, {280, 60});
-    UiIcon(w, t, "Icon", spec.icon, {0, 38}, 112);
+    UiIcon(w, t, "Icon", spec.icon, {0, 26}, 100);
     u->upgradeValueText = UiLabel(w, t, "Gain", "", 48, {0, -42}, {280, 60});
     u->upgradeValueText->color = Color(0.80f, 1.0f, 0.55f);
-    u->upgradeLevelText = UiLabel(w, t, "Level", "", 28, {0, 80}, {200, 34});
+    u->upgradeLevelText = UiLabel(w, t, "Level", "", 26, {0, 89}, {200, 30});
     u->upgradeLevelText->color = Color(0.90f, 0.95f, 1.0f);
 
     Image* pill = UiPanel(w, t, "PricePill", {0, -118}, {250, 82}, ButtonSkin::Yellow);
@@ -260,7 +260,7 @@ LevelTimelineParts BuildLevelTimeline(World& world, Transform* canvas, TimelineL
     bar->holder = barGo->transform();
     bar->attackPowerSlider = MakeSlider(world, barGo->transform(), "PowerSlider", {0, 0}, {708, 38},
                                         Color(1.0f, 0.72f, 0.18f));
-    bar->bestAttackPowerSlider = MakeSlider(world, barGo->transform(), "BestSlider", {0, 0}, {708, 38}, Color{});
+    bar->bestAttackPowerSlider = MakeSlider(world, barGo->transform(), "BestSlider", {0, 0}, {708, 38}, Color(0, 0, 0, 0));
     Image* marker = UiIcon(world, bar->bestAttackPowerSlider->transform(), "Marker", "star", {0, 0}, 52);
     bar->bestAttackPowerSlider->handleRect = marker->gameObject()->GetComponent<RectTransform>();
     bar->bestAttackPowerSlider->gameObject()->SetActive(false);
@@ -326,14 +326,14 @@ HudParts BuildHud(World& world, Transform* canvas, HudCallbacks callbacks) {
     fill->raycastTarget = false;
     out.timerFill = fill;
 
-    out.restartButton = UiButton(world, hud, "RestartButton", ButtonSkin::Grey, {100, -220}, {124, 124}, {0, 1});
+    out.restartButton = UiButton(world, hud, "RestartButton", ButtonSkin::Grey, {100, -440}, {124, 124}, {0, 1});
     UiIcon(world, out.restartButton.root->transform(), "Icon", "restart", {0, 6}, 84);
     out.restartButton.animator->_onClickEvents.AddListener([cb = callbacks.onRestart] {
         if (cb) cb();
     });
     out.restartButton.root->SetActive(false);
 
-    out.zoomButton = UiButton(world, hud, "ZoomButton", ButtonSkin::Blue, {-100, 250}, {124, 124}, {1, 0});
+    out.zoomButton = UiButton(world, hud, "ZoomButton", ButtonSkin::Blue, {-100, 560}, {124, 124}, {1, 0});
     UiIcon(world, out.zoomButton.root->transform(), "Icon", "zoom", {0, 6}, 84);
     out.zoomButton.animator->_onClickEvents.AddListener([cb = callbacks.onZoom] {
         if (cb) cb();

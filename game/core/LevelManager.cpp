@@ -44,6 +44,10 @@ auto WithSeededRandom(int level, Fn fn) {
 }
 }  // namespace
 
+int LevelManager::RequiredPower(int totalPower, int percent) {
+    return RoundHalfEven(static_cast<float>(totalPower * percent) / 100.0f);
+}
+
 void LevelManager::Awake() {
     if (GameManager::gm) GameManager::gm->levelManager = this;
 }
@@ -211,7 +215,7 @@ void LevelManager::FetchAllActiveWeapons() {
     } else {
         const auto& list = gm->powerRequiredList;
         const int pct = list.empty() ? 100 : list[std::clamp(levelIndex - 1, 0, static_cast<int>(list.size()) - 1)];
-        gm->powerRequiredForThisLevel = RoundHalfEven(static_cast<float>(sum * pct) / 100.0f);
+        gm->powerRequiredForThisLevel = RequiredPower(sum, pct);
     }
 }
 

@@ -48,6 +48,9 @@ public:
     // Builds the placed layout's scene objects; without one nothing is placed.
     LevelBuilder* builder = nullptr;
 
+    // sum x percent / 100, to the nearest int with halves to even.
+    static int RequiredPower(int totalPower, int percent);
+
     int GetMaxUnlockedLevel() const;
     void IncreaseLevel();
     const WeaponUnlockData& weaponUnlockDataPerLevel() const;

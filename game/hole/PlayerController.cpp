@@ -104,7 +104,7 @@ void PlayerController::CreateBodies() {
     sensor.collider = Collider::Sphere(0.5f);
     detector_ = LevelPhysics::instance->CreateBody(sensor, gameObject());
     if (groundBody != kNoBody && w->IsValid(groundBody)) {
-        HoleDesc hole;
+        HoleOpeningDesc hole;
         hole.ground = groundBody;
         hole.fallingLayer = LevelPhysics::kFallingLayer;
         hole.centre = {targetPos.x, targetPos.z};
@@ -144,7 +144,7 @@ void PlayerController::PlaceAt(Vec3 position) {
     if (mover_ != kNoBody) w->SetPosition(mover_, position);
     if (detector_ != kNoBody) w->SetPosition(detector_, position);
     if (opening_ == kNoHole && mover_ != kNoBody && groundBody != kNoBody && w->IsValid(groundBody)) {
-        HoleDesc hole;
+        HoleOpeningDesc hole;
         hole.ground = groundBody;
         hole.fallingLayer = LevelPhysics::kFallingLayer;
         hole.radius = OpeningRadiusWorld();

@@ -6,6 +6,8 @@
 #include "game/config/ABTest.h"
 #include "game/core/BootGame.h"
 #include "game/scenes/GameContext.h"
+#include "game/scenes/GameScene.h"
+#include "game/services/LocalizationManager.h"
 #include "game/services/AudioManager.h"
 
 namespace sh::game {
@@ -21,12 +23,9 @@ void BuildBootScene(World& world) {
         manager->audioEngine = GameContext::Current().audio;
         manager->LoadContent(Resources::Root() + "/audio");
     }
+    if (!LocalizationManager::Instance)
+        LocalizationManager::Create(world, LocalizationManager::LoadStandardLanguageFiles());
     world.Create("BootGame")->AddComponent<BootGame>();
-}
-
-void BuildGameScene(World& world) {
-    // The game scene's builder lives with the game controller.
-    (void)world;
 }
 }  // namespace
 

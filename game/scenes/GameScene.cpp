@@ -1,0 +1,331 @@
+#include "game/scenes/GameScene.h"
+
+#include <memory>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/World.h"
+#include "engine/input/Joystick.h"
+#include "engine/pool/ObjectPool.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/visual/CameraComponent.h"
+#include "engine/visual/LightComponent.h"
+#include "engine/visual/MeshRenderer.h"
+#include "engine/visual/TextMesh.h"
+#include "game/config/ABTest.h"
+#include "game/content/GameTables.h"
+#include "game/content/WeaponCatalogue.h"
+#include "game/content/WeaponModels.h"
+#include "game/core/AutoplayBot.h"
+#include "game/core/CameraController.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelManager.h"
+#include "game/core/LevelPlacer.h"
+#include "game/core/UpgradeTableSource.h"
+#include "game/hole/LevelPhysics.h"
+#include "game/hole/PlayerController.h"
+#include "game/hole/PowerText.h"
+#include "game/scenes/GameContext.h"
+
+namespace sh::game {
+
+namespace {
+
+constexpr int kUpgradeButtonLayerIndex = 8;
+
+// What the scene's controllers share and the scene owns: content, templates, upgrade tables.
+class GameSceneResources : public Behaviour {
+public:
+    std::shared_ptr<const WeaponCatalogue> catalogue;
+    std::unique_ptr<WeaponModels> models;
+    GameTables tables;
+    WeaponDataContainer weaponData;
+    std::unique_ptr<LevelPlacer> placer;
+    std::unique_ptr<UpgradeSource> timer, size, power;
+    Transform* templates = nullptr;  // inactive holder of every template
+    bool withMeshes = false;
+};
+
+// Interface helpers.
+GameObject* UiElement(World& world, Transform* parent, const char* name, Vec2 anchor, Vec2 size, Vec2 position) {
+    GameObject* o = world.Create(name, parent);
+    o->SetLayer(Layers::UI);
+    auto* r = o->AddComponent<RectTransform>();
+    r->SetAnchor(anchor);
+    r->SetSize(size);
+    r->anchoredPosition = position;
+    return o;
+}
+
+Text* UiText(World& world, Transform* parent, const char* name, const std::string& text, float fontSize,
+             Vec2 anchor = {0.5f, 0.5f}, Vec2 size = {800, 120}, Vec2 position = {}) {
+    GameObject* o = UiElement(world, parent, name, anchor, size, position);
+    auto* t = o->AddComponent<Text>();
+    t->SetText(text);
+    t->fontSize = fontSize;
+    return t;
+}
+
+Image* UiImage(World& world, Transform* parent, const char* name, Color color, Vec2 anchor, Vec2 size,
+               Vec2 position = {}, float cornerRadius = 24) {
+    GameObject* o = UiElement(world, parent, name, anchor, size, position);
+    auto* image = o->AddComponent<Image>();
+    image->color = color;
+    image->cornerRadius = cornerRadius;
+    return image;
+}
+
+Button* UiButton(World& world, Transform* parent, const char* name, const std::string& label, Color color,
+                 Vec2 anchor, Vec2 size, Vec2 position) {
+    Image* face = UiImage(world, parent, name, color, anchor, size, position, 36);
+    auto* button = face->gameObject()->AddComponent<Button>();
+    Text* text = UiText(world, face->transform(), "Label", label, 48, {0.5f, 0.5f}, size);
+    text->raycastTarget = false;
+    return button;
+}
+
+GameSceneResources* BuildResources(World& world) {
+    GameObject* o = world.Create("GameScene");
+    auto* res = o->AddComponent<GameSceneResources>();
+    res->withMeshes = GameContext::Current().renderer != nullptr;
+    res->catalogue = LoadWeaponCatalogue();
+    if (res->withMeshes) res->models = std::make_unique<WeaponModels>(res->catalogue);
+    res->tables = LoadTables();
+    GameObject* holder = world.Create("Templates", o->transform());
+    holder->SetActive(false);
+    res->templates = holder->transform();
+    return res;
+}
+
+void BuildPhysics(World& world) { world.Create("LevelPhysics")->AddComponent<LevelPhysics>(); }
+
+GameManager* BuildGameController(World& world, GameSceneResources& res) {
+    auto* gm = world.Create("GameManager")->AddComponent<GameManager>();
+    const GameTables& t = res.tables;
+    gm->powerRequiredList = t.powerRequiredList;
+    gm->bonusLevelHoleSizeLevels = t.bonusLevelHoleSizeLevels;
+    if (gm->bonusLevelHoleSizeLevels.empty()) gm->bonusLevelHoleSizeLevels = {1};
+    gm->level0_reward = t.level0_reward;
+    gm->level0_multiplier = t.level0_multiplier;
+    gm->reviveTimer = t.reviveTimer;
+    gm->time = t.time;
+    gm->upgradeRequirement = t.upgradeRequirement;
+    gm->playerHoleSizeUpThreshold = t.playerHoleSizeUpThreshold;
+    return gm;
+}
+
+void BuildUpgrades(GameManager& gm, GameSceneResources& res) {
+    // The start-screen upgrade buttons replace these tables once they are wired in.
+    const bool slide = ABTest::instance && ABTest::instance->slideLevels;
+    res.timer = std::make_unique<UpgradeTableSource>(LoadUpgradeTable(UpgradeKind::Timer), 1, slide);
+    res.size = std::make_unique<UpgradeTableSource>(LoadUpgradeTable(UpgradeKind::Size), 1, slide);
+    res.power = std::make_unique<UpgradeTableSource>(LoadUpgradeTable(UpgradeKind::Power), 1, slide);
+    gm.timerUpgrade = res.timer.get();
+    gm.sizeUpgrade = res.size.get();
+    gm.powerUpgrade = res.power.get();
+}
+
+void BuildWeaponTemplates(World& world, GameSceneResources& res) {
+    for (int k = 0; k < kWeaponKindCount; ++k) {
+        auto type = static_cast<WeaponType>(k);
+        GameObject* t = LevelPlacer::BuildWeaponTemplate(world, *res.catalogue, type, res.templates, res.models.get());
+        res.weaponData._data.push_back({type, t});
+    }
+}
+
+LevelManager* BuildLevel(World& world, GameSceneResources& res) {
+    auto* lm = world.Create("LevelManager")->AddComponent<LevelManager>();
+    res.placer = std::make_unique<LevelPlacer>(world, res.catalogue, &res.weaponData, res.withMeshes);
+    lm->builder = res.placer.get();
+    lm->groundMaterials = res.tables.groundMaterials;
+    lm->eolSectionData = res.tables.eolSectionData;
+    for (int v = 0; v < kProgressionVariantCount; ++v)
+        lm->unlockData[v] = LoadWeaponUnlockList(static_cast<ProgressionVariant>(v));
+    lm->_defaultBonusLevelsConfiguration = LoadBonusConfiguration(BonusConfigurationId::Default);
+    lm->_newShapesBonusLevelsConfiguration = LoadBonusConfiguration(BonusConfigurationId::NewShapes);
+    if (auto test = GameContext::Current().testLevel) {
+        lm->testLevel = *test;
+        lm->shouldTestLevels = true;
+    }
+    return lm;
+}
+
+PlayerController* BuildHole(World& world, GameManager& gm, GameSceneResources& res) {
+    GameObject* hole = world.Create("Player");
+    auto* pc = hole->AddComponent<PlayerController>();
+    pc->worldScale = 2 * res.tables.holeRadiusPerSize;
+    GameObject* visuals = world.Create("Visuals", hole->transform());
+    visuals->transform()->SetLocalScale(Vec3::One() * pc->scale);
+    pc->visuals = visuals->transform();
+    GameObject* ring = world.Create("FillRing", visuals->transform());
+    pc->fillRing_default = ring;
+    GameObject* attract = world.Create("MagnetAttractionPoint", hole->transform());
+    attract->transform()->SetLocalPosition({0, -0.3f, 0});
+    pc->magnetAttractionPoint = attract->transform();
+    GameObject* magnet = world.Create("MagnetVFX", hole->transform());
+    magnet->SetActive(false);
+    pc->magnetVFX = magnet;
+    GameObject* texts = world.Create("PowerTexts", hole->transform());
+    texts->transform()->SetLocalPosition({0, 1.2f, 0});
+    pc->powerTextParent = texts->transform();
+    pc->skins.push_back(SkinData{"Default", Color{0.35f, 0.8f, 1.0f, 1.0f}, nullptr});
+    pc->sizeUpgrade = gm.sizeUpgrade;
+    gm.pc = pc;
+    return pc;
+}
+
+void BuildJoystick(World& world, GameManager& gm, PlayerController& pc) {
+    auto* stick = world.Create("Joystick")->AddComponent<Joystick>();
+    gm.joystick = stick;
+    pc.floatingJoystick = stick;
+}
+
+void BuildCamera(World& world, PlayerController& pc) {
+    GameObject* rig = world.Create("CameraRig");
+    auto* follow = rig->AddComponent<CameraFollow>();
+    follow->Target = pc.transform();
+    GameObject* camera = world.Create("Main Camera", rig->transform());
+    camera->SetTag("MainCamera");
+    // Three-quarter top-down at 55 degrees, looking down the level away from the player.
+    const Quat pitch = Quat::Euler(55, 0, 0);
+    camera->transform()->SetLocalRotation(pitch);
+    camera->transform()->SetLocalPosition(pitch * Vec3{0, 0, -14});
+    auto* cam = camera->AddComponent<CameraComponent>();
+    cam->fieldOfView = 60;
+    cam->nearClip = 0.3f;
+    cam->farClip = 200;
+    cam->clearFlags = ClearMode::Sky;
+    camera->AddComponent<CameraController>();
+}
+
+void BuildLight(World& world) {
+    GameObject* sun = world.Create("Directional Light");
+    sun->transform()->SetLocalEulerAngles({50, -30, 0});
+    auto* light = sun->AddComponent<LightComponent>();
+    light->intensity = 1.0f;
+    light->shadows = true;
+}
+
+void BuildPool(World& world, GameManager& gm, GameSceneResources& res) {
+    auto* pool = world.Create("ObjectPool")->AddComponent<ObjectPool>();
+    gm.pool = pool;
+    GameObject* text = world.Create("PowerText", res.templates);
+    text->AddComponent<PowerTextReferences>();
+    auto* label = text->AddComponent<TextMesh>();
+    label->fontSize = 56;
+    label->characterSize = 0.012f;
+    label->color = Color::Hex(0xFFE14D);
+    pool->Register("PowerText", text, 8);
+}
+
+void BuildHud(World& world, Transform* canvas, GameManager& gm) {
+    GameObject* hud = UiElement(world, canvas, "HUD", {0.5f, 0.5f}, {1080, 1920}, {});
+    hud->GetComponent<RectTransform>()->Stretch();
+    Image* timer = UiImage(world, hud->transform(), "Timer", Color{0.1f, 0.1f, 0.15f, 0.7f}, {0.5f, 1.0f},
+                           {320, 110}, {0, -120});
+    timer->raycastTarget = false;
+    Image* fill = UiImage(world, timer->transform(), "TimerFill", TimerColors::green, {0.5f, 0.0f}, {300, 14},
+                          {0, 14}, 7);
+    fill->type = Image::Type::Filled;
+    fill->fillMethod = Image::FillMethod::Horizontal;
+    fill->raycastTarget = false;
+    Text* text = UiText(world, timer->transform(), "TimerText", "0:30", 64, {0.5f, 0.5f}, {300, 90}, {0, 8});
+    gm.timerDisplay.timerText = text;
+    gm.timerDisplay.fillImage = fill;
+    gm.timerDisplay.pulseTarget = timer->transform();
+    gm.timerDisplay.root = timer->gameObject();
+
+    Button* restart = UiButton(world, hud->transform(), "RestartButton", "R", Color::Hex(0xE0E0E8), {1.0f, 1.0f},
+                               {120, 120}, {-100, -120});
+    restart->onClick.AddListener([] {
+        if (GameManager::gm) GameManager::gm->RestartGameClicked();
+    });
+    restart->gameObject()->SetActive(false);
+    gm.restartButton = restart->gameObject();
+
+    Button* zoom = UiButton(world, hud->transform(), "ZoomButton", "+/-", Color::Hex(0xE0E0E8), {1.0f, 0.0f},
+                            {120, 120}, {-100, 240});
+    zoom->onClick.AddListener([] {
+        if (GameManager::gm && GameManager::gm->cam) GameManager::gm->cam->ZoomOutButton();
+    });
+    gm.zoomButton = zoom->gameObject();
+
+    Text* bonus = UiText(world, hud->transform(), "BonusLevelText", "", 56, {0.5f, 1.0f}, {600, 80}, {0, -220});
+    gm.bonusLevelText = bonus;
+}
+
+void BuildStartPanel(World& world, Transform* canvas, GameManager& gm) {
+    GameObject* panel = UiElement(world, canvas, "StartPanel", {0.5f, 0.5f}, {1080, 1920}, {});
+    panel->GetComponent<RectTransform>()->Stretch();
+    UiText(world, panel->transform(), "TapToPlay", "TAP TO PLAY", 72, {0.5f, 0.35f}, {900, 140});
+    gm.startPanel = panel;
+}
+
+void BuildEndPanel(World& world, Transform* canvas, GameManager& gm) {
+    Image* panel = UiImage(world, canvas, "EndPanel", Color{0.05f, 0.05f, 0.1f, 0.75f}, {0.5f, 0.5f}, {900, 600});
+    gm.endTitle = UiText(world, panel->transform(), "Title", "", 84, {0.5f, 0.72f}, {860, 140});
+    Button* next = UiButton(world, panel->transform(), "ContinueButton", "CONTINUE", Color::Hex(0x3DBE5A),
+                            {0.5f, 0.25f}, {520, 150}, {});
+    next->onClick.AddListener([] {
+        if (GameManager::gm) GameManager::gm->ContinueAfterEnd();
+    });
+    panel->gameObject()->SetActive(false);
+    gm.endPanel = panel->gameObject();
+}
+
+void BuildSizeUpBanner(World& world, Transform* canvas, PlayerController& pc) {
+    GameObject* banner = UiElement(world, canvas, "SizeUpText", {0.5f, 0.62f}, {800, 160}, {});
+    banner->AddComponent<CanvasGroup>()->alpha = 0;
+    Text* label = UiText(world, banner->transform(), "Label", "SIZE UP!", 96, {0.5f, 0.5f}, {800, 160});
+    label->color = Color::Hex(0xFFE14D);
+    banner->SetActive(false);
+    pc.sizeUpText = banner;
+}
+
+void BuildCanvases(World& world, GameManager& gm, PlayerController& pc) {
+    GameObject* root = world.Create("Canvas");
+    root->SetLayer(Layers::UI);
+    root->AddComponent<Canvas>();
+    root->AddComponent<RectTransform>();
+    BuildHud(world, root->transform(), gm);
+    BuildStartPanel(world, root->transform(), gm);
+    BuildSizeUpBanner(world, root->transform(), pc);
+    BuildEndPanel(world, root->transform(), gm);
+}
+
+}  // namespace
+
+void DefineGameLayers() {
+    Layers::Define(LevelPhysics::kFallingLayer, "Falling");
+    Layers::Define(LevelPhysics::kHoleLayer, "Hole");
+    Layers::Define(kUpgradeButtonLayerIndex, GameManager::kUpgradeButtonLayer);
+}
+
+void BuildGameScene(World& world) {
+    DefineGameLayers();
+    // Creation order is start order: physics steps first, the level is placed before the hole
+    // and the camera read where it stands.
+    GameSceneResources* res = BuildResources(world);
+    BuildPhysics(world);
+    GameManager* gm = BuildGameController(world, *res);
+    BuildUpgrades(*gm, *res);
+    BuildWeaponTemplates(world, *res);
+    BuildLevel(world, *res);
+    PlayerController* pc = BuildHole(world, *gm, *res);
+    BuildJoystick(world, *gm, *pc);
+    BuildCamera(world, *pc);
+    BuildLight(world);
+    BuildPool(world, *gm, *res);
+    BuildCanvases(world, *gm, *pc);
+    if (GameContext::Current().autoplay) {
+        auto* bot = world.Create("AutoplayBot")->AddComponent<AutoplayBot>();
+        bot->catalogue = res->catalogue;
+    }
+}
+
+}  // namespace sh::game

@@ -1,0 +1,58 @@
+#include "tests/game/Balance.h"
+
+#include <cstdio>
+
+#include "engine/core/Log.h"
+#include "game/core/AutoplayBot.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelIndicesHelper.h"
+#include "game/core/LevelManager.h"
+#include "game/hole/PlayerController.h"
+#include "tests/game/GameHarness.h"
+
+namespace sh::testing {
+
+BalanceResult PlayLayout(int pattern, const std::string& contentRoot) {
+    HarnessOptions o;
+    o.contentRoot = contentRoot;
+    o.autoplay = true;
+    o.testLevel = game::LevelIndicesHelper::GetLevelIndexIncludingBonus(pattern);
+    GameHarness h(o);
+    BalanceResult r;
+    r.pattern = pattern;
+    r.levelIndex = *o.testLevel;
+    h.RunUntil([] { return game::GameManager::gm && game::GameManager::gm->started; }, 10);
+    if (auto* bot = h.world().FindObjectOfType<game::AutoplayBot>()) bot->continueDelay = -1;
+    game::GameManager* gm = game::GameManager::gm;
+    if (!gm) return r;
+    const double start = h.GameTime();
+    h.RunUntil([gm] { return gm->gameOver; }, 200);
+    r.seconds = h.GameTime() - start;
+    r.layout = gm->levelManager ? gm->levelManager->loadedPath : "";
+    r.power = gm->pc ? gm->pc->totalPower : 0;
+    r.required = gm->powerRequiredForThisLevel;
+    r.maxPower = gm->maxLevelPower;
+    r.timer = gm->_totalTime;
+    r.timeup = gm->timeup;
+    r.win = gm->isWin;
+    r.weaponsLeft = gm->levelManager ? static_cast<int>(gm->levelManager->weapons.size()) : 0;
+    r.weaponsTotal = gm->levelManager ? static_cast<int>(gm->levelManager->totalWeapons.size()) : 0;
+    r.holeStep = gm->pc ? gm->pc->holeLevel : 0;
+    return r;
+}
+
+std::string BalanceHeader() {
+    return "| pattern | level index | layout | power | required | total | timer | time taken | end | weapons left | hole step | result |\n"
+           "|---|---|---|---|---|---|---|---|---|---|---|---|\n";
+}
+
+std::string BalanceRow(const BalanceResult& r) {
+    char buf[512];
+    std::snprintf(buf, sizeof buf, "| %d | %d | %s | %.1f | %d | %d | %.0f s | %.1f s | %s | %d / %d | %d | %s |\n",
+                  r.pattern, r.levelIndex, r.layout.c_str(), static_cast<double>(r.power), r.required, r.maxPower,
+                  static_cast<double>(r.timer), r.seconds, r.timeup ? "time up" : "cleared", r.weaponsLeft,
+                  r.weaponsTotal, r.holeStep, r.win ? "win" : "short");
+    return buf;
+}
+
+}  // namespace sh::testing

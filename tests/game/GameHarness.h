@@ -1,0 +1,83 @@
+#pragma once
+// Runs the game headless for tests: a fresh data directory, a local service (its journal in
+// memory or a file), the frame loop with the app's hooks, and the game's scenes.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/platform/App.h"
+#include "service/LocalService.h"
+
+namespace sh::testing {
+
+class ScratchDir {
+public:
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    const std::string& Path() const { return path_; }
+    std::string File(const std::string& name) const { return (std::filesystem::path(path_) / name).string(); }
+    // Writes `text` to a file under the directory, creating folders.
+    void Write(const std::string& relative, const std::string& text) const;
+    // Copies folders of the repository's content tree (weapons, tables, ...) in.
+    void CopyContent(std::initializer_list<const char*> folders) const;
+
+private:
+    std::string path_;
+};
+
+// A layout file's text: a plain ground with weapons of `kind` at the given points.
+std::string LayoutJson(float width, float depth, const std::vector<std::pair<int, std::pair<float, float>>>& weapons,
+                       std::pair<float, float> holeStart = {0, 0});
+
+struct HarnessOptions {
+    service::LocalServiceConfig service;
+    // Empty: the repository's content tree.
+    std::string contentRoot;
+    bool autoplay = false;
+    std::optional<int> testLevel;
+    bool boot = false;  // start from the boot scene instead of the game scene
+};
+
+class GameHarness {
+public:
+    explicit GameHarness(HarnessOptions options = {});
+    ~GameHarness();
+
+    World& world() { return world_; }
+    App& app() { return *app_; }
+    service::LocalService& service() { return *service_; }
+    const std::string& dataDir() const { return data_.Path(); }
+
+    void Frame(double realDelta = 1.0 / 60.0);
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
+    // Runs frames until `done` or `seconds` of game time passed; true when done.
+    bool RunUntil(const std::function<bool()>& done, double seconds);
+    void RunSeconds(double seconds);
+    double GameTime() { return world_.clock().Time(); }
+
+    // Journal lines (JSON text) written so far.
+    std::vector<std::string> Journal();
+    bool JournalHas(const std::string& fragment);
+
+    // A press and release at a normalised screen point (y down).
+    void Tap(float x, float y);
+
+private:
+    HarnessOptions options_;
+    ScratchDir data_;
+    World world_;
+    std::unique_ptr<WorldScope> scope_;
+    std::unique_ptr<App> app_;
+    std::unique_ptr<service::LocalService> service_;
+    std::string journalPath_;
+    std::string previousRoot_;
+};
+
+}  // namespace sh::testing

@@ -1,0 +1,380 @@
+// The level played headless: start on the first touch, the timer, the end of play, the
+// rewarded-ad gateway, counting and growth, the random layout, the camera's zoom toggle.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/Joystick.h"
+#include "engine/time/UtcClock.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Graphic.h"
+#include "game/core/AutoplayBot.h"
+#include "game/core/CameraController.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelIndicesHelper.h"
+#include "game/core/LevelManager.h"
+#include "game/hole/LevelPhysics.h"
+#include "game/hole/PlayerController.h"
+#include "game/hole/SuckableItem.h"
+#include "game/services/SaveManager.h"
+#include "game/shootout/Weapon.h"
+#include "tests/game/GameHarness.h"
+
+namespace sh::game {
+namespace {
+
+using testing::GameHarness;
+using testing::HarnessOptions;
+using testing::LayoutJson;
+using testing::ScratchDir;
+
+// A small content tree: a tutorial layout and six ordinary ones.
+class Content {
+public:
+    Content() {
+        dir.CopyContent({"weapons", "tables", "ui"});
+        // Tutorial: a ring of bullets close to the start.
+        dir.Write("levelPatterns/Level_0.json",
+                  LayoutJson(10, 14, {{0, {1.5f, 0}}, {0, {-1.5f, 0}}, {0, {0, 1.5f}}, {0, {0, -1.5f}}}));
+        for (int i = 1; i <= 6; ++i) {
+            // Far-off weapons so nothing is swallowed unless a test moves the hole.
+            dir.Write("levelPatterns/Level_" + std::to_string(i) + ".json",
+                      LayoutJson(12, 20, {{0, {4, 8}}, {1, {-4, 8}}, {0, {4, -8}}, {static_cast<int>(i % 3), {-4, -8}}}));
+        }
+    }
+    std::string Root() const { return dir.Path(); }
+    ScratchDir dir;
+};
+
+HarnessOptions Options(const Content& c) {
+    HarnessOptions o;
+    o.contentRoot = c.Root();
+    return o;
+}
+
+// Frames until the start-up routine has run.
+void WaitForStart(GameHarness& h) {
+    ASSERT_TRUE(h.RunUntil([] { return GameManager::gm && GameManager::gm->canStartGameplay; }, 5));
+}
+
+void StartPlay(GameHarness& h) {
+    WaitForStart(h);
+    h.Tap(0.5f, 0.3f);
+    ASSERT_TRUE(GameManager::gm->started);
+}
+
+TEST(Gameplay, FreshInstallPlaysTheTutorialWithoutATimer) {
+    Content c;
+    GameHarness h(Options(c));
+    WaitForStart(h);
+    GameManager* gm = GameManager::gm;
+    EXPECT_TRUE(gm->isLevel0);
+    EXPECT_EQ(gm->levelManager->level, 0);
+    EXPECT_EQ(gm->levelManager->levelIndex, 0);
+    EXPECT_EQ(gm->levelManager->loadedPath, "levelPatterns/Level_0");
+    EXPECT_EQ(gm->powerRequiredForThisLevel, gm->maxLevelPower);
+    EXPECT_EQ(gm->levelManager->weapons.size(), 4u);
+    EXPECT_FALSE(gm->timerDisplay.root->activeSelf());
+    EXPECT_TRUE(h.JournalHas("\"GameLaunched\""));
+    h.Tap(0.5f, 0.3f);
+    h.RunSeconds(3);
+    EXPECT_FLOAT_EQ(gm->time, 99999);  // never ticks
+    EXPECT_FALSE(gm->restartButton->activeSelf());
+}
+
+TEST(Gameplay, TestLevelFiveLoadsPatternFourAndEndsByTimeOut) {
+    Content c;
+    HarnessOptions o = Options(c);
+    o.testLevel = 5;
+    GameHarness h(o);
+    WaitForStart(h);
+    GameManager* gm = GameManager::gm;
+    EXPECT_FALSE(gm->isLevel0);
+    EXPECT_EQ(gm->levelManager->levelIndex, 4);
+    EXPECT_EQ(gm->levelManager->loadedPath, "levelPatterns/Level_4");
+    EXPECT_FLOAT_EQ(gm->_totalTime, 30);
+    EXPECT_EQ(gm->timerDisplay.timerText->text(), "0:30");
+
+    h.Tap(0.5f, 0.3f);
+    const double start = h.GameTime();
+    EXPECT_EQ(gm->timerDisplay.timerText->text(), "0:30");
+    EXPECT_TRUE(h.JournalHas("\"op\":\"level_started\",\"level\":6"));
+    EXPECT_TRUE(h.JournalHas("\"GamePlay_Started\""));
+    h.RunSeconds(21.01);
+    EXPECT_EQ(gm->timerDisplay.timerText->text(), "0:09");
+    EXPECT_TRUE(gm->isTimerBeeping);
+    EXPECT_TRUE(gm->hasColorChanged);
+    ASSERT_TRUE(h.RunUntil([gm] { return gm->gameOver; }, 15));
+    EXPECT_NEAR(h.GameTime() - start, 30, 0.05);
+    EXPECT_TRUE(gm->timeup);
+    EXPECT_EQ(gm->timerDisplay.timerText->text(), "0:00");
+    EXPECT_TRUE(gm->endPanel->activeSelf());
+    EXPECT_EQ(gm->endTitle->text(), "TIME'S UP");
+    EXPECT_FALSE(gm->isWin);
+}
+
+TEST(Gameplay, PressOnAnUpgradeButtonDoesNotStartPlay) {
+    Content c;
+    GameHarness h(Options(c));
+    WaitForStart(h);
+    // An upgrade-layer button over the lower part of the screen.
+    World& w = h.world();
+    GameObject* canvas = w.Find("Canvas");
+    GameObject* button = w.Create("UpgradeTest", canvas->transform());
+    button->SetLayer(GameManager::kUpgradeButtonLayer);
+    auto* rect = button->AddComponent<RectTransform>();
+    rect->SetAnchor({0.5f, 0.2f});
+    rect->SetSize({600, 300});
+    button->AddComponent<Image>();
+    h.Tap(0.5f, 0.8f);
+    EXPECT_FALSE(GameManager::gm->started);
+    h.Tap(0.5f, 0.3f);
+    EXPECT_TRUE(GameManager::gm->started);
+}
+
+TEST(Gameplay, SwallowingTheLastWeaponEndsPlayOnceAndStopsTheTimer) {
+    Content c;
+    c.dir.Write("levelPatterns/Level_1.json", LayoutJson(12, 20, {{0, {0, 0}}}));
+    c.dir.Write("levelPatterns/Level_2.json", LayoutJson(12, 20, {{0, {0, 0}}}));
+    HarnessOptions o = Options(c);
+    o.testLevel = 1;
+    GameHarness h(o);
+    StartPlay(h);
+    GameManager* gm = GameManager::gm;
+    ASSERT_TRUE(h.RunUntil([gm] { return gm->gameOver; }, 10)) << "the bullet under the hole drops in";
+    EXPECT_FALSE(gm->timeup);
+    EXPECT_TRUE(gm->levelManager->weapons.empty());
+    EXPECT_GT(gm->pc->totalPower, 0);
+    EXPECT_EQ(gm->weaponsCount[0], 1);
+    EXPECT_EQ(gm->weaponsEaten["Bullet"].size(), 1u);
+    EXPECT_TRUE(gm->isWin);
+    EXPECT_EQ(gm->endTitle->text(), "LEVEL CLEARED");
+    const float timeLeft = gm->time;
+    gm->GameOver(true);  // later calls change nothing
+    EXPECT_FALSE(gm->timeup);
+    h.RunSeconds(2);
+    EXPECT_FLOAT_EQ(gm->time, timeLeft);
+    // The end state's button saves the next level and reloads.
+    gm->ContinueAfterEnd();
+    ASSERT_TRUE(h.RunUntil([] { return GameManager::gm && GameManager::gm->canStartGameplay; }, 5));
+    EXPECT_EQ(SaveManager::LoadInt("level", -1), 2);
+    EXPECT_EQ(GameManager::gm->levelManager->level, 2);
+}
+
+TEST(Gameplay, AWeaponIsCountedOnceAndGivesNoPowerWhileCollectingIsOff) {
+    Content c;
+    HarnessOptions o = Options(c);
+    o.testLevel = 1;
+    GameHarness h(o);
+    StartPlay(h);
+    GameManager* gm = GameManager::gm;
+    PlayerController* pc = gm->pc;
+    Weapon* a = gm->levelManager->weapons[0];
+    Weapon* b = gm->levelManager->weapons[1];
+    pc->OnTriggerEnter(a->gameObject());
+    pc->OnTriggerEnter(a->gameObject());
+    EXPECT_FLOAT_EQ(pc->totalPower, static_cast<float>(a->CollectibleScore));
+    EXPECT_EQ(gm->weaponsCount[a->level - 1], 1);
+
+    gm->canCollectWeapons = false;
+    pc->OnTriggerEnter(b->gameObject());
+    EXPECT_FLOAT_EQ(pc->totalPower, static_cast<float>(a->CollectibleScore));
+    EXPECT_TRUE(pc->collectedWeapons.count(b));
+    EXPECT_EQ(gm->weaponsEaten[b->gameObject()->name()].back(), b);
+}
+
+TEST(Gameplay, SizeUpNeedsStrictlyMorePowerAndRestartsAtOne) {
+    Content c;
+    HarnessOptions o = Options(c);
+    o.testLevel = 1;
+    GameHarness h(o);
+    StartPlay(h);
+    GameManager* gm = GameManager::gm;
+    PlayerController* pc = gm->pc;
+    ASSERT_EQ(pc->holeLevel, 2);  // the start size reaches the first size stage
+    const float threshold = static_cast<float>(gm->upgradeRequirement[pc->holeLevel - 1]);
+    ASSERT_FLOAT_EQ(threshold, 56);
+    Weapon* w = gm->levelManager->weapons[0];
+    pc->SetPlayerPower(0);
+    pc->AddScore(threshold, w);
+    EXPECT_EQ(pc->holeLevel, 2);
+    EXPECT_FLOAT_EQ(pc->PlayerPower(), threshold);
+    pc->AddScore(0.5f, w);
+    EXPECT_EQ(pc->holeLevel, 3);
+    EXPECT_FLOAT_EQ(pc->PlayerPower(), 1);
+    EXPECT_FLOAT_EQ(pc->scale, 0.16f);
+    EXPECT_FLOAT_EQ(gm->playerHoleSizeUpThreshold, threshold + 150);
+    EXPECT_NEAR(pc->overlapSphereRadius, 0.16f / 2.3f, 1e-6);
+}
+
+TEST(Gameplay, RangeScanFreesItemsOnceOntoTheFallingLayer) {
+    Content c;
+    c.dir.Write("levelPatterns/Level_1.json", LayoutJson(12, 20, {{0, {0.3f, 0}}, {0, {4, 0}}}));
+    HarnessOptions o = Options(c);
+    o.testLevel = 1;
+    GameHarness h(o);
+    WaitForStart(h);
+    h.Frames(10);
+    GameManager* gm = GameManager::gm;
+    SuckableItem* near = gm->levelManager->weapons[0]->gameObject()->GetComponent<SuckableItem>();
+    SuckableItem* far = gm->levelManager->weapons[1]->gameObject()->GetComponent<SuckableItem>();
+    // Scans run before play too; the item in range is freed, the far one stays kinematic.
+    EXPECT_TRUE(near->PhysicsEnabled());
+    EXPECT_EQ(near->gameObject()->layer(), LevelPhysics::kFallingLayer);
+    EXPECT_EQ(LevelPhysics::instance->physics().GetBodyType(near->Rigidbody()), BodyType::Dynamic);
+    EXPECT_FALSE(far->PhysicsEnabled());
+    EXPECT_EQ(LevelPhysics::instance->physics().GetBodyType(far->Rigidbody()), BodyType::Kinematic);
+    // Registry order is enable order.
+    const auto& items = SuckableItem::Instances();
+    auto pos = [&](SuckableItem* i) { return std::find(items.begin(), items.end(), i) - items.begin(); };
+    EXPECT_LT(pos(near), pos(far));
+}
+
+TEST(Gameplay, RandomLayoutIsDeterministicAndLeavesTheGeneratorAlone) {
+    Content c;
+    GameHarness h(Options(c));
+    WaitForStart(h);
+    LevelManager* lm = GameManager::gm->levelManager;
+    lm->unlockData[0].weaponToUnlockAtEolPerLevel.assign(41, WeaponsToUnlock::None);
+    ASSERT_EQ(lm->maxLevel(), 40);
+    Random::InitState(77);
+    const Rng::State before = Random::state();
+    lm->level = LevelIndicesHelper::GetLevelIndexIncludingBonus(41);
+    const int first = lm->GenerateRandomLevel();
+    EXPECT_EQ(Random::state(), before);
+    EXPECT_GE(first, 1);
+    EXPECT_LE(first, 40);
+    EXPECT_EQ(lm->GenerateRandomLevel(), first);
+    // Other levels spread over the range.
+    std::set<int> seen;
+    for (int n = 41; n < 80; ++n) {
+        lm->level = LevelIndicesHelper::GetLevelIndexIncludingBonus(n);
+        seen.insert(lm->GenerateRandomLevel());
+    }
+    EXPECT_GT(seen.size(), 10u);
+    EXPECT_EQ(Random::state(), before);
+}
+
+TEST(Gameplay, RewardedAdPaysOnceEvenWhenTheServiceRepeatsTheReward) {
+    Content c;
+    HarnessOptions o = Options(c);
+    o.service.duplicateRewardedEvent = true;
+    GameHarness h(o);
+    WaitForStart(h);
+    int paid = 0;
+    GameManager::gm->ShowRV([&paid] { ++paid; }, "Hourglass");
+    h.Frames(10);
+    int rewardedEvents = 0;
+    for (const std::string& line : h.Journal())
+        if (line.find("\"dir\":\"event\",\"kind\":\"rewarded\",\"op\":\"rewarded\"") != std::string::npos)
+            ++rewardedEvents;
+    EXPECT_EQ(rewardedEvents, 2);
+    EXPECT_EQ(paid, 1);
+    // The next ad pays its own callback, once.
+    ASSERT_TRUE(h.RunUntil([] { return GameManager::gm->CheckForRvOrHighValueAdAvailable(); }, 3));
+    int second = 0;
+    GameManager::gm->ShowRV([&second] { ++second; }, "Revive");
+    h.Frames(10);
+    EXPECT_EQ(paid, 1);
+    EXPECT_EQ(second, 1);
+}
+
+TEST(Gameplay, NoRewardedAdGrantsNothingAndTellsListenersTwice) {
+    Content c;
+    HarnessOptions o = Options(c);
+    auto& rewarded = o.service.ad(AdKind::Rewarded);
+    rewarded.fill = false;
+    rewarded.fillChanges = {{4.0, true}};
+    GameHarness h(o);
+    WaitForStart(h);
+    GameManager* gm = GameManager::gm;
+    int told = 0, paid = 0;
+    gm->OnRVAvailabiltyChanged.push_back([&told] { ++told; });
+    gm->ShowRV([&paid] { ++paid; }, "Revive");
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(gm->IsWaitingForRvAvailability());
+    ASSERT_TRUE(h.RunUntil([gm] { return !gm->IsWaitingForRvAvailability(); }, 10));
+    EXPECT_EQ(told, 2);
+    h.Frames(5);
+    EXPECT_EQ(paid, 0);
+}
+
+TEST(Gameplay, ZoomToggleIgnoresASecondPressAndIsRestoredAtLaunch) {
+    Content c;
+    {
+        GameHarness h(Options(c));
+        WaitForStart(h);
+        CameraController* cam = GameManager::gm->cam;
+        const Vec3 start = cam->transform()->localPosition();
+        cam->ZoomOutButton();
+        cam->ZoomOutButton();
+        h.RunSeconds(0.6);
+        const float moved = (cam->transform()->localPosition() - start).Length();
+        EXPECT_NEAR(moved, cam->zoomOutButtonMag, 1e-3);
+        EXPECT_EQ(SaveManager::LoadInt("ZoomValue", 0), 1);
+    }
+}
+
+TEST(Gameplay, ZoomedOutAtLaunchOpensFarWithoutAnimation) {
+    Content c;
+    HarnessOptions o = Options(c);
+    GameHarness h(o);
+    SaveManager::SaveInt("ZoomValue", 1);  // before the scene's first frame
+    h.Frames(2);
+    CameraController* cam = GameManager::gm->cam;
+    EXPECT_TRUE(cam->isZoomedOut);
+    EXPECT_FALSE(cam->isZooming);
+    EXPECT_TRUE(h.JournalHas("Menu:Level_1:Attempt_1:ZoomOut"));
+}
+
+TEST(Gameplay, CameraAtItsParentDoesNotMoveOnAZoomStep) {
+    Content c;
+    GameHarness h(Options(c));
+    WaitForStart(h);
+    CameraController* cam = GameManager::gm->cam;
+    cam->transform()->SetLocalPosition({});
+    cam->InstantZoomOut(false);
+    EXPECT_EQ(cam->transform()->localPosition(), Vec3{});
+    cam->transform()->SetLocalPosition({0, 0, -10});
+    cam->ZoomOut(true, true);
+    h.RunSeconds(0.6);
+    EXPECT_NEAR(cam->transform()->localPosition().z, -10 - 7.5f * cam->boostedZoomOutMag, 1e-3);
+}
+
+TEST(Gameplay, PauseShorterThanTenMinutesReportsTheResume) {
+    Content c;
+    GameHarness h(Options(c));
+    WaitForStart(h);
+    h.world().SendApplicationPause(true);
+    UtcClock::Advance(120);
+    h.world().SendApplicationPause(false);
+    EXPECT_TRUE(h.JournalHas("\"paused:True\""));
+    EXPECT_TRUE(h.JournalHas("\"paused:False\""));
+}
+
+TEST(Gameplay, BotClearsTheTutorialLevel) {
+    Content c;
+    HarnessOptions o = Options(c);
+    o.autoplay = true;
+    o.boot = true;
+    GameHarness h(o);
+    ASSERT_TRUE(h.RunUntil([] { return GameManager::gm && GameManager::gm->gameOver; }, 60));
+    GameManager* gm = GameManager::gm;
+    EXPECT_TRUE(gm->isLevel0);
+    EXPECT_FALSE(gm->timeup);
+    EXPECT_TRUE(gm->levelManager->weapons.empty());
+    for (const char* e : {"\"FTUE:BeforeLoading\"", "\"FTUE:AfterLoading\"", "\"GameLaunched\"",
+                          "\"op\":\"level_started\",\"level\":1", "\"GamePlay_Started\""})
+        EXPECT_TRUE(h.JournalHas(e)) << e;
+    // It then goes on to level 1.
+    ASSERT_TRUE(h.RunUntil([] { return GameManager::gm && GameManager::gm->canStartGameplay && !GameManager::gm->isLevel0; }, 10));
+    EXPECT_EQ(GameManager::gm->levelManager->level, 1);
+}
+
+}  // namespace
+}  // namespace sh::game

@@ -86,14 +86,8 @@ WaitAwaiter WaitForEndOfFrame() {
     return Make(WaitKind::EndOfFrame);
 }
 
-WaitAwaiter WaitUntil(std::function<bool()> predicate) {
-    WaitAwaiter a = Make(WaitKind::Until);
-    a.wait.predicate = std::move(predicate);
-    return a;
-}
-
-WaitAwaiter WaitWhile(std::function<bool()> predicate) {
-    WaitAwaiter a = Make(WaitKind::While);
+WaitAwaiter routine_detail::MakePredicateWait(WaitKind kind, std::function<bool()> predicate) {
+    WaitAwaiter a = Make(kind);
     a.wait.predicate = std::move(predicate);
     return a;
 }

@@ -26,6 +26,7 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace sh {
@@ -111,6 +112,18 @@ struct Wait {
 // A plain wait: the runner records it on the routine and checks it every pass.
 struct WaitAwaiter {
     Wait wait;
+    WaitAwaiter() = default;
+    // Move-only, and a moved-from awaiter owns nothing: GCC 12 may destroy the temporaries
+    // of a co_await expression twice when a routine is stopped while it waits, which must
+    // then find nothing left to release.
+    WaitAwaiter(const WaitAwaiter&) = delete;
+    WaitAwaiter& operator=(const WaitAwaiter&) = delete;
+    WaitAwaiter(WaitAwaiter&& o) noexcept : wait(std::move(o.wait)) { o.wait.predicate = nullptr; }
+    WaitAwaiter& operator=(WaitAwaiter&& o) noexcept {
+        wait = std::move(o.wait);
+        o.wait.predicate = nullptr;
+        return *this;
+    }
     bool await_ready() const noexcept;
     void await_suspend(Routine::Handle h);
     void await_resume() const noexcept {}
@@ -123,8 +136,32 @@ routine_detail::WaitAwaiter WaitForSecondsRealtime(double seconds);
 routine_detail::WaitAwaiter NextFrame();
 routine_detail::WaitAwaiter WaitFrames(int64_t frames);
 routine_detail::WaitAwaiter WaitForEndOfFrame();
-routine_detail::WaitAwaiter WaitUntil(std::function<bool()> predicate);
-routine_detail::WaitAwaiter WaitWhile(std::function<bool()> predicate);
+namespace routine_detail {
+WaitAwaiter MakePredicateWait(WaitKind kind, std::function<bool()> predicate);
+
+// GCC 12 destroys the temporaries of a co_await expression a second time when a routine is
+// stopped while it waits there. A lambda written inside `co_await WaitUntil(...)` is such a
+// temporary, so it may only capture what is safe to destroy twice: pointers, references,
+// numbers. To wait on something that owns (a shared_ptr, a string), name the predicate first.
+template <typename F>
+constexpr bool kSafePredicate =
+    std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>;
+}  // namespace routine_detail
+
+template <typename F>
+routine_detail::WaitAwaiter WaitUntil(F&& predicate) {
+    static_assert(routine_detail::kSafePredicate<F>,
+                  "WaitUntil: capture only pointers or references, or pass a named predicate (see Routine.h)");
+    return routine_detail::MakePredicateWait(routine_detail::WaitKind::Until,
+                                             std::function<bool()>(std::forward<F>(predicate)));
+}
+template <typename F>
+routine_detail::WaitAwaiter WaitWhile(F&& predicate) {
+    static_assert(routine_detail::kSafePredicate<F>,
+                  "WaitWhile: capture only pointers or references, or pass a named predicate (see Routine.h)");
+    return routine_detail::MakePredicateWait(routine_detail::WaitKind::While,
+                                             std::function<bool()>(std::forward<F>(predicate)));
+}
 routine_detail::WaitAwaiter operator co_await(RoutineHandle other);
 
 }  // namespace sh

@@ -32,7 +32,8 @@ Routine BootGame::Boot() {
     AdsAnalyticsService::Instance().DesignEvent("FTUE:AfterLoading");
     if (!load) co_return;
     load->allowSceneActivation = true;
-    co_await WaitUntil([load] { return load->isDone(); });
+    AsyncOperation* op = load.get();  // `load` keeps it alive for the routine's lifetime
+    co_await WaitUntil([op] { return op->isDone(); });
 }
 
 void Heartbeat::OnEnable() {

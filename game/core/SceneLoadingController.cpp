@@ -24,12 +24,15 @@ void SceneLoadingController::LoadScene(const std::string& sceneName) {
 Routine SceneLoadingController::Reload(std::string sceneName) {
     m_isAlreadyLoading = true;
     auto transit = SceneManager::LoadSceneAsync("Empty");
-    co_await WaitUntil([transit] { return !transit || transit->isDone(); });
+    // The operations stay owned by the locals above; the waits only look at them.
+    AsyncOperation* transitOp = transit.get();
+    co_await WaitUntil([transitOp] { return !transitOp || transitOp->isDone(); });
     // Nothing of the old level holds its assets any more.
     Resources::UnloadUnusedAssets();
     co_await NextFrame();
     auto load = SceneManager::LoadSceneAsync(sceneName);
-    co_await WaitUntil([load] { return !load || load->isDone(); });
+    AsyncOperation* loadOp = load.get();
+    co_await WaitUntil([loadOp] { return !loadOp || loadOp->isDone(); });
     m_isAlreadyLoading = false;
     world().Destroy(gameObject());
 }

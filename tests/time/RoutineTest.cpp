@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <string>
 #include <vector>
 
@@ -251,6 +253,34 @@ TEST_F(RoutineTest, DestroyingTheRunnerDestroysFrames) {
         local.Start(1, Outer(&destroyed, &reachedEnd));
     }
     EXPECT_EQ(destroyed, 2);
+}
+
+// Stopping a routine while it waits on a predicate releases what the routine owns exactly once.
+Routine WaitOnPointer(std::shared_ptr<int> p) {
+    int* value = p.get();
+    co_await WaitUntil([value] { return *value > 100; });
+}
+
+Routine WaitOnNamedPredicate(std::shared_ptr<int> p) {
+    auto pred = [p] { return *p < 100; };
+    co_await WaitWhile(pred);
+}
+
+TEST(RoutineStop, StoppingWhileWaitingOnAPredicateReleasesOwnedStateOnce) {
+    for (auto make : {&WaitOnPointer, &WaitOnNamedPredicate}) {
+        Clock clock;
+        RoutineRunner runner(clock);
+        auto shared = std::make_shared<int>(0);
+        runner.Start(1, make(shared));
+        for (int i = 0; i < 3; ++i) {
+            clock.Advance(1.0 / 60);
+            runner.Tick();
+        }
+        EXPECT_EQ(runner.Count(), 1u);
+        EXPECT_GT(shared.use_count(), 1);
+        runner.StopAll(1);
+        EXPECT_EQ(shared.use_count(), 1);
+    }
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <unistd.h>
+#include <filesystem>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -39,8 +39,8 @@ BENCHMARK(BM_FormatNumber);
 
 // A start screen in its own world, saving into a scratch directory.
 struct StartScreen {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("sinkhole_meta_bench_" + std::to_string(::getpid()));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("sinkhole_meta_bench_" + std::to_string(::getpid()));
     World world;
     WorldScope scope{world};
     App app{world};

@@ -10,7 +10,9 @@
 
 namespace sh::game {
 
-bool IsBonusLevelIndex(int i) { return i == 3 || (i > 4 && i % 4 == 0); }
+bool IsBonusLevelIndex(int i) {
+    return i == 3 || (i > 4 && i % 4 == 0);
+}
 
 TimelineSpan DynamicTimelineSpan(int level) {
     if (level < 0) level = 0;
@@ -43,11 +45,14 @@ void TimelineLevelCircle::SetLevel(int level, bool isCurrentLevel) {
     if (notCurrentLevelBackground) notCurrentLevelBackground->SetActive(!isCurrentLevel);
 }
 
-void Timeline::Hide() { motion::DOScale(transform(), 0.0f, 0.5f).SetEase(Ease::InBack); }
+void Timeline::Hide() {
+    motion::DOScale(transform(), 0.0f, 0.5f).SetEase(Ease::InBack);
+}
 
 void DynamicTimeline::SetLevel(int level) {
     if (!levelCirclesParent || !circleTemplate) {
-        Log::Warning("DynamicTimeline ", gameObject()->name(), ": no circle parent or template; nothing laid out");
+        Log::Warning("DynamicTimeline ", gameObject()->name(),
+                     ": no circle parent or template; nothing laid out");
         return;
     }
     // Children go at the end of the frame; hide them now so the new row shows alone.

@@ -31,9 +31,13 @@ int64_t SaturatingAdd(int64_t a, int64_t b) {
 
 }  // namespace
 
-void CurrencyManager::Awake() { LoadBalance(); }
+void CurrencyManager::Awake() {
+    LoadBalance();
+}
 
-void CurrencyManager::Start() { UpdateCurrency(0, false, false, true); }
+void CurrencyManager::Start() {
+    UpdateCurrency(0, false, false, true);
+}
 
 void CurrencyManager::LoadBalance() {
     if (loaded_) return;
@@ -54,16 +58,20 @@ void CurrencyManager::LoadBalance() {
 void CurrencyManager::OnDestroy() {
     // Icons still in the air when the scene goes would take their coins with them.
     if (inFlight_ > 0) {
-        Log::Info("CurrencyManager: crediting ", inFlight_, " still in flight under \"", KEY_CURRENCY_OWNED, "\"");
+        Log::Info("CurrencyManager: crediting ", inFlight_, " still in flight under \"", KEY_CURRENCY_OWNED,
+                  "\"");
         _currencyOwned = SaturatingAdd(_currencyOwned, inFlight_);
         inFlight_ = 0;
         SaveBalance();
     }
 }
 
-void CurrencyManager::SaveBalance() { SaveManager::SaveString(KEY_CURRENCY_OWNED, std::to_string(_currencyOwned)); }
+void CurrencyManager::SaveBalance() {
+    SaveManager::SaveString(KEY_CURRENCY_OWNED, std::to_string(_currencyOwned));
+}
 
-void CurrencyManager::UpdateCurrency(int64_t value, bool addToMainEarnings, bool addToLevelEarnings, bool isInit) {
+void CurrencyManager::UpdateCurrency(int64_t value, bool addToMainEarnings, bool addToLevelEarnings,
+                                     bool isInit) {
     LoadBalance();
     if (addToMainEarnings) {
         _currencyOwned = SaturatingAdd(_currencyOwned, value);
@@ -126,7 +134,8 @@ void CurrencyManager::SpawnCoins2D(Vec3 position, int64_t value) {
     std::vector<int64_t> shares = FlightShares(value, _max2DObjectCount);
     if (shares.empty()) return;
     if (!_currency2DTemplate) {
-        Log::Warning("CurrencyManager \"", KEY_CURRENCY_OWNED, "\": no icon template; crediting ", value, " at once");
+        Log::Warning("CurrencyManager \"", KEY_CURRENCY_OWNED, "\": no icon template; crediting ", value,
+                     " at once");
         UpdateCurrency(value, true, true, false);
         return;
     }
@@ -140,9 +149,12 @@ void CurrencyManager::SpawnCoins2D(Vec3 position, int64_t value) {
         if (!mover) mover = icon->AddComponent<Move2DObjectToUI>();
         inFlight_ += share;
         Handle<GameObject> iconHandle = icon->handle();
-        mover->SetTarget(target, true, [self, iconHandle, share] {
-            if (CurrencyManager* m = self.Get()) m->Land(iconHandle.Get(), share);
-        }, true);
+        mover->SetTarget(
+            target, true,
+            [self, iconHandle, share] {
+                if (CurrencyManager* m = self.Get()) m->Land(iconHandle.Get(), share);
+            },
+            true);
     }
 }
 
@@ -150,8 +162,8 @@ void CurrencyManager::SpawnCoins3D(Vec3 position, int64_t value) {
     std::vector<int64_t> shares = FlightShares(value, _max3DObjectCount);
     if (shares.empty()) return;
     if (!_currency3DTemplate) {
-        Log::Warning("CurrencyManager \"", KEY_CURRENCY_OWNED, "\": no world icon template; crediting ", value,
-                     " at once");
+        Log::Warning("CurrencyManager \"", KEY_CURRENCY_OWNED, "\": no world icon template; crediting ",
+                     value, " at once");
         UpdateCurrency(value, true, true, false);
         return;
     }

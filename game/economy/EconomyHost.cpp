@@ -20,7 +20,9 @@ void EconomyHost::UpdateUpgradeVisuals() {
     for (UpgradePanel* panel : World::Current().FindObjectsOfType<UpgradePanel>(true)) panel->UpdateVisuals();
 }
 
-EconomyHost& EconomyHost::Current() { return g_current ? *g_current : g_default; }
+EconomyHost& EconomyHost::Current() {
+    return g_current ? *g_current : g_default;
+}
 
 EconomyHost* EconomyHost::Install(EconomyHost* host) {
     EconomyHost* previous = g_current;

@@ -53,9 +53,13 @@ void SetActive(GameObject* go, bool on) {
 
 }  // namespace
 
-void IncrementalUpgrade::Awake() { LoadLevel(); }
+void IncrementalUpgrade::Awake() {
+    LoadLevel();
+}
 
-void IncrementalUpgrade::Start() { InitUpgrade(); }
+void IncrementalUpgrade::Start() {
+    InitUpgrade();
+}
 
 void IncrementalUpgrade::OnDisable() {
     // The ad offer lives only while the button is shown.
@@ -66,14 +70,16 @@ void IncrementalUpgrade::OnDisable() {
 void IncrementalUpgrade::LoadLevel() {
     int saved = SaveManager::LoadInt(KEY_UPGRADE_LEVEL, 1);
     if (saved < 1) {
-        Log::Warning("IncrementalUpgrade ", upgradeName, ": saved level ", saved, " under \"", KEY_UPGRADE_LEVEL,
-                     "\" is below 1; using 1");
+        Log::Warning("IncrementalUpgrade ", upgradeName, ": saved level ", saved, " under \"",
+                     KEY_UPGRADE_LEVEL, "\" is below 1; using 1");
         saved = 1;
     }
     upgradeLevel = saved;
 }
 
-void IncrementalUpgrade::SaveLevel() const { SaveManager::SaveInt(KEY_UPGRADE_LEVEL, upgradeLevel); }
+void IncrementalUpgrade::SaveLevel() const {
+    SaveManager::SaveInt(KEY_UPGRADE_LEVEL, upgradeLevel);
+}
 
 void IncrementalUpgrade::InitUpgrade() {
     LoadLevel();
@@ -96,12 +102,24 @@ float IncrementalUpgrade::ValueAt(int index) const {
     return data.GetValue(std::clamp(index, 0, data.Count() - 1), Settings().slideLevels);
 }
 
-float IncrementalUpgrade::GetCost() const { return CostAt(upgradeLevel); }
-float IncrementalUpgrade::GetValue() const { return ValueAt(upgradeLevel - 1); }
-float IncrementalUpgrade::GetLevelValue(int level) const { return ValueAt(level); }
-float IncrementalUpgrade::GetMaxValue() const { return ValueAt(data.Count() - 1); }
-int IncrementalUpgrade::GetLevel() const { return std::clamp(upgradeLevel, 1, std::max(1, data.Count())); }
-int64_t IncrementalUpgrade::PriceInCoins() const { return std::llround(static_cast<double>(GetCost())); }
+float IncrementalUpgrade::GetCost() const {
+    return CostAt(upgradeLevel);
+}
+float IncrementalUpgrade::GetValue() const {
+    return ValueAt(upgradeLevel - 1);
+}
+float IncrementalUpgrade::GetLevelValue(int level) const {
+    return ValueAt(level);
+}
+float IncrementalUpgrade::GetMaxValue() const {
+    return ValueAt(data.Count() - 1);
+}
+int IncrementalUpgrade::GetLevel() const {
+    return std::clamp(upgradeLevel, 1, std::max(1, data.Count()));
+}
+int64_t IncrementalUpgrade::PriceInCoins() const {
+    return std::llround(static_cast<double>(GetCost()));
+}
 
 void IncrementalUpgrade::SetClickable(bool value) {
     clickable_ = value;
@@ -191,7 +209,8 @@ void IncrementalUpgrade::UpdateVisuals() {
                 upgradeCostText->SetText(freeText);
                 SetActive(rvLoadingOverlay, false);
             } else {
-                upgradeCostText->SetText(Cat({"<sprite=0>", CurrencyFormat::FormatNumber(static_cast<double>(PriceInCoins()))}));
+                upgradeCostText->SetText(
+                    Cat({"<sprite=0>", CurrencyFormat::FormatNumber(static_cast<double>(PriceInCoins()))}));
             }
         }
         if (upgradeValueText) upgradeValueText->SetText(GainText());
@@ -257,8 +276,8 @@ void IncrementalUpgrade::UpgradeClicked() {
             return;
         }
         if (coinWallet) coinWallet->UpdateCurrency(-price, true, false, false);
-        AdsAnalyticsService::Instance().ResourceEvent(ResourceFlow::Sink, "Coins", static_cast<float>(price), "Upgrade",
-                                                      upgradeName);
+        AdsAnalyticsService::Instance().ResourceEvent(ResourceFlow::Sink, "Coins", static_cast<float>(price),
+                                                      "Upgrade", upgradeName);
     }
     upgradeLevel += 1;
     isOnboarding = isFree = false;
@@ -303,6 +322,8 @@ void IncrementalUpgrade::StopOnboarding() {
     UpdateVisuals();
 }
 
-void IncrementalUpgrade::ShowShakeFeedback() { feedback::Wiggle(transform()); }
+void IncrementalUpgrade::ShowShakeFeedback() {
+    feedback::Wiggle(transform());
+}
 
 }  // namespace sh::game

@@ -10,7 +10,8 @@ void UpgradePanel::UpdateVisuals() {
 }
 
 float UpgradePanel::TimerSeconds() const {
-    return timerUpgrade ? timerUpgrade->GetValue() : DefaultUpgradeTable(UpgradeKind::Timer).GetValue(0, false);
+    return timerUpgrade ? timerUpgrade->GetValue()
+                        : DefaultUpgradeTable(UpgradeKind::Timer).GetValue(0, false);
 }
 
 float UpgradePanel::HoleStartSize() const {
@@ -18,7 +19,8 @@ float UpgradePanel::HoleStartSize() const {
 }
 
 float UpgradePanel::PowerModifier() const {
-    return powerUpgrade ? powerUpgrade->GetValue() : DefaultUpgradeTable(UpgradeKind::Power).GetValue(0, false);
+    return powerUpgrade ? powerUpgrade->GetValue()
+                        : DefaultUpgradeTable(UpgradeKind::Power).GetValue(0, false);
 }
 
 }  // namespace sh::game

@@ -18,7 +18,8 @@ float UpgradeSO::GetValue(int index, bool slideLevels) const {
     return slideLevels && e.slideLevelsValues != 0 ? e.slideLevelsValues : e.value;
 }
 
-UpgradeSO UpgradeSO::FromAids(int count, float baseCost, float baseValue, float costIncrement, float valueIncrement) {
+UpgradeSO UpgradeSO::FromAids(int count, float baseCost, float baseValue, float costIncrement,
+                              float valueIncrement) {
     UpgradeSO so;
     so.count = count;
     so.baseCost = baseCost;
@@ -28,7 +29,9 @@ UpgradeSO UpgradeSO::FromAids(int count, float baseCost, float baseValue, float 
     for (int i = 0; i < count; ++i) {
         UpgradeInfo e;
         // Prices grow by a factor a level, rounded to 5 coins (as the content tool writes them).
-        e.cost = i == 0 ? 0 : 5.0f * std::round(baseCost * std::pow(costIncrement, static_cast<float>(i - 1)) / 5.0f);
+        e.cost =
+            i == 0 ? 0
+                   : 5.0f * std::round(baseCost * std::pow(costIncrement, static_cast<float>(i - 1)) / 5.0f);
         e.value = baseValue + valueIncrement * static_cast<float>(i);
         so.upgradeInfo.push_back(e);
     }
@@ -37,18 +40,24 @@ UpgradeSO UpgradeSO::FromAids(int count, float baseCost, float baseValue, float 
 
 UpgradeSO DefaultUpgradeTable(UpgradeKind kind) {
     switch (kind) {
-        case UpgradeKind::Timer: return UpgradeSO::FromAids(25, 50, 30, 1.2f, 2);
-        case UpgradeKind::Size: return UpgradeSO::FromAids(30, 50, 0.12f, 1.2f, 0.006f);
-        case UpgradeKind::Power: return UpgradeSO::FromAids(30, 50, 0, 1.2f, 5);
+        case UpgradeKind::Timer:
+            return UpgradeSO::FromAids(25, 50, 30, 1.2f, 2);
+        case UpgradeKind::Size:
+            return UpgradeSO::FromAids(30, 50, 0.12f, 1.2f, 0.006f);
+        case UpgradeKind::Power:
+            return UpgradeSO::FromAids(30, 50, 0, 1.2f, 5);
     }
     return {};
 }
 
 std::string UpgradeTablePath(UpgradeKind kind) {
     switch (kind) {
-        case UpgradeKind::Timer: return "ui/upgrades_timer";
-        case UpgradeKind::Size: return "ui/upgrades_size";
-        case UpgradeKind::Power: return "ui/upgrades_power";
+        case UpgradeKind::Timer:
+            return "ui/upgrades_timer";
+        case UpgradeKind::Size:
+            return "ui/upgrades_size";
+        case UpgradeKind::Power:
+            return "ui/upgrades_power";
     }
     return {};
 }
@@ -86,7 +95,8 @@ bool ParseUpgradeSO(const std::string& text, std::string_view what, UpgradeSO& o
             return false;  // a hole in the table would shift every later level
         }
         so.upgradeInfo.push_back({ReadNumber(e, "cost", what, i), ReadNumber(e, "slideLevelsCost", what, i),
-                                  ReadNumber(e, "value", what, i), ReadNumber(e, "slideLevelsValues", what, i)});
+                                  ReadNumber(e, "value", what, i),
+                                  ReadNumber(e, "slideLevelsValues", what, i)});
     }
     auto aid = [&doc](const char* key) {
         auto it = doc.find(key);

@@ -33,7 +33,8 @@ struct UpgradeSO {
     // A table from the authoring aids (the fallback when content is missing): values rise
     // by valueIncrement a level, prices start at baseCost and grow by the factor
     // costIncrement a level.
-    static UpgradeSO FromAids(int count, float baseCost, float baseValue, float costIncrement, float valueIncrement);
+    static UpgradeSO FromAids(int count, float baseCost, float baseValue, float costIncrement,
+                              float valueIncrement);
 };
 
 enum class UpgradeKind { Timer, Size, Power };

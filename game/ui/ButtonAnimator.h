@@ -19,8 +19,11 @@ public:
     ButtonAnimator() = default;
     // Copies keep the settings; listeners stay with the original.
     ButtonAnimator(const ButtonAnimator& o)
-        : Behaviour(o), canBeClicked(o.canBeClicked), _buttonTransform(o._buttonTransform),
-          _originalScale(o._originalScale), _button(o._button) {}
+        : Behaviour(o),
+          canBeClicked(o.canBeClicked),
+          _buttonTransform(o._buttonTransform),
+          _originalScale(o._originalScale),
+          _button(o._button) {}
 
     void Awake() override;
     void OnCloned(const CloneMap& map) override;

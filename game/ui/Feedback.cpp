@@ -15,7 +15,8 @@ using namespace sh::motion;
 
 Sequence Pulse(Transform* t, float peak, float half) {
     Sequence s = Tweens::Main().NewSequence();
-    s.Append(DOScale(t, peak, half).SetEase(Ease::Linear)).Append(DOScale(t, 1.0f, half).SetEase(Ease::Linear));
+    s.Append(DOScale(t, peak, half).SetEase(Ease::Linear))
+        .Append(DOScale(t, 1.0f, half).SetEase(Ease::Linear));
     s.SetTarget(t);
     return s;
 }
@@ -48,19 +49,23 @@ Tween PopIn(Transform* t, float duration) {
     return DOScale(t, 1.0f, duration).SetEase(Ease::OutBack);
 }
 
-Tween PopOut(Transform* t, float duration) { return DOScale(t, 0.0f, duration).SetEase(Ease::InBack); }
+Tween PopOut(Transform* t, float duration) {
+    return DOScale(t, 0.0f, duration).SetEase(Ease::InBack);
+}
 
 Tween Punch(Transform* t, float strength, float duration) {
     return DOPunchScale(t, Vec3::One() * strength, duration, 8, 0.8f);
 }
 
-Tween CountUp(Text* text, int64_t from, int64_t to, float duration, std::function<std::string(int64_t)> format) {
+Tween CountUp(Text* text, int64_t from, int64_t to, float duration,
+              std::function<std::string(int64_t)> format) {
     std::weak_ptr<bool> alive = text->gameObject()->aliveToken();
     auto progress = std::make_shared<float>(0.0f);
     auto write = [text, alive, from, to, format](float p) {
         auto a = alive.lock();
         if (!a || !*a) return;
-        int64_t v = p >= 1.0f ? to : from + static_cast<int64_t>(std::llround(static_cast<double>(to - from) * p));
+        int64_t v =
+            p >= 1.0f ? to : from + static_cast<int64_t>(std::llround(static_cast<double>(to - from) * p));
         text->SetText(format(v));
     };
     write(0.0f);

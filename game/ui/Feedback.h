@@ -30,6 +30,7 @@ Tween Punch(Transform* t, float strength = 0.2f, float duration = 0.3f);
 
 // Counts a number shown by `format` from `from` to `to` over `duration`, writing each step
 // into `text`; the last step writes exactly `to`. The text is the tween's target.
-Tween CountUp(Text* text, int64_t from, int64_t to, float duration, std::function<std::string(int64_t)> format);
+Tween CountUp(Text* text, int64_t from, int64_t to, float duration,
+              std::function<std::string(int64_t)> format);
 
 }  // namespace sh::game::feedback

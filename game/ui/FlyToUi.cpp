@@ -26,9 +26,12 @@ void Move2DObjectToUI::Awake() {
     if (!_transform) _transform = gameObject()->GetComponent<RectTransform>();
 }
 
-void Move2DObjectToUI::OnDestroy() { flight_.Kill(); }
+void Move2DObjectToUI::OnDestroy() {
+    flight_.Kill();
+}
 
-void Move2DObjectToUI::SetTarget(Vec2 localPoint, bool canBurst, std::function<void()> callback, bool canRotate) {
+void Move2DObjectToUI::SetTarget(Vec2 localPoint, bool canBurst, std::function<void()> callback,
+                                 bool canRotate) {
     _target = localPoint;
     _callback = Once(std::move(callback));
     gameObject()->SetActive(true);
@@ -50,8 +53,8 @@ void Move2DObjectToUI::SetTarget(Vec2 localPoint, bool canBurst, std::function<v
         flight_.Append(motion::DOAnchorPos(_transform, burst, Random::Range(_burstSpeedMin, _burstSpeedMax))
                            .SetEase(Ease::OutBack));
     }
-    flight_.Append(
-        motion::DOAnchorPos(_transform, _target, Random::Range(_moveSpeedMin, _moveSpeedMax)).SetEase(Ease::Linear));
+    flight_.Append(motion::DOAnchorPos(_transform, _target, Random::Range(_moveSpeedMin, _moveSpeedMax))
+                       .SetEase(Ease::Linear));
     Handle<Move2DObjectToUI> self = handle<Move2DObjectToUI>();
     flight_.OnComplete([self] {
         if (Move2DObjectToUI* m = self.Get()) m->_callback();

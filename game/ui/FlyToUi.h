@@ -32,8 +32,11 @@ public:
 
     Move2DObjectToUI() = default;
     Move2DObjectToUI(const Move2DObjectToUI& o)
-        : Behaviour(o), _burstSpeedMin(o._burstSpeedMin), _burstSpeedMax(o._burstSpeedMax),
-          _moveSpeedMin(o._moveSpeedMin), _moveSpeedMax(o._moveSpeedMax) {}
+        : Behaviour(o),
+          _burstSpeedMin(o._burstSpeedMin),
+          _burstSpeedMax(o._burstSpeedMax),
+          _moveSpeedMin(o._moveSpeedMin),
+          _moveSpeedMax(o._moveSpeedMax) {}
 
     void Awake() override;
     void OnDestroy() override;
@@ -48,9 +51,9 @@ private:
 
 class Move3DObjectToUI : public Behaviour {
 public:
-    float _speed = 50;      // world units a second while homing
-    Vec2 _target{0, 0};     // screen pixels, origin top-left
-    Vec3 _targetPosition;   // the target's world point, recomputed each frame
+    float _speed = 50;     // world units a second while homing
+    Vec2 _target{0, 0};    // screen pixels, origin top-left
+    Vec3 _targetPosition;  // the target's world point, recomputed each frame
     std::function<void()> _callback;
     bool _moveTowardsTarget = false;
     Transform* _transform = nullptr;

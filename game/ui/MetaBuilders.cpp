@@ -11,6 +11,7 @@
 #include "game/core/LevelProgressBar.h"
 #include "game/core/LevelProgressTimeline.h"
 #include "game/economy/CurrencyManager.h"
+#include "game/economy/CurrencyRVPopup.h"
 #include "game/economy/IncrementalUpgrade.h"
 #include "game/economy/UpgradePanel.h"
 #include "game/economy/UpgradeSO.h"
@@ -28,7 +29,9 @@ constexpr Vec2 kTop{0.5f, 1.0f};
 constexpr const char* kUpgradeButtonLayer = "UpgradeButton";
 constexpr int kUpgradeButtonLayerIndex = 8;
 
-std::string Numbered(std::string prefix, int i) { return prefix.append(std::to_string(i)); }
+std::string Numbered(std::string prefix, int i) {
+    return prefix.append(std::to_string(i));
+}
 
 void SetLayerRecursively(GameObject* go, int layer) {
     go->SetLayer(layer);
@@ -59,9 +62,10 @@ GameObject* FlyingIcon(World& w, Transform* holder, const std::string& name, con
 
 // Built inactive so the save key is set before the wallet reads its balance.
 CurrencyManager* Counter(World& w, Transform* canvas, const std::string& name, const std::string& key,
-                         const std::string& icon, Vec2 anchor, Vec2 pos, GameObject* flyTemplate, Transform* flights,
-                         GameObject* flyTemplate3D) {
-    Image* back = UiPlainImage(w, canvas, name, Color(0.05f, 0.04f, 0.10f, 0.45f), pos, {290, 86}, 43, anchor);
+                         const std::string& icon, Vec2 anchor, Vec2 pos, GameObject* flyTemplate,
+                         Transform* flights, GameObject* flyTemplate3D) {
+    Image* back =
+        UiPlainImage(w, canvas, name, Color(0.05f, 0.04f, 0.10f, 0.45f), pos, {290, 86}, 43, anchor);
     back->raycastTarget = false;
     back->gameObject()->SetActive(false);
     Image* iconImage = UiIcon(w, back->transform(), "Icon", icon, {-118, 0}, 92);
@@ -88,8 +92,8 @@ CurrencyCounters BuildCurrencyCounters(World& world, Transform* canvas, GameObje
     GameObject* coin = FlyingIcon(world, holder, "Coin2D", "coin");
     GameObject* gem = FlyingIcon(world, holder, "Gem2D", "gem");
 
-    out.coins = Counter(world, canvas, "CoinCounter", "CoinsOwned", "coin", {0, 1}, {180, -80}, coin, out.flights,
-                        coin3DTemplate);
+    out.coins = Counter(world, canvas, "CoinCounter", "CoinsOwned", "coin", {0, 1}, {180, -80}, coin,
+                        out.flights, coin3DTemplate);
     out.gems = Counter(world, canvas, "GemCounter", "GemsOwned", "gem", {1, 1}, {-180, -80}, gem, out.flights,
                        nullptr);
     out.coinCounter = out.coins->gameObject();
@@ -110,8 +114,8 @@ struct UpgradeSpec {
     float x;
 };
 
-IncrementalUpgrade* UpgradeButton(World& w, Transform* parent, const UpgradeSpec& spec, CurrencyManager* coins,
-                                  UpgradePanel* panel) {
+IncrementalUpgrade* UpgradeButton(World& w, Transform* parent, const UpgradeSpec& spec,
+                                  CurrencyManager* coins, UpgradePanel* panel) {
     ButtonParts b = UiButton(w, parent, spec.object, ButtonSkin::Blue, {spec.x, 0}, {300, 330});
     GameObject* go = b.root;
     go->SetActive(false);  // wired before it wakes
@@ -184,11 +188,12 @@ UpgradePanelParts BuildUpgradePanel(World& world, Transform* canvas, CurrencyMan
     out.root = UiRect(world, canvas, "UpgradePanel", {0, 300}, {1000, 340}, {0.5f, 0.0f});
     out.panel = out.root->AddComponent<UpgradePanel>();
     const UpgradeSpec specs[] = {
-        {"Timer", "TimerUpgradeButton", "timer", "TIMER ", "TimerUpgradeLevel", "Upgrade_Timer", UpgradeKind::Timer,
-         -330},
-        {"Size", "SizeUpgradeButton", "size", "SIZE ", "SizeUpgradeLevel", "Upgrade_Size", UpgradeKind::Size, 0},
-        {"Power", "PowerUpgradeButton", "power", "POWER ", "PowerUpgradeLevel", "Upgrade_Power", UpgradeKind::Power,
-         330},
+        {"Timer", "TimerUpgradeButton", "timer", "TIMER ", "TimerUpgradeLevel", "Upgrade_Timer",
+         UpgradeKind::Timer, -330},
+        {"Size", "SizeUpgradeButton", "size", "SIZE ", "SizeUpgradeLevel", "Upgrade_Size", UpgradeKind::Size,
+         0},
+        {"Power", "PowerUpgradeButton", "power", "POWER ", "PowerUpgradeLevel", "Upgrade_Power",
+         UpgradeKind::Power, 330},
     };
     out.timer = UpgradeButton(world, out.root->transform(), specs[0], coins, out.panel);
     out.size = UpgradeButton(world, out.root->transform(), specs[1], coins, out.panel);
@@ -229,7 +234,8 @@ Slider* MakeSlider(World& w, Transform* parent, const std::string& name, Vec2 po
 
 }  // namespace
 
-LevelTimelineParts BuildLevelTimeline(World& world, Transform* canvas, TimelineLayout layout, const std::string& name) {
+LevelTimelineParts BuildLevelTimeline(World& world, Transform* canvas, TimelineLayout layout,
+                                      const std::string& name) {
     LevelTimelineParts out;
     out.root = UiRect(world, canvas, name, {0, -230}, {960, 250}, kTop);
     Transform* root = out.root->transform();
@@ -258,13 +264,15 @@ LevelTimelineParts BuildLevelTimeline(World& world, Transform* canvas, TimelineL
     back->raycastTarget = false;
     auto* bar = barGo->AddComponent<WeaponCollectionProgressBar>();
     bar->holder = barGo->transform();
-    bar->attackPowerSlider = MakeSlider(world, barGo->transform(), "PowerSlider", {0, 0}, {708, 38},
-                                        Color(1.0f, 0.72f, 0.18f));
-    bar->bestAttackPowerSlider = MakeSlider(world, barGo->transform(), "BestSlider", {0, 0}, {708, 38}, Color(0, 0, 0, 0));
+    bar->attackPowerSlider =
+        MakeSlider(world, barGo->transform(), "PowerSlider", {0, 0}, {708, 38}, Color(1.0f, 0.72f, 0.18f));
+    bar->bestAttackPowerSlider =
+        MakeSlider(world, barGo->transform(), "BestSlider", {0, 0}, {708, 38}, Color(0, 0, 0, 0));
     Image* marker = UiIcon(world, bar->bestAttackPowerSlider->transform(), "Marker", "star", {0, 0}, 52);
     bar->bestAttackPowerSlider->handleRect = marker->gameObject()->GetComponent<RectTransform>();
     bar->bestAttackPowerSlider->gameObject()->SetActive(false);
-    bar->attackPowerCurrentValue = UiLabel(world, barGo->transform(), "PowerValue", "", 40, {440, 0}, {200, 56});
+    bar->attackPowerCurrentValue =
+        UiLabel(world, barGo->transform(), "PowerValue", "", 40, {440, 0}, {200, 56});
     bar->bestAttackPowerValue = UiLabel(world, barGo->transform(), "BestValue", "", 30, {300, 46}, {220, 40});
     bar->levelAttemptLabel = UiLabel(world, root, "AttemptLabel", "", 34, {-60, -92}, {500, 44});
     bar->powerIconTag = UiArt::InlineIndex("power") >= 0 ? UiArt::Tag("power") : bar->powerIconTag;
@@ -272,7 +280,8 @@ LevelTimelineParts BuildLevelTimeline(World& world, Transform* canvas, TimelineL
     out.progressBar = bar;
 
     // Star marks along the bar (the star rating shows them).
-    auto* stars = UiRect(world, barGo->transform(), "Stars", {0, 0}, {708, 38})->AddComponent<ProgressBarStars>();
+    auto* stars =
+        UiRect(world, barGo->transform(), "Stars", {0, 0}, {708, 38})->AddComponent<ProgressBarStars>();
     stars->_starParent = stars->gameObject()->GetComponent<RectTransform>();
     for (int i = 0; i < 3; ++i) {
         Image* star = UiIcon(world, stars->transform(), Numbered("Star_", i + 1), "star",
@@ -285,15 +294,15 @@ LevelTimelineParts BuildLevelTimeline(World& world, Transform* canvas, TimelineL
     // The weapon the level unlocks, at the end of the row.
     GameObject* unlockGo = UiRect(world, root, "UnlockWeapon", {400, 40}, {130, 130});
     auto* unlock = unlockGo->AddComponent<UnlockWeaponSprites>();
-    Image* ring = UiPlainImage(world, unlockGo->transform(), "Background", Color(1, 1, 1, 0.9f), {0, 0}, {130, 130},
-                               65);
+    Image* ring = UiPlainImage(world, unlockGo->transform(), "Background", Color(1, 1, 1, 0.9f), {0, 0},
+                               {130, 130}, 65);
     ring->raycastTarget = false;
     ring->gameObject()->SetActive(false);
     unlock->background = ring->gameObject();
     unlock->useBackground = true;
     for (int i = 1; i <= 13; ++i) {
-        Image* img = UiPlainImage(world, unlockGo->transform(), Numbered("Weapon_", i), Color::White(), {0, 0},
-                                  {110, 110});
+        Image* img = UiPlainImage(world, unlockGo->transform(), Numbered("Weapon_", i), Color::White(),
+                                  {0, 0}, {110, 110});
         img->preserveAspect = true;
         img->raycastTarget = false;
         img->gameObject()->SetActive(false);
@@ -307,26 +316,70 @@ LevelTimelineParts BuildLevelTimeline(World& world, Transform* canvas, TimelineL
     return out;
 }
 
+CurrencyRVPopup* BuildGemsOfferPopup(World& world, Transform* canvas, CurrencyManager* gems) {
+    GameObject* panel = UiRect(world, canvas, "GemsOfferPanel", {0, 0}, {0, 0});
+    panel->GetComponent<RectTransform>()->Stretch();
+    panel->SetActive(false);
+    auto* popup = panel->AddComponent<CurrencyRVPopup>();
+    Image* dim = UiPlainImage(world, panel->transform(), "Dim", style::kDim, {0, 0}, {0, 0});
+    dim->gameObject()->GetComponent<RectTransform>()->Stretch();  // takes the presses behind the popup
+
+    Image* body = UiPanel(world, panel->transform(), "Popup", {0, 80}, {820, 700}, ButtonSkin::Panel);
+    Text* title = UiLabel(world, body->transform(), "Title", "NOT ENOUGH GEMS", 64, {0, 250}, {760, 90});
+    title->color = style::kGem;
+    UiIcon(world, body->transform(), "Icon", "gem", {0, 80}, 200);
+    Text* amount = UiLabel(world, body->transform(), "Amount", "", 72, {0, -70}, {600, 110});
+
+    ButtonParts claim =
+        UiButton(world, body->transform(), "ClaimButton", ButtonSkin::Purple, {0, -230}, {520, 150});
+    UiIcon(world, claim.root->transform(), "Video", "video", {-170, 8}, 90);
+    UiLabel(world, claim.root->transform(), "Label", "FREE GEMS", 56, {50, 8}, {360, 90});
+    ButtonParts close = UiCloseButton(world, body->transform(), "CloseButton", {370, 310}, 110);
+    close.root->SetActive(false);
+    Handle<CurrencyRVPopup> h = popup->handle<CurrencyRVPopup>();
+    claim.animator->_onClickEvents.AddListener([h] {
+        if (CurrencyRVPopup* p = h.Get()) p->ClaimClicked();
+    });
+    close.animator->_onClickEvents.AddListener([h] {
+        if (CurrencyRVPopup* p = h.Get()) p->CloseClicked();
+    });
+
+    GameObject* blocker = UiRect(world, panel->transform(), "TouchBlocker", {0, 0}, {0, 0});
+    blocker->GetComponent<RectTransform>()->Stretch();
+    blocker->AddComponent<Image>()->color = Color(0, 0, 0, 0);
+    blocker->SetActive(false);
+
+    popup->_RVPanel = panel;
+    popup->_RVPopup = body->transform();
+    popup->_RVPopupText = amount;
+    popup->_touchBlocker = blocker;
+    popup->_closeButton = close.root;
+    popup->gemWallet = gems;
+    return popup;
+}
+
 HudParts BuildHud(World& world, Transform* canvas, HudCallbacks callbacks) {
     HudParts out;
     out.root = UiRect(world, canvas, "HUD", {0, 0}, {0, 0});
     out.root->GetComponent<RectTransform>()->Stretch();
     Transform* hud = out.root->transform();
 
-    Image* timer = UiPlainImage(world, hud, "Timer", Color(0.05f, 0.04f, 0.10f, 0.6f), {0, -440}, {320, 116}, 40,
-                                kTop);
+    Image* timer =
+        UiPlainImage(world, hud, "Timer", Color(0.05f, 0.04f, 0.10f, 0.6f), {0, -440}, {320, 116}, 40, kTop);
     timer->raycastTarget = false;
     out.timerRoot = timer->gameObject();
     out.timerPulse = timer->transform();
     UiIcon(world, timer->transform(), "TimerIcon", "timer", {-112, 8}, 84);
     out.timerText = UiLabel(world, timer->transform(), "TimerText", "0:30", 66, {34, 10}, {220, 84});
-    Image* fill = UiPlainImage(world, timer->transform(), "TimerFill", Color(0, 1, 0), {0, -42}, {280, 14}, 7);
+    Image* fill =
+        UiPlainImage(world, timer->transform(), "TimerFill", Color(0, 1, 0), {0, -42}, {280, 14}, 7);
     fill->type = Image::Type::Filled;
     fill->fillMethod = Image::FillMethod::Horizontal;
     fill->raycastTarget = false;
     out.timerFill = fill;
 
-    out.restartButton = UiButton(world, hud, "RestartButton", ButtonSkin::Grey, {100, -440}, {124, 124}, {0, 1});
+    out.restartButton =
+        UiButton(world, hud, "RestartButton", ButtonSkin::Grey, {100, -440}, {124, 124}, {0, 1});
     UiIcon(world, out.restartButton.root->transform(), "Icon", "restart", {0, 6}, 84);
     out.restartButton.animator->_onClickEvents.AddListener([cb = callbacks.onRestart] {
         if (cb) cb();

@@ -64,8 +64,14 @@ struct LevelTimelineParts {
     UnlockWeaponSprites* unlockWeaponSprites = nullptr;
     ProgressBarStars* stars = nullptr;
 };
-LevelTimelineParts BuildLevelTimeline(World& world, Transform* canvas, TimelineLayout layout = TimelineLayout::Dynamic,
+LevelTimelineParts BuildLevelTimeline(World& world, Transform* canvas,
+                                      TimelineLayout layout = TimelineLayout::Dynamic,
                                       const std::string& name = "Timeline");
+
+// "Canvas/GemsOfferPanel" (hidden): "TouchBlocker", "Popup" with "Title", "Amount",
+// "ClaimButton" and "CloseButton". Open it with EnableRVPopup("Skins" or "Weapons").
+class CurrencyRVPopup;
+CurrencyRVPopup* BuildGemsOfferPopup(World& world, Transform* canvas, CurrencyManager* gems);
 
 // "Canvas/HUD": "Timer" ("TimerIcon", "TimerText", "TimerFill"), "RestartButton" (hidden
 // until play starts), "ZoomButton", "BonusLevelText".

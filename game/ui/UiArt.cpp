@@ -96,7 +96,9 @@ bool UiArt::Load(Renderer* renderer) {
     return st.loaded;
 }
 
-bool UiArt::IsLoaded() { return State().loaded; }
+bool UiArt::IsLoaded() {
+    return State().loaded;
+}
 
 SpriteRef UiArt::Get(std::string_view name) {
     auto& m = State().sprites;

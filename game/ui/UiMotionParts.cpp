@@ -26,8 +26,12 @@ void PopOnEnable::OnEnable() {
     s.SetTarget(t);
 }
 
-void PopOnEnable::OnDisable() { motion::DOKill(transform()); }
+void PopOnEnable::OnDisable() {
+    motion::DOKill(transform());
+}
 
-void KeepOnTop::Start() { transform()->SetAsLastSibling(); }
+void KeepOnTop::Start() {
+    transform()->SetAsLastSibling();
+}
 
 }  // namespace sh::game

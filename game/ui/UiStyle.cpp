@@ -14,24 +14,36 @@ namespace {
 
 const char* SkinName(ButtonSkin skin) {
     switch (skin) {
-        case ButtonSkin::Green: return "button_green";
-        case ButtonSkin::Purple: return "button_purple";
-        case ButtonSkin::Yellow: return "button_yellow";
-        case ButtonSkin::Blue: return "button_blue";
-        case ButtonSkin::Grey: return "button_grey";
-        case ButtonSkin::Panel: return "panel";
+        case ButtonSkin::Green:
+            return "button_green";
+        case ButtonSkin::Purple:
+            return "button_purple";
+        case ButtonSkin::Yellow:
+            return "button_yellow";
+        case ButtonSkin::Blue:
+            return "button_blue";
+        case ButtonSkin::Grey:
+            return "button_grey";
+        case ButtonSkin::Panel:
+            return "panel";
     }
     return "panel";
 }
 
 Color SkinColor(ButtonSkin skin) {
     switch (skin) {
-        case ButtonSkin::Green: return style::kPositive;
-        case ButtonSkin::Purple: return style::kAd;
-        case ButtonSkin::Yellow: return style::kCoin;
-        case ButtonSkin::Blue: return style::kNeutral;
-        case ButtonSkin::Grey: return style::kClose;
-        case ButtonSkin::Panel: return style::kPanel;
+        case ButtonSkin::Green:
+            return style::kPositive;
+        case ButtonSkin::Purple:
+            return style::kAd;
+        case ButtonSkin::Yellow:
+            return style::kCoin;
+        case ButtonSkin::Blue:
+            return style::kNeutral;
+        case ButtonSkin::Grey:
+            return style::kClose;
+        case ButtonSkin::Panel:
+            return style::kPanel;
     }
     return style::kPanel;
 }
@@ -66,8 +78,8 @@ Image* UiPlainImage(World& w, Transform* parent, const std::string& name, Color 
     return image;
 }
 
-Image* UiIcon(World& w, Transform* parent, const std::string& name, const std::string& icon, Vec2 pos, float size,
-              Vec2 anchor) {
+Image* UiIcon(World& w, Transform* parent, const std::string& name, const std::string& icon, Vec2 pos,
+              float size, Vec2 anchor) {
     Image* image = UiPlainImage(w, parent, name, Color::White(), pos, {size, size}, 0, anchor);
     image->raycastTarget = false;
     image->preserveAspect = true;
@@ -98,8 +110,8 @@ Image* UiPanel(World& w, Transform* parent, const std::string& name, Vec2 pos, V
     return image;
 }
 
-ButtonParts UiButton(World& w, Transform* parent, const std::string& name, ButtonSkin skin, Vec2 pos, Vec2 size,
-                     Vec2 anchor) {
+ButtonParts UiButton(World& w, Transform* parent, const std::string& name, ButtonSkin skin, Vec2 pos,
+                     Vec2 size, Vec2 anchor) {
     ButtonParts parts;
     parts.face = UiPanel(w, parent, name, pos, size, skin, anchor);
     parts.root = parts.face->gameObject();
@@ -108,7 +120,8 @@ ButtonParts UiButton(World& w, Transform* parent, const std::string& name, Butto
     return parts;
 }
 
-ButtonParts UiCloseButton(World& w, Transform* parent, const std::string& name, Vec2 pos, float size, Vec2 anchor) {
+ButtonParts UiCloseButton(World& w, Transform* parent, const std::string& name, Vec2 pos, float size,
+                          Vec2 anchor) {
     ButtonParts parts;
     parts.face = UiIcon(w, parent, name, "close", pos, size, anchor);
     parts.face->raycastTarget = true;

@@ -51,8 +51,8 @@ GameObject* UiRect(World& w, Transform* parent, const std::string& name, Vec2 po
 Image* UiPlainImage(World& w, Transform* parent, const std::string& name, Color color, Vec2 pos, Vec2 size,
                     float cornerRadius = 0, Vec2 anchor = {0.5f, 0.5f});
 // An icon from the art ("coin", "gem", ...); a tinted rounded square when the art is absent.
-Image* UiIcon(World& w, Transform* parent, const std::string& name, const std::string& icon, Vec2 pos, float size,
-              Vec2 anchor = {0.5f, 0.5f});
+Image* UiIcon(World& w, Transform* parent, const std::string& name, const std::string& icon, Vec2 pos,
+              float size, Vec2 anchor = {0.5f, 0.5f});
 // A bold label with the dark outline.
 Text* UiLabel(World& w, Transform* parent, const std::string& name, const std::string& text, float fontSize,
               Vec2 pos, Vec2 size, Vec2 anchor = {0.5f, 0.5f});
@@ -60,8 +60,8 @@ Text* UiLabel(World& w, Transform* parent, const std::string& name, const std::s
 Image* UiPanel(World& w, Transform* parent, const std::string& name, Vec2 pos, Vec2 size, ButtonSkin skin,
                Vec2 anchor = {0.5f, 0.5f});
 // A pressable button with the press bounce.
-ButtonParts UiButton(World& w, Transform* parent, const std::string& name, ButtonSkin skin, Vec2 pos, Vec2 size,
-                     Vec2 anchor = {0.5f, 0.5f});
+ButtonParts UiButton(World& w, Transform* parent, const std::string& name, ButtonSkin skin, Vec2 pos,
+                     Vec2 size, Vec2 anchor = {0.5f, 0.5f});
 // The light grey round close button with a cross.
 ButtonParts UiCloseButton(World& w, Transform* parent, const std::string& name, Vec2 pos, float size = 110,
                           Vec2 anchor = {0.5f, 0.5f});

@@ -28,9 +28,13 @@ float Utils::ClampAngle(float value, float min, float max) {
     return value;
 }
 
-bool Utils::IsInRange(float a, float b, float range) { return std::fabs(a - b) <= range; }
+bool Utils::IsInRange(float a, float b, float range) {
+    return std::fabs(a - b) <= range;
+}
 
-bool Utils::HasPercentChance(float percent, Rng& rng) { return percent >= rng.Range(1.0f, 101.0f); }
+bool Utils::HasPercentChance(float percent, Rng& rng) {
+    return percent >= rng.Range(1.0f, 101.0f);
+}
 
 Vec3 Utils::AddNoiseOnAngle(float min, float max, Rng& rng) {
     const float a1 = rng.Range(min, max) * kDeg2Rad;
@@ -38,7 +42,8 @@ Vec3 Utils::AddNoiseOnAngle(float min, float max, Rng& rng) {
     return {std::sin(a1), 0, std::sin(a2)};
 }
 
-std::string Utils::ReplaceFirstOccurance(std::string text, std::string_view search, std::string_view replace) {
+std::string Utils::ReplaceFirstOccurance(std::string text, std::string_view search,
+                                         std::string_view replace) {
     if (search.empty()) return text;
     const size_t at = text.find(search);
     if (at != std::string::npos) text.replace(at, search.size(), replace);
@@ -48,7 +53,8 @@ std::string Utils::ReplaceFirstOccurance(std::string text, std::string_view sear
 void Utils::ChangeLayerRecursively(GameObject* object, int layer) {
     if (!object) return;
     object->SetLayer(layer);
-    for (Transform* child : object->transform()->children()) ChangeLayerRecursively(child->gameObject(), layer);
+    for (Transform* child : object->transform()->children())
+        ChangeLayerRecursively(child->gameObject(), layer);
 }
 
 void Utils::ChangeTimeScale(World& world, float target, float duration, float delay) {
@@ -59,11 +65,12 @@ void Utils::ChangeTimeScale(World& world, float target, float duration, float de
         clock->SetTimeScale(scale);
         clock->SetFixedStep(0.02 * scale);
     };
-    timeScaleTween = Tweens::Main()
-                         .To([clock] { return static_cast<float>(clock->TimeScale()); }, apply, target, duration)
-                         .SetEase(Ease::Linear)
-                         .SetDelay(delay)
-                         .SetUpdate(true);
+    timeScaleTween =
+        Tweens::Main()
+            .To([clock] { return static_cast<float>(clock->TimeScale()); }, apply, target, duration)
+            .SetEase(Ease::Linear)
+            .SetDelay(delay)
+            .SetUpdate(true);
 }
 
 Vec3 Extn::ViewportToCanvasPosition(const Canvas& canvas, Vec2 v) {

@@ -35,7 +35,8 @@ struct Utils {
     // (sin a1, 0, sin a2) for two random angles in [min, max] degrees.
     static Vec3 AddNoiseOnAngle(float min, float max, Rng& rng = Random::Shared());
     // Replaces the first occurrence only; an absent or empty `search` leaves the text as is.
-    static std::string ReplaceFirstOccurance(std::string text, std::string_view search, std::string_view replace);
+    static std::string ReplaceFirstOccurance(std::string text, std::string_view search,
+                                             std::string_view replace);
     // Every object of the tree, inactive ones too.
     static void ChangeLayerRecursively(GameObject* object, int layer);
     // Ramps the world's time scale to `target` over `duration` s after `delay` s of real
@@ -47,7 +48,8 @@ struct Utils {
     template <typename T>
     static void ShuffleArray(std::vector<T>& items, Rng& rng = Random::Shared()) {
         const int n = static_cast<int>(items.size());
-        for (int i = 0; i < n; ++i) std::swap(items[static_cast<size_t>(i)], items[static_cast<size_t>(rng.Range(0, n))]);
+        for (int i = 0; i < n; ++i)
+            std::swap(items[static_cast<size_t>(i)], items[static_cast<size_t>(rng.Range(0, n))]);
     }
 };
 

@@ -10,6 +10,7 @@
 #include "game/core/LevelProgressBar.h"
 #include "game/core/LevelProgressTimeline.h"
 #include "game/economy/CurrencyManager.h"
+#include "game/economy/CurrencyRVPopup.h"
 #include "game/economy/IncrementalUpgrade.h"
 #include "game/economy/UpgradePanel.h"
 #include "game/ui/MetaBuilders.h"
@@ -85,10 +86,11 @@ TEST_F(BuildersTest, StartScreenBuildsWithStableNamesAndWorks) {
     HudParts hud = BuildHud(world, canvas(), {[&] { ++restarts; }, {}});
     Frames(2);
 
-    for (const char* path : {"Canvas/CoinCounter", "Canvas/GemCounter", "Canvas/UpgradePanel/TimerUpgradeButton",
-                             "Canvas/UpgradePanel/SizeUpgradeButton", "Canvas/UpgradePanel/PowerUpgradeButton",
-                             "Canvas/UpgradePanel/TimerUpgradeButton/Price", "Canvas/Timeline/PowerBar",
-                             "Canvas/HUD/Timer/TimerText", "Canvas/HUD/ZoomButton"})
+    for (const char* path :
+         {"Canvas/CoinCounter", "Canvas/GemCounter", "Canvas/UpgradePanel/TimerUpgradeButton",
+          "Canvas/UpgradePanel/SizeUpgradeButton", "Canvas/UpgradePanel/PowerUpgradeButton",
+          "Canvas/UpgradePanel/TimerUpgradeButton/Price", "Canvas/Timeline/PowerBar",
+          "Canvas/HUD/Timer/TimerText", "Canvas/HUD/ZoomButton"})
         EXPECT_NE(world.Find(path), nullptr) << path;
 
     EXPECT_EQ(counters.coins->GetTotalCurrencyOwned(), 500);
@@ -102,7 +104,8 @@ TEST_F(BuildersTest, StartScreenBuildsWithStableNamesAndWorks) {
     const int layer = Layers::NameToLayer("UpgradeButton");
     ASSERT_GE(layer, 0);
     ASSERT_FALSE(pressHits.empty());
-    EXPECT_TRUE(std::any_of(pressHits.begin(), pressHits.end(), [&](const UiRaycastHit& h) { return h.layer == layer; }));
+    EXPECT_TRUE(std::any_of(pressHits.begin(), pressHits.end(),
+                            [&](const UiRaycastHit& h) { return h.layer == layer; }));
     EXPECT_EQ(upgrades.timer->GetLevel(), 2);
     EXPECT_EQ(counters.coins->GetTotalCurrencyOwned(), 450);
     EXPECT_EQ(SaveManager::LoadInt("TimerUpgradeLevel", 0), 2);
@@ -114,7 +117,8 @@ TEST_F(BuildersTest, StartScreenBuildsWithStableNamesAndWorks) {
     Seconds(1.5);
     EXPECT_EQ(counters.gems->GetTotalCurrencyOwned(), 10);
     EXPECT_EQ(SaveManager::LoadString("GemsOwned", ""), "10");
-    EXPECT_EQ(counters.flights->GetSiblingIndex(), canvas()->childCount() - 1) << "flights cross over the panels";
+    EXPECT_EQ(counters.flights->GetSiblingIndex(), canvas()->childCount() - 1)
+        << "flights cross over the panels";
 
     timeline.timeline->SetLevel(5);
     Frames(1);
@@ -141,6 +145,38 @@ TEST_F(BuildersTest, UnaffordableUpgradeOffersTheAdThroughTheGateway) {
     host.PayAd();
     EXPECT_EQ(power->GetLevel(), 2);
     EXPECT_TRUE(upgrades.panel->rvUpgradeUsed);
+}
+
+TEST_F(BuildersTest, GemsOfferPaysOnlyThroughTheGateway) {
+    CurrencyCounters money = BuildCurrencyCounters(world, canvas());
+    CurrencyRVPopup* offer = BuildGemsOfferPopup(world, canvas(), money.gems);
+    Frames(1);
+    offer->EnableRVPopup("Skins");
+    Frames(1);
+    ASSERT_EQ(service.suggested.size(), 1u);
+    EXPECT_EQ(service.suggested[0], "NotEnoughGemsPopup_Skins");
+    EXPECT_EQ(offer->_RVPopupText->text(), "<size=90>+1</size> <sprite=1>");
+    EXPECT_TRUE(offer->_RVPanel->activeSelf());
+    EXPECT_FALSE(offer->_closeButton->activeSelf());
+    Seconds(2.1);  // iap_close_button_delay
+    EXPECT_TRUE(offer->_closeButton->activeSelf());
+
+    TapOn("Canvas/GemsOfferPanel/Popup/ClaimButton");
+    ASSERT_EQ(host.shownPlacements.size(), 1u);
+    EXPECT_EQ(host.shownPlacements[0], "NotEnoughGemsPopup");
+    Seconds(1.0);
+    EXPECT_EQ(money.gems->GetTotalCurrencyOwned(), 0) << "no payout, no gems";
+    host.PayAd();
+    EXPECT_TRUE(offer->_touchBlocker->activeSelf());
+    Seconds(1.5);
+    EXPECT_EQ(money.gems->GetTotalCurrencyOwned(), 1);
+    EXPECT_FALSE(offer->_touchBlocker->activeSelf());
+    EXPECT_TRUE(offer->_RVPanel->activeSelf()) << "the popup stays open";
+
+    TapOn("Canvas/GemsOfferPanel/Popup/CloseButton");
+    Seconds(0.3);
+    EXPECT_FALSE(offer->_RVPanel->activeSelf());
+    EXPECT_FLOAT_EQ(offer->_closeButton->transform()->localScale().x, 0);
 }
 
 }  // namespace

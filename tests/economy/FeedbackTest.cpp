@@ -51,7 +51,8 @@ TEST_F(FeedbackTest, TwoDimensionalFlightLandsOnceOnItsTarget) {
     GameObject* icon = Element("Coin", canvas(), {10, 10}, {40, 40});
     auto* mover = icon->AddComponent<Move2DObjectToUI>();
     int landed = 0;
-    mover->SetTarget({300, -200}, true, [&] { ++landed; }, true);
+    mover->SetTarget(
+        {300, -200}, true, [&] { ++landed; }, true);
     Seconds(0.4);
     EXPECT_EQ(landed, 0);
     Seconds(1.0);
@@ -67,7 +68,8 @@ TEST_F(FeedbackTest, DestroyedIconNeverCallsBack) {
     GameObject* icon = Element("Coin", canvas());
     auto* mover = icon->AddComponent<Move2DObjectToUI>();
     int landed = 0;
-    mover->SetTarget({300, 0}, false, [&] { ++landed; }, false);
+    mover->SetTarget(
+        {300, 0}, false, [&] { ++landed; }, false);
     Frames(2);
     world.Destroy(icon);
     Seconds(1.0);

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <functional>
-#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -40,7 +40,8 @@ public:
     void DesignEvent(std::string_view, float) override {}
     void ResourceEvent(ResourceFlow flow, std::string_view currency, float amount, std::string_view itemType,
                        std::string_view itemId) override {
-        resources.push_back({flow, std::string(currency), amount, std::string(itemType), std::string(itemId)});
+        resources.push_back(
+            {flow, std::string(currency), amount, std::string(itemType), std::string(itemId)});
     }
     void LevelStarted(int) override {}
     void LevelCompleted() override {}
@@ -144,7 +145,8 @@ protected:
         for (int i = 0; i < n; ++i) app.Frame(1.0 / 60);
     }
     void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
-    GameObject* Element(const std::string& name, Transform* parent, Vec2 pos = {0, 0}, Vec2 size = {100, 100}) {
+    GameObject* Element(const std::string& name, Transform* parent, Vec2 pos = {0, 0},
+                        Vec2 size = {100, 100}) {
         GameObject* go = world.Create(name, parent);
         auto* rt = go->AddComponent<RectTransform>();
         rt->anchoredPosition = pos;

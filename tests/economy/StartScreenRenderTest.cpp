@@ -79,8 +79,8 @@ private:
         }
         if (update.dirty.Empty()) return false;
         const std::vector<uint8_t> region = atlas.CopyRegion(update.dirty);
-        renderer_->UpdateTexture(atlasTexture_, update.dirty.x, update.dirty.y, update.dirty.w, update.dirty.h,
-                                 region.data());
+        renderer_->UpdateTexture(atlasTexture_, update.dirty.x, update.dirty.y, update.dirty.w,
+                                 update.dirty.h, region.data());
         return true;
     }
 
@@ -96,7 +96,8 @@ template <typename Test>
 float Share(const std::vector<uint8_t>& rgba, Vec2 center, Vec2 half, Test test) {
     const float sx = kWidth / 1080.0f, sy = kHeight / 1920.0f;
     int x0 = static_cast<int>((center.x - half.x) * sx), x1 = static_cast<int>((center.x + half.x) * sx);
-    int y0 = kHeight - static_cast<int>((center.y + half.y) * sy), y1 = kHeight - static_cast<int>((center.y - half.y) * sy);
+    int y0 = kHeight - static_cast<int>((center.y + half.y) * sy),
+        y1 = kHeight - static_cast<int>((center.y - half.y) * sy);
     int hits = 0, all = 0;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x, ++all) hits += test(&rgba[(static_cast<size_t>(y) * kWidth + x) * 4]);

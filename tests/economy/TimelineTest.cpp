@@ -9,14 +9,17 @@ namespace {
 
 using testing::MetaTest;
 
-std::string Numbered(std::string prefix, int i) { return prefix.append(std::to_string(i)); }
+std::string Numbered(std::string prefix, int i) {
+    return prefix.append(std::to_string(i));
+}
 
 TEST(TimelineSpan, RunsFromAfterTheLastBonusToTheNext) {
     struct Case {
         int level, first, last;
     };
-    for (const Case& c : {Case{0, 0, 3}, Case{2, 0, 3}, Case{3, 0, 3}, Case{4, 4, 8}, Case{5, 4, 8}, Case{8, 4, 8},
-                          Case{9, 9, 12}, Case{12, 9, 12}, Case{13, 13, 16}, Case{101, 101, 104}}) {
+    for (const Case& c :
+         {Case{0, 0, 3}, Case{2, 0, 3}, Case{3, 0, 3}, Case{4, 4, 8}, Case{5, 4, 8}, Case{8, 4, 8},
+          Case{9, 9, 12}, Case{12, 9, 12}, Case{13, 13, 16}, Case{101, 101, 104}}) {
         TimelineSpan s = DynamicTimelineSpan(c.level);
         EXPECT_EQ(s.first, c.first) << c.level;
         EXPECT_EQ(s.last, c.last) << c.level;
@@ -71,7 +74,8 @@ TEST_F(TimelineTest, DynamicRowAroundBonusLevels) {
             Shown s = Read(circles[i]);
             EXPECT_EQ(s.label, c.labels[i]) << "level " << c.level << " circle " << i;
             EXPECT_EQ(s.bonus, c.labels[i].empty()) << "level " << c.level << " circle " << i;
-            EXPECT_EQ(s.current, static_cast<int>(i) == c.currentIndex) << "level " << c.level << " circle " << i;
+            EXPECT_EQ(s.current, static_cast<int>(i) == c.currentIndex)
+                << "level " << c.level << " circle " << i;
             EXPECT_EQ(circles[i]->notCurrentLevelBackground->activeSelf(), !s.current);
         }
     }

@@ -39,8 +39,9 @@ TEST(UpgradeTable, BadFilesAreRefusedWithALogLine) {
     EXPECT_FALSE(ParseUpgradeSO(R"({"upgradeInfo": [{"cost": 1}, 3]})", "t", out));
     EXPECT_EQ(log.Count(LogLevel::Error), 3);
 
-    ASSERT_TRUE(ParseUpgradeSO(R"({"count": "x", "upgradeInfo": [{"cost": "a", "value": 30}, {"cost": 50, "value": 32}]})",
-                               "t", out));
+    ASSERT_TRUE(ParseUpgradeSO(
+        R"({"count": "x", "upgradeInfo": [{"cost": "a", "value": 30}, {"cost": 50, "value": 32}]})", "t",
+        out));
     ASSERT_EQ(out.Count(), 2);
     EXPECT_EQ(out.upgradeInfo[0].cost, 0);
     EXPECT_EQ(out.upgradeInfo[1].value, 32);
@@ -59,8 +60,10 @@ TEST(UpgradeTable, ShippedTablesLoadAndClimb) {
             EXPECT_GE(so.GetCost(i, false), so.GetCost(i - 1, false)) << UpgradeTablePath(kind) << " " << i;
         }
     }
-    EXPECT_EQ(LoadUpgradeTable(UpgradeKind::Timer).GetValue(0, false), 30) << "the level timer starts at 30 s";
-    EXPECT_NEAR(LoadUpgradeTable(UpgradeKind::Size).GetValue(0, false), 0.12f, 1e-6) << "first hole size stage";
+    EXPECT_EQ(LoadUpgradeTable(UpgradeKind::Timer).GetValue(0, false), 30)
+        << "the level timer starts at 30 s";
+    EXPECT_NEAR(LoadUpgradeTable(UpgradeKind::Size).GetValue(0, false), 0.12f, 1e-6)
+        << "first hole size stage";
 }
 
 class UpgradeTest : public MetaTest {
@@ -103,7 +106,9 @@ protected:
         Frames(1);
         return u;
     }
-    void SetCoins(int64_t coins) { wallet->UpdateCurrency(coins - wallet->GetTotalCurrencyOwned(), true, false, true); }
+    void SetCoins(int64_t coins) {
+        wallet->UpdateCurrency(coins - wallet->GetTotalCurrencyOwned(), true, false, true);
+    }
     void Tap(IncrementalUpgrade* u) {
         u->gameObject()->GetComponent<Button>()->Click();
         Seconds(0.2);

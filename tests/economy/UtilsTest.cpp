@@ -11,9 +11,11 @@ TEST(UtilsTest, ClampAngleReadsAnglesNearZeroAsSigned) {
     struct Case {
         float v, min, max, expected;
     };
-    for (const Case& c : {Case{350, -30, 30, 350}, Case{40, -30, 30, 30}, Case{300, -30, 30, 330}, Case{10, -30, 30, 10},
-                          Case{180, 90, 200, 180}, Case{250, 90, 200, 200}, Case{0, 10, 20, 10}})
-        EXPECT_FLOAT_EQ(Utils::ClampAngle(c.v, c.min, c.max), c.expected) << c.v << " in " << c.min << ".." << c.max;
+    for (const Case& c :
+         {Case{350, -30, 30, 350}, Case{40, -30, 30, 30}, Case{300, -30, 30, 330}, Case{10, -30, 30, 10},
+          Case{180, 90, 200, 180}, Case{250, 90, 200, 200}, Case{0, 10, 20, 10}})
+        EXPECT_FLOAT_EQ(Utils::ClampAngle(c.v, c.min, c.max), c.expected)
+            << c.v << " in " << c.min << ".." << c.max;
 }
 
 TEST(UtilsTest, RemapAndRanges) {
@@ -25,7 +27,8 @@ TEST(UtilsTest, RemapAndRanges) {
     EXPECT_TRUE(LayerMaskExtensions::Includes(1u << 5, 5));
     EXPECT_TRUE(LayerMaskExtensions::Includes(1u << 5, 37)) << "layer mod 32";
     EXPECT_FALSE(LayerMaskExtensions::Includes(1u << 5, 6));
-    EXPECT_TRUE(LayerMaskExtensions::Includes(1u << 31, -1)) << "a negative layer wraps, never shifts by a negative";
+    EXPECT_TRUE(LayerMaskExtensions::Includes(1u << 31, -1))
+        << "a negative layer wraps, never shifts by a negative";
 }
 
 TEST(UtilsTest, ReplaceOnlyTheFirstOccurrence) {

@@ -135,8 +135,9 @@ TEST_F(WalletTest, SavedBalanceThatIsNotANumberFallsBack) {
         int64_t expected;
         bool warns;
     };
-    for (const Case& c : {Case{"123", 123, false}, Case{"-40", -40, false}, Case{"12abc", 75, true},
-                          Case{"", 75, true}, Case{"1.5", 75, true}, Case{"99999999999999999999", 75, true}}) {
+    for (const Case& c :
+         {Case{"123", 123, false}, Case{"-40", -40, false}, Case{"12abc", 75, true}, Case{"", 75, true},
+          Case{"1.5", 75, true}, Case{"99999999999999999999", 75, true}}) {
         save.Fresh();
         SaveManager::SaveString("GemsOwned", c.saved);
         LogCapture log;

@@ -6,8 +6,12 @@
 namespace uiart {
 
 namespace {
-float Dot2(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
-float Len(Vec2 a) { return std::sqrt(Dot2(a, a)); }
+float Dot2(Vec2 a, Vec2 b) {
+    return a.x * b.x + a.y * b.y;
+}
+float Len(Vec2 a) {
+    return std::sqrt(Dot2(a, a));
+}
 }  // namespace
 
 Shape Circle(Vec2 c, float r) {
@@ -42,7 +46,7 @@ Shape Polygon(std::vector<Vec2> v) {
             Vec2 e = v[j] - v[i], w = p - v[i];
             Vec2 b = w - e * std::clamp(Dot2(w, e) / std::max(Dot2(e, e), 1e-6f), 0.0f, 1.0f);
             d = std::min(d, Dot2(b, b));
-            bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+            bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
             if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
         }
         return s * std::sqrt(d);

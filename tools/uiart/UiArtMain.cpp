@@ -77,7 +77,8 @@ void Size(Cell c) {
         float a = (45.0f + 90.0f * static_cast<float>(i)) * sh::kDeg2Rad;
         Vec2 d{std::cos(a), std::sin(a)}, n{-d.y, d.x};
         Vec2 tip = C + d * 62, base = C + d * 44;
-        arrows = Union(arrows, Union(Polygon({tip, base + n * 15, base - n * 15}), Segment(C + d * 30, base, 10)));
+        arrows =
+            Union(arrows, Union(Polygon({tip, base + n * 15, base - n * 15}), Segment(C + d * 30, base, 10)));
     }
     c.Inked(arrows, Color(0.50f, 0.98f, 0.45f), Color(0.20f, 0.72f, 0.25f), 5);
     c.Inked(Circle(C, 28), Color(0.22f, 0.18f, 0.34f), Color(0.05f, 0.04f, 0.08f), 5);
@@ -126,7 +127,8 @@ void Key(Cell c) {
 
 void Hourglass(Cell c) {
     Color wood(0.70f, 0.45f, 0.25f);
-    c.Inked(Polygon({{36, 22}, {92, 22}, {68, 64}, {92, 106}, {36, 106}, {60, 64}}), Color(0.85f, 0.95f, 1.0f, 0.95f));
+    c.Inked(Polygon({{36, 22}, {92, 22}, {68, 64}, {92, 106}, {36, 106}, {60, 64}}),
+            Color(0.85f, 0.95f, 1.0f, 0.95f));
     c.Fill(Polygon({{46, 36}, {82, 36}, {64, 60}}), Color(1.0f, 0.78f, 0.30f));
     c.Fill(Polygon({{64, 74}, {86, 102}, {42, 102}}), Color(1.0f, 0.72f, 0.25f));
     c.Inked(RoundRect({64, 18}, {38, 7}, 4), wood, 5);
@@ -161,8 +163,8 @@ void Plus(Cell c) {
 }
 
 void Check(Cell c) {
-    c.Inked(Union(Segment({30, 66}, {54, 90}, 20), Segment({54, 90}, {100, 38}, 20)), Color(0.55f, 1.0f, 0.45f),
-            Color(0.22f, 0.75f, 0.25f));
+    c.Inked(Union(Segment({30, 66}, {54, 90}, 20), Segment({54, 90}, {100, 38}, 20)),
+            Color(0.55f, 1.0f, 0.45f), Color(0.22f, 0.75f, 0.25f));
 }
 
 struct Icon {
@@ -172,10 +174,10 @@ struct Icon {
 
 // Index = position in the sheet = the <sprite=N> number in texts.
 const Icon kIcons[] = {
-    {"coin", Coin},         {"gem", Gem},       {"timer", Timer}, {"size", Size},   {"power", Power},
-    {"play", Play},         {"close", Close},   {"star", StarIcon}, {"lock", Lock}, {"key", Key},
-    {"hourglass", Hourglass}, {"restart", Restart}, {"zoom", Zoom}, {"video", Video}, {"plus", Plus},
-    {"check", Check},
+    {"coin", Coin},   {"gem", Gem},     {"timer", Timer},         {"size", Size},
+    {"power", Power}, {"play", Play},   {"close", Close},         {"star", StarIcon},
+    {"lock", Lock},   {"key", Key},     {"hourglass", Hourglass}, {"restart", Restart},
+    {"zoom", Zoom},   {"video", Video}, {"plus", Plus},           {"check", Check},
 };
 
 // A button skin: drop shadow, the darker lower lip, the face and a top shine, nine-sliced.
@@ -198,10 +200,12 @@ void DrawSkin(Image& img, int x0, const Skin& s) {
     const float r = 34;
     Cell c{img, x0, 0};
     c.Fill(RoundRect({64, 72}, {58, 52}, r), Color(0, 0, 0, 0.28f), Color(0, 0, 0, 0.28f));
-    img.Fill(RoundRect({64, 70}, {60, 54}, r), x0, 0, kCell, kCell, Color(0, 0, 0, 0.0f), Color(0, 0, 0, 0.25f), 6);
+    img.Fill(RoundRect({64, 70}, {60, 54}, r), x0, 0, kCell, kCell, Color(0, 0, 0, 0.0f),
+             Color(0, 0, 0, 0.25f), 6);
     c.Fill(RoundRect({64, 66}, {56, 52}, r), s.lip);
     c.Fill(RoundRect({64, 58}, {56, 50}, r), s.top, s.bottom);
-    c.Fill(Intersect(RoundRect({64, 58}, {56, 50}, r), RoundRect({64, 30}, {46, 14}, 14)), Color(1, 1, 1, 0.30f));
+    c.Fill(Intersect(RoundRect({64, 58}, {56, 50}, r), RoundRect({64, 30}, {46, 14}, 14)),
+           Color(1, 1, 1, 0.30f));
 }
 
 bool WriteText(const std::string& path, const std::string& text) {
@@ -222,7 +226,8 @@ int main(int argc, char** argv) {
     const int columns = 8;
     const int rows = (iconCount + columns - 1) / columns;
     Image icons(columns * kCell, rows * kCell);
-    for (int i = 0; i < iconCount; ++i) kIcons[i].draw(Cell{icons, (i % columns) * kCell, (i / columns) * kCell});
+    for (int i = 0; i < iconCount; ++i)
+        kIcons[i].draw(Cell{icons, (i % columns) * kCell, (i / columns) * kCell});
 
     const int skinCount = static_cast<int>(std::size(kSkins));
     Image skins(skinCount * kCell, kCell);
@@ -234,7 +239,8 @@ int main(int argc, char** argv) {
     std::string json = "{\n \"sheets\": [\n  {\"file\": \"icons.png\", \"sprites\": [\n";
     for (int i = 0; i < iconCount; ++i) {
         char line[200];
-        std::snprintf(line, sizeof line, "   {\"name\": \"%s\", \"inline\": %d, \"x\": %d, \"y\": %d, \"w\": %d, \"h\": %d}%s\n",
+        std::snprintf(line, sizeof line,
+                      "   {\"name\": \"%s\", \"inline\": %d, \"x\": %d, \"y\": %d, \"w\": %d, \"h\": %d}%s\n",
                       kIcons[i].name, i, (i % columns) * kCell, (i / columns) * kCell, kCell, kCell,
                       i + 1 < iconCount ? "," : "");
         json += line;

@@ -15,6 +15,8 @@
 #include "engine/input/Input.h"
 #include "engine/input/Joystick.h"
 #include "engine/platform/App.h"
+#include "engine/platform/Haptics.h"
+#include "engine/platform/Platform.h"
 #include "engine/time/UtcClock.h"
 #include "app/Frontend.h"
 #include "app/TestAdScreen.h"
@@ -61,6 +63,17 @@ bool WriteFile(const std::string& path, const std::string& text) {
         return false;
     }
     return true;
+}
+
+const char* HapticName(HapticKind kind) {
+    switch (kind) {
+        case HapticKind::LightImpact: return "light";
+        case HapticKind::MediumImpact: return "medium";
+        case HapticKind::HeavyImpact: return "heavy";
+        case HapticKind::Success: return "success";
+        case HapticKind::Failure: return "failure";
+    }
+    return "unknown";
 }
 
 bool IsOffscreenDriver() {
@@ -159,6 +172,15 @@ int Run(const Options& options) {
     game::AdsAnalyticsService::SetInstance(&service);
 
     std::unique_ptr<AudioEngine> audio = AudioEngine::Create(!options.headless);
+
+    // Platform calls: the network switch, browser launches only with a window, and every
+    // haptic pulse in the journal.
+    Platform::SetForcedOffline(options.offline);
+    Platform::SetBrowserLaunchEnabled(!options.headless);
+    Haptics::SetTimeSource([&world] { return double(world.frameTime().time); });
+    Haptics::SetListener([&service](const HapticRecord& r) {
+        service.journal().Write(service::JournalRecord("call", "haptics", "play").Text("pattern", HapticName(r.kind)));
+    });
 
     game::GameContext& context = game::GameContext::Current();
     context = game::GameContext{};
@@ -305,6 +327,8 @@ int Run(const Options& options) {
     world.FlushDestroyed();
     SceneManager::Reset();
     context = game::GameContext{};
+    Haptics::SetListener(nullptr);
+    Haptics::SetTimeSource(nullptr);
     game::AdsAnalyticsService::SetInstance(nullptr);
     game::SaveManager::Close();
     (void)EscapeJson;

@@ -291,7 +291,9 @@ void ReadFaults(const json& object, LocalServiceConfig& config) {
 LocalServiceConfig Read(const json& root) {
     LocalServiceConfig config;
     Reader r(root, "service config");
-    r.WarnUnknown({"token", "ready", "remote_variables", "remote", "ads", "store", "privacy_region", "faults"});
+    // "region_tokens" is read by the game's region setter from the same file.
+    r.WarnUnknown({"token", "region_tokens", "ready", "remote_variables", "remote", "ads", "store", "privacy_region",
+                   "faults"});
     if (const json* token = r.Find("token")) {
         if (token->is_string()) {
             config.token = token->get<std::string>();

@@ -47,9 +47,10 @@ void Button::Click() {
 }
 
 void Toggle::SetIsOn(bool value, bool notify) {
+    // The graphic follows the state even when it does not change (a template's highlight).
+    if (graphic) graphic->gameObject()->SetActive(value);
     if (value == isOn_) return;
     isOn_ = value;
-    if (graphic) graphic->gameObject()->SetActive(isOn_);
     if (notify) onValueChanged.Invoke(isOn_);
 }
 

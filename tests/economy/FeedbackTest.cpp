@@ -1,8 +1,10 @@
 #include "MetaTestSupport.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "game/ui/ButtonAnimator.h"
 #include "game/ui/Feedback.h"
 #include "game/ui/FlyToUi.h"
+#include "game/ui/LoopingVisuals.h"
 
 namespace sh::game {
 namespace {
@@ -112,6 +114,46 @@ TEST_F(FeedbackTest, PopsEndWhereTheyShould) {
     feedback::PopOut(panel->transform());
     Seconds(0.3);
     EXPECT_NEAR(panel->transform()->localScale().x, 0, 1e-5);
+}
+
+TEST_F(FeedbackTest, FlipBookCyclesThenRests) {
+    GameObject* go = Element("Sparkle", canvas());
+    go->SetActive(false);
+    Image* image = go->AddComponent<Image>();
+    auto* anim = go->AddComponent<SpriteAnimator>();
+    std::vector<SpriteRef> frames;
+    for (int i = 0; i < 3; ++i) frames.push_back(std::make_shared<Sprite>());
+    anim->_sprites = frames;
+    anim->_speed = 10;  // 0.1 s a frame
+    anim->_delay = 0.5f;
+    go->SetActive(true);
+    EXPECT_EQ(image->sprite, frames[0]);
+    Seconds(0.15);
+    EXPECT_EQ(image->sprite, frames[1]);
+    Seconds(0.1);
+    EXPECT_EQ(image->sprite, frames[2]);
+    Seconds(0.4);
+    EXPECT_EQ(image->sprite, frames[2]) << "resting between cycles";
+    Seconds(0.2);
+    EXPECT_EQ(image->sprite, frames[0]);
+    go->SetActive(false);
+    Seconds(0.5);
+    EXPECT_EQ(image->sprite, frames[0]) << "stopped while disabled";
+}
+
+TEST_F(FeedbackTest, FigureEightAroundItsStart) {
+    GameObject* go = Element("Hand", canvas(), {100, 200});
+    auto* p = go->AddComponent<InfinityPattern>();
+    p->_speed = kPi;  // t = 1 s: x = 3 sin(pi/2) = 3, y = -sin(pi) = 0
+    Frames(1);
+    Seconds(1.0);
+    Vec2 at = go->GetComponent<RectTransform>()->anchoredPosition;
+    EXPECT_NEAR(at.x, 103, 0.2);
+    EXPECT_NEAR(at.y, 200, 0.2);
+    Seconds(0.5);  // t = 1.5 s: x = 3 sin(3pi/4), y = -sin(3pi/2) = +1
+    at = go->GetComponent<RectTransform>()->anchoredPosition;
+    EXPECT_NEAR(at.x, 100 + 3 * std::sin(0.75f * kPi), 0.2);
+    EXPECT_NEAR(at.y, 201, 0.2);
 }
 
 }  // namespace

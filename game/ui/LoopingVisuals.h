@@ -1,0 +1,50 @@
+#pragma once
+// Idle motion for interface and scene decorations: a sprite flip-book and a figure-eight
+// drift.
+
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/math/Math.h"
+#include "engine/ui/Sprite.h"
+
+namespace sh {
+class Image;
+}
+
+namespace sh::game {
+
+// While enabled, shows `_sprites` one after another at `_speed` frames a second, waits
+// `_delay` seconds, and starts again from the first frame.
+class SpriteAnimator : public Behaviour {
+public:
+    Image* _targetImage = nullptr;
+    std::vector<SpriteRef> _sprites;
+    float _speed = 12;
+    float _delay = 0;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    Routine Animate();
+    RoutineHandle _animationRoutine;
+};
+
+// Traces a figure eight around its start: start + right * (x sin(0.5 speed t)) - up * (y sin(speed t)),
+// t the game time since it started (with its scene). Interface elements move their anchored position.
+class InfinityPattern : public Behaviour {
+public:
+    float _speed = 5;
+    float _xScale = 3;
+    float _yScale = 1;
+
+    void Start() override;
+    void Update() override;
+
+private:
+    Vec3 _startPos;
+    float _startTime = 0;
+};
+
+}  // namespace sh::game

@@ -7,12 +7,11 @@
 #include "engine/core/World.h"
 #include "engine/motion/Motion.h"
 #include "engine/ui/Graphic.h"
+#include "game/core/LevelIndicesHelper.h"
 
 namespace sh::game {
 
-bool IsBonusLevelIndex(int i) {
-    return i == 3 || (i > 4 && i % 4 == 0);
-}
+bool IsBonusLevelIndex(int i) { return LevelIndicesHelper::IsBonusLevel(i); }
 
 TimelineSpan DynamicTimelineSpan(int level) {
     if (level < 0) level = 0;

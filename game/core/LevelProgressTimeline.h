@@ -19,7 +19,7 @@ namespace sh::game {
 class WeaponCollectionProgressBar;
 class UnlockWeaponSprites;
 
-// Level index 3 and every index above 4 divisible by 4 (the level sequence's rule).
+// Whether a level index is a bonus level (the level sequence's rule).
 bool IsBonusLevelIndex(int levelIndex);
 
 // The level indices a dynamic timeline shows for `level`: from the level after the last

@@ -22,6 +22,8 @@
 #include "game/core/LevelManager.h"
 #include "game/core/SceneLoadingController.h"
 #include "game/core/UpgradeSource.h"
+#include "game/economy/UpgradePanel.h"
+#include "game/core/LevelProgressTimeline.h"
 #include "game/hole/HoleGrowth.h"
 #include "game/hole/PlayerController.h"
 #include "game/qa/StateDump.h"
@@ -167,7 +169,8 @@ Routine GameManager::StartUp() {
     ApplyHoleGrowthScaling();
     canCollectWeapons = true;
     if (isBonusLevel) {
-        if (timelineRoot) timelineRoot->SetActive(false);
+        if (timeline) timeline->Hide();
+        else if (timelineRoot) timelineRoot->SetActive(false);
         if (bonusLevelText) bonusLevelText->SetText("LEVEL " + std::to_string(visualLevelNumber()));
     }
 
@@ -300,6 +303,16 @@ void GameManager::UpdateTimer() {
 
 void GameManager::AddTime(float seconds) {
     time += seconds;
+    timerDisplay.ShowTime(time, isFuelBased);
+}
+
+void GameManager::updateUpgradeVisuals() {
+    if (upgradePanelController) upgradePanelController->UpdateVisuals();
+}
+
+void GameManager::OnTimerUpgraded() {
+    if (started || isLevel0 || !timerUpgrade) return;
+    time = _totalTime = _tempTime = timerUpgrade->CurrentValue();
     timerDisplay.ShowTime(time, isFuelBased);
 }
 

@@ -23,6 +23,11 @@ class Text;
 namespace sh::game {
 
 class Weapon;
+class CurrencyManager;
+class Timeline;
+class WeaponCollectionProgressBar;
+class UnlockWeaponSprites;
+class UpgradePanel;
 class PlayerController;
 class CameraController;
 class LevelManager;
@@ -152,6 +157,12 @@ public:
     Text* endTitle = nullptr;
     Text* bonusLevelText = nullptr;
     GameObject* timelineRoot = nullptr;
+    CurrencyManager* coinManager = nullptr;
+    CurrencyManager* diamondManager = nullptr;
+    Timeline* timeline = nullptr;
+    WeaponCollectionProgressBar* progressBar = nullptr;
+    UnlockWeaponSprites* unlockWeaponSprites = nullptr;
+    UpgradePanel* upgradePanelController = nullptr;
 
     // Derived values.
     int visualLevelNumber() const;
@@ -186,6 +197,10 @@ public:
     void WeaponsOfEachType(int weaponLevel);
     // Extra seconds on the running timer (hourglass reward, timer perk).
     void AddTime(float seconds);
+    // Refreshes the three upgrade buttons (the balance changed).
+    void updateUpgradeVisuals();
+    // The timer upgrade gained a level on the start screen: the level timer follows it.
+    void OnTimerUpgraded();
 
     void Awake() override;
     void Start() override;

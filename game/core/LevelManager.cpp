@@ -12,6 +12,9 @@
 #include "game/core/GameManager.h"
 #include "game/core/LevelIndicesHelper.h"
 #include "game/core/LevelPlacer.h"
+#include "game/core/LevelProgressBar.h"
+#include "game/core/LevelProgressTimeline.h"
+#include "game/ui/UiArt.h"
 #include "game/hole/PlayerController.h"
 #include "game/services/SaveManager.h"
 #include "game/shootout/Weapon.h"
@@ -107,9 +110,21 @@ int LevelManager::GetIndexIncludingBonusForWeaponToUnlock(int weaponToUnlock) co
 }
 
 void LevelManager::SetUnlockableWeaponSprite() {
-    // The timeline that shows the sprite is wired later; the index rule already holds.
     const int k = GetWeaponUnlockIndex(level);
     if (k < 0) return;
+    GameManager* gm = GameManager::gm;
+    if (!gm || !gm->unlockWeaponSprites) return;
+    // The sprite set is the weapon icons of the default look (or the realistic one).
+    const bool realistic = Settings().WeaponSkinRealisticIsDefault;
+    const std::string set = std::string("SpriteSets/SpriteSet_Weapons_") + (realistic ? "Realistic" : "Default");
+    const auto type = static_cast<WeaponType>(k);
+    const std::string image = "ui/weapons/" + std::string(WeaponTypeName(type)) + (realistic ? "_realistic.png" : "_default.png");
+    SpriteRef sprite = UiArt::LoadImage(image, renderer);
+    if (!sprite) {
+        Log::Error("Could not load SpriteSet at path \"", set, "\".");
+        return;
+    }
+    gm->unlockWeaponSprites->Show(k + 1, sprite);
 }
 
 int LevelManager::GenerateRandomLevel() const {
@@ -152,6 +167,8 @@ void LevelManager::genLevel() {
         level = 0;
         if (gm) gm->isLevel0 = true;
     }
+    if (gm && gm->timeline) gm->timeline->SetLevel(level);
+    if (gm && gm->progressBar) gm->progressBar->SetAttempt(gm->LevelAttempts());
     const bool bonus = LevelIndicesHelper::IsBonusLevel(level);
     if (gm) gm->isBonusLevel = bonus;
     SaveManager::SaveInt(KEY_BONUSLEVEL, 0);
@@ -217,6 +234,11 @@ void LevelManager::FetchAllActiveWeapons() {
         const int pct = list.empty() ? 100 : list[std::clamp(levelIndex - 1, 0, static_cast<int>(list.size()) - 1)];
         gm->powerRequiredForThisLevel = RequiredPower(sum, pct);
     }
+    if (gm->progressBar) {
+        gm->progressBar->SetAttackPowerSliderValues(0, static_cast<float>(gm->powerRequiredForThisLevel), 0);
+        // Best power of earlier attempts comes with the runner; none is kept yet.
+        gm->progressBar->DisableBestAttackPowerSlider();
+    }
 }
 
 Routine LevelManager::StartRoutine() {
@@ -230,6 +252,10 @@ Routine LevelManager::StartRoutine() {
             totalWeapons = weapons;
             gm->maxLevelPower = sum;
             gm->powerRequiredForThisLevel = sum;
+            if (gm->progressBar) {
+                gm->progressBar->SetAttackPowerSliderValues(0, static_cast<float>(sum), 0);
+                gm->progressBar->DisableBestAttackPowerSlider();
+            }
         }
     } else {
         FetchAllActiveWeapons();

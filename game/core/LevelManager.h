@@ -15,6 +15,10 @@
 #include "game/content/LevelLayout.h"
 #include "game/content/WeaponUnlockList.h"
 
+namespace sh {
+class Renderer;
+}
+
 namespace sh::game {
 
 class Weapon;
@@ -47,6 +51,8 @@ public:
     std::string loadedPath;
     // Builds the placed layout's scene objects; without one nothing is placed.
     LevelBuilder* builder = nullptr;
+    // For the unlock sprite's texture; null headless.
+    Renderer* renderer = nullptr;
 
     // sum x percent / 100, to the nearest int with halves to even.
     static int RequiredPower(int totalPower, int percent);

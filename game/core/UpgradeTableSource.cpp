@@ -6,15 +6,16 @@
 
 namespace sh::game {
 
-float UpgradeTableSource::ValueAtLevel(int level) const {
+float UpgradeTableSource::ValueAtLevel(int index) const {
     if (table_.Count() == 0) return 0;
-    return table_.GetValue(std::clamp(level, 1, table_.Count()) - 1, slide_);
+    return table_.GetValue(std::clamp(index, 0, table_.Count() - 1), slide_);
 }
 
 void UpgradeTableSource::SetLevel(int level) { level_ = std::clamp(level, 1, std::max(1, table_.Count())); }
 
 int IncrementalUpgradeSource::CurrentLevel() const { return upgrade_ ? upgrade_->GetLevel() : 1; }
-float IncrementalUpgradeSource::ValueAtLevel(int level) const { return upgrade_ ? upgrade_->GetLevelValue(level) : 0; }
+float IncrementalUpgradeSource::ValueAtLevel(int index) const { return upgrade_ ? upgrade_->GetLevelValue(index) : 0; }
+float IncrementalUpgradeSource::CurrentValue() const { return upgrade_ ? upgrade_->GetValue() : 0; }
 void IncrementalUpgradeSource::SetLevel(int level) {
     if (upgrade_) upgrade_->SetValue(level);
 }

@@ -15,7 +15,7 @@ public:
     explicit UpgradeTableSource(UpgradeSO table, int level = 1, bool slideLevels = false)
         : table_(std::move(table)), level_(level), slide_(slideLevels) {}
     int CurrentLevel() const override { return level_; }
-    float ValueAtLevel(int level) const override;
+    float ValueAtLevel(int index) const override;
     void SetLevel(int level) override;
     int MaxLevel() const override { return table_.Count(); }
 
@@ -29,7 +29,8 @@ class IncrementalUpgradeSource : public UpgradeSource {
 public:
     explicit IncrementalUpgradeSource(IncrementalUpgrade* upgrade) : upgrade_(upgrade) {}
     int CurrentLevel() const override;
-    float ValueAtLevel(int level) const override;
+    float ValueAtLevel(int index) const override;
+    float CurrentValue() const override;
     void SetLevel(int level) override;
     int MaxLevel() const override;
 

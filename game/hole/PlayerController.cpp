@@ -19,6 +19,7 @@
 #include "game/core/CameraController.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
+#include "game/core/LevelProgressBar.h"
 #include "game/core/UpgradeSource.h"
 #include "game/hole/HoleGrowth.h"
 #include "game/hole/HoleRange.h"
@@ -366,10 +367,21 @@ void PlayerController::AddScore(float amount, Weapon* weapon) {
     if (k >= 0 && k < static_cast<int>(gm->weaponWiseDamage.size())) gm->weaponWiseDamage[k] += p;
     _playerPower += p;
     totalPower += p;
-    // Without the star system the target is the required power.
-    if (!gm->targetPowerReached && !gm->isBonusLevel && totalPower >= gm->powerRequiredForThisLevel &&
-        gm->powerRequiredForThisLevel > 0)
-        gm->targetPowerReached = true;
+    WeaponCollectionProgressBar* bar = gm->progressBar;
+    const bool stars = ABTest::instance && ABTest::instance->is_star_system_active;
+    if (stars || !gm->isBonusLevel) {
+        if (bar) bar->SetAttackPowerSliderValue(totalPower);
+        // The star rating is not in the game yet, so the target is always the required power.
+        if (!gm->targetPowerReached && gm->powerRequiredForThisLevel > 0 &&
+            totalPower >= static_cast<float>(gm->powerRequiredForThisLevel)) {
+            gm->targetPowerReached = true;
+            if (bar) {
+                bar->PlayTargetPowerReachedAnimation();
+                bar->SetTargetPowerReachedText();
+            }
+        }
+    }
+    if (bar) bar->SetAttackPowerLabelValue(totalPower);
     SizeCheck();
 }
 

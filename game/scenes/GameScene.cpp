@@ -23,6 +23,12 @@
 #include "game/content/WeaponModels.h"
 #include "game/core/AutoplayBot.h"
 #include "game/core/CameraController.h"
+#include "game/core/GameEconomyHost.h"
+#include "game/core/LevelProgressTimeline.h"
+#include "game/economy/IncrementalUpgrade.h"
+#include "game/economy/UpgradePanel.h"
+#include "game/ui/MetaBuilders.h"
+#include "game/ui/UiArt.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/LevelPlacer.h"
@@ -142,6 +148,7 @@ LevelManager* BuildLevel(World& world, GameSceneResources& res) {
     auto* lm = world.Create("LevelManager")->AddComponent<LevelManager>();
     res.placer = std::make_unique<LevelPlacer>(world, res.catalogue, &res.weaponData, res.withMeshes);
     lm->builder = res.placer.get();
+    lm->renderer = GameContext::Current().renderer;
     lm->groundMaterials = res.tables.groundMaterials;
     lm->eolSectionData = res.tables.eolSectionData;
     for (int v = 0; v < kProgressionVariantCount; ++v)
@@ -174,7 +181,6 @@ PlayerController* BuildHole(World& world, GameManager& gm, GameSceneResources& r
     texts->transform()->SetLocalPosition({0, 1.2f, 0});
     pc->powerTextParent = texts->transform();
     pc->skins.push_back(SkinData{"Default", Color{0.35f, 0.8f, 1.0f, 1.0f}, nullptr});
-    pc->sizeUpgrade = gm.sizeUpgrade;
     gm.pc = pc;
     return pc;
 }
@@ -223,40 +229,57 @@ void BuildPool(World& world, GameManager& gm, GameSceneResources& res) {
     pool->Register("PowerText", text, 8);
 }
 
-void BuildHud(World& world, Transform* canvas, GameManager& gm) {
-    GameObject* hud = UiElement(world, canvas, "HUD", {0.5f, 0.5f}, {1080, 1920}, {});
-    hud->GetComponent<RectTransform>()->Stretch();
-    Image* timer = UiImage(world, hud->transform(), "Timer", Color{0.1f, 0.1f, 0.15f, 0.7f}, {0.5f, 1.0f},
-                           {320, 110}, {0, -120});
-    timer->raycastTarget = false;
-    Image* fill = UiImage(world, timer->transform(), "TimerFill", TimerColors::green, {0.5f, 0.0f}, {300, 14},
-                          {0, 14}, 7);
-    fill->type = Image::Type::Filled;
-    fill->fillMethod = Image::FillMethod::Horizontal;
-    fill->raycastTarget = false;
-    Text* text = UiText(world, timer->transform(), "TimerText", "0:30", 64, {0.5f, 0.5f}, {300, 90}, {0, 8});
-    gm.timerDisplay.timerText = text;
-    gm.timerDisplay.fillImage = fill;
-    gm.timerDisplay.pulseTarget = timer->transform();
-    gm.timerDisplay.root = timer->gameObject();
+void WireHud(World& world, Transform* canvas, GameManager& gm) {
+    HudParts hud = BuildHud(world, canvas,
+                            {[] {
+                                 if (GameManager::gm) GameManager::gm->RestartGameClicked();
+                             },
+                             [] {
+                                 if (GameManager::gm && GameManager::gm->cam) GameManager::gm->cam->ZoomOutButton();
+                             }});
+    gm.timerDisplay.timerText = hud.timerText;
+    gm.timerDisplay.fillImage = hud.timerFill;
+    gm.timerDisplay.pulseTarget = hud.timerPulse;
+    gm.timerDisplay.root = hud.timerRoot;
+    gm.restartButton = hud.restartButton.root;
+    gm.zoomButton = hud.zoomButton.root;
+    gm.bonusLevelText = hud.bonusLevelText;
+}
 
-    Button* restart = UiButton(world, hud->transform(), "RestartButton", "R", Color::Hex(0xE0E0E8), {1.0f, 1.0f},
-                               {120, 120}, {-100, -120});
-    restart->onClick.AddListener([] {
-        if (GameManager::gm) GameManager::gm->RestartGameClicked();
-    });
-    restart->gameObject()->SetActive(false);
-    gm.restartButton = restart->gameObject();
-
-    Button* zoom = UiButton(world, hud->transform(), "ZoomButton", "+/-", Color::Hex(0xE0E0E8), {1.0f, 0.0f},
-                            {120, 120}, {-100, 240});
-    zoom->onClick.AddListener([] {
-        if (GameManager::gm && GameManager::gm->cam) GameManager::gm->cam->ZoomOutButton();
-    });
-    gm.zoomButton = zoom->gameObject();
-
-    Text* bonus = UiText(world, hud->transform(), "BonusLevelText", "", 56, {0.5f, 1.0f}, {600, 80}, {0, -220});
-    gm.bonusLevelText = bonus;
+// The wallets, the three upgrade buttons and the level timeline; the upgrades feed the timer,
+// the hole's size and the weapons' power.
+void BuildStartScreen(World& world, Transform* canvas, GameManager& gm, GameSceneResources& res) {
+    CurrencyCounters money = BuildCurrencyCounters(world, canvas);
+    gm.coinManager = money.coins;
+    gm.diamondManager = money.gems;
+    UpgradePanelParts up = BuildUpgradePanel(world, canvas, money.coins);
+    gm.upgradePanel = up.root;
+    gm.upgradePanelController = up.panel;
+    if (up.timer && up.size && up.power) {
+        res.timer = std::make_unique<IncrementalUpgradeSource>(up.timer);
+        res.size = std::make_unique<IncrementalUpgradeSource>(up.size);
+        res.power = std::make_unique<IncrementalUpgradeSource>(up.power);
+        gm.timerUpgrade = res.timer.get();
+        gm.sizeUpgrade = res.size.get();
+        gm.powerUpgrade = res.power.get();
+        up.timer->upgradeCallback.AddListener([] {
+            if (GameManager::gm) GameManager::gm->OnTimerUpgraded();
+        });
+        up.size->upgradeCallback.AddListener([] {
+            if (GameManager::gm && GameManager::gm->pc) GameManager::gm->pc->UpgradeScale();
+        });
+        up.power->upgradeCallback.AddListener([] {
+            GameManager* gm = GameManager::gm;
+            if (!gm || !gm->pc) return;
+            if (gm->powerUpgrade) gm->pc->powerPercentModifier = gm->powerUpgrade->CurrentValue();
+            gm->pc->PowerUpgrade();
+        });
+    }
+    LevelTimelineParts tl = BuildLevelTimeline(world, canvas);
+    gm.timelineRoot = tl.root;
+    gm.timeline = tl.timeline;
+    gm.progressBar = tl.progressBar;
+    gm.unlockWeaponSprites = tl.unlockWeaponSprites;
 }
 
 void BuildStartPanel(World& world, Transform* canvas, GameManager& gm) {
@@ -287,12 +310,14 @@ void BuildSizeUpBanner(World& world, Transform* canvas, PlayerController& pc) {
     pc.sizeUpText = banner;
 }
 
-void BuildCanvases(World& world, GameManager& gm, PlayerController& pc) {
+void BuildCanvases(World& world, GameManager& gm, PlayerController& pc, GameSceneResources& res) {
+    if (!UiArt::IsLoaded()) UiArt::Load(GameContext::Current().renderer);
     GameObject* root = world.Create("Canvas");
     root->SetLayer(Layers::UI);
     root->AddComponent<Canvas>();
     root->AddComponent<RectTransform>();
-    BuildHud(world, root->transform(), gm);
+    BuildStartScreen(world, root->transform(), gm, res);
+    WireHud(world, root->transform(), gm);
     BuildStartPanel(world, root->transform(), gm);
     BuildSizeUpBanner(world, root->transform(), pc);
     BuildEndPanel(world, root->transform(), gm);
@@ -312,6 +337,7 @@ void BuildGameScene(World& world) {
     // and the camera read where it stands.
     GameSceneResources* res = BuildResources(world);
     BuildPhysics(world);
+    world.Create("EconomyHost")->AddComponent<GameEconomyHostInstaller>();
     GameManager* gm = BuildGameController(world, *res);
     BuildUpgrades(*gm, *res);
     BuildWeaponTemplates(world, *res);
@@ -321,7 +347,8 @@ void BuildGameScene(World& world) {
     BuildCamera(world, *pc);
     BuildLight(world);
     BuildPool(world, *gm, *res);
-    BuildCanvases(world, *gm, *pc);
+    BuildCanvases(world, *gm, *pc, *res);
+    pc->sizeUpgrade = gm->sizeUpgrade;
     if (GameContext::Current().autoplay) {
         auto* bot = world.Create("AutoplayBot")->AddComponent<AutoplayBot>();
         bot->catalogue = res->catalogue;

@@ -12,6 +12,7 @@
 #include "engine/input/Joystick.h"
 #include "engine/time/UtcClock.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/Graphic.h"
 #include "game/core/AutoplayBot.h"
 #include "game/core/CameraController.h"
@@ -122,19 +123,13 @@ TEST(Gameplay, PressOnAnUpgradeButtonDoesNotStartPlay) {
     Content c;
     GameHarness h(Options(c));
     WaitForStart(h);
-    // An upgrade-layer button over the lower part of the screen.
-    World& w = h.world();
-    GameObject* canvas = w.Find("Canvas");
-    GameObject* button = w.Create("UpgradeTest", canvas->transform());
-    button->SetLayer(GameManager::kUpgradeButtonLayer);
-    auto* rect = button->AddComponent<RectTransform>();
-    rect->SetAnchor({0.5f, 0.2f});
-    rect->SetSize({600, 300});
-    button->AddComponent<Image>();
-    h.Tap(0.5f, 0.8f);
+    Vec2 p;
+    ASSERT_TRUE(UiSystem::NormalisedCenterOf(h.world().Find("Canvas/UpgradePanel/SizeUpgradeButton"), p));
+    h.Tap(p.x, p.y);
     EXPECT_FALSE(GameManager::gm->started);
     h.Tap(0.5f, 0.3f);
     EXPECT_TRUE(GameManager::gm->started);
+    EXPECT_FALSE(GameManager::gm->upgradePanel->activeSelf());
 }
 
 TEST(Gameplay, SwallowingTheLastWeaponEndsPlayOnceAndStopsTheTimer) {

@@ -88,6 +88,7 @@ void CameraFollow::OnDestroy() { ReleaseInstance(Instance, this); }
 
 void CameraFollow::Start() {
     if (!camTransform) camTransform = transform();
+    if (Target && snapToTarget) camTransform->SetPosition(Target->position());
     if (Target) Offset = camTransform->position() - Target->position();
 }
 

@@ -46,6 +46,8 @@ public:
     float SmoothTime = 0.3f;
     Vec3 velocity;
     float zoomLevel = 2;
+    // At start the follower moves onto the target (offset zero) instead of keeping its distance.
+    bool snapToTarget = false;
 
     void UpdateOffset();
 

@@ -11,6 +11,7 @@ class SceneRenderer;
 class TextSystem;
 class AudioEngine;
 class World;
+class SceneRenderer;
 }  // namespace sh
 
 namespace sh::service {

@@ -37,6 +37,7 @@
 #include "game/hole/PlayerController.h"
 #include "game/hole/PowerText.h"
 #include "game/scenes/GameContext.h"
+#include "game/scenes/HoleRendererBridge.h"
 
 namespace sh::game {
 
@@ -195,6 +196,7 @@ void BuildCamera(World& world, PlayerController& pc) {
     GameObject* rig = world.Create("CameraRig");
     auto* follow = rig->AddComponent<CameraFollow>();
     follow->Target = pc.transform();
+    follow->snapToTarget = true;  // the rig frames the hole wherever the layout starts it
     GameObject* camera = world.Create("Main Camera", rig->transform());
     camera->SetTag("MainCamera");
     // Three-quarter top-down at 55 degrees, looking down the level away from the player.
@@ -349,6 +351,7 @@ void BuildGameScene(World& world) {
     BuildPool(world, *gm, *res);
     BuildCanvases(world, *gm, *pc, *res);
     pc->sizeUpgrade = gm->sizeUpgrade;
+    world.Create("HoleRendererBridge")->AddComponent<HoleRendererBridge>();
     if (GameContext::Current().autoplay) {
         auto* bot = world.Create("AutoplayBot")->AddComponent<AutoplayBot>();
         bot->catalogue = res->catalogue;

@@ -199,10 +199,11 @@ void BuildCamera(World& world, PlayerController& pc) {
     follow->snapToTarget = true;  // the rig frames the hole wherever the layout starts it
     GameObject* camera = world.Create("Main Camera", rig->transform());
     camera->SetTag("MainCamera");
-    // Three-quarter top-down at 55 degrees, looking down the level away from the player.
+    // Three-quarter top-down at 55 degrees, looking down the level away from the player, aimed
+    // a little ahead of the hole so more of the way forward is in view.
     const Quat pitch = Quat::Euler(55, 0, 0);
     camera->transform()->SetLocalRotation(pitch);
-    camera->transform()->SetLocalPosition(pitch * Vec3{0, 0, -14});
+    camera->transform()->SetLocalPosition(Vec3{0, 0, 2.5f} + pitch * Vec3{0, 0, -14});
     auto* cam = camera->AddComponent<CameraComponent>();
     cam->fieldOfView = 60;
     cam->nearClip = 0.3f;

@@ -448,6 +448,12 @@ void GameManager::TrackResourceEvent(int flowType, const std::string& currency, 
     Service().ResourceEvent(static_cast<ResourceFlow>(flowType), currency, amount, itemType, itemId);
 }
 
+GameObject* GameManager::FetchWeaponByType(WeaponType type) const {
+    GameObject* weaponTemplate = nullptr;
+    if (weaponData) weaponData->TryGetWeaponTemplate(type, weaponTemplate);
+    return weaponTemplate;
+}
+
 void GameManager::WeaponsOfEachType(int weaponLevel) {
     const int k = weaponLevel - 1;
     if (k >= 0 && k < static_cast<int>(weaponsCount.size())) ++weaponsCount[k];

@@ -12,6 +12,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "game/core/TimerDisplay.h"
+#include "game/shootout/Weapon.h"
 
 namespace sh {
 class GameObject;
@@ -195,6 +196,9 @@ public:
     bool IsPointerOnUI() const;
     // Per-kind count of swallowed weapons (weapon level 1..13).
     void WeaponsOfEachType(int weaponLevel);
+    // The weapon data's template of a kind; null when the kind is not listed.
+    GameObject* FetchWeaponByType(WeaponType type) const;
+    const WeaponDataContainer* weaponData = nullptr;
     // Extra seconds on the running timer (hourglass reward, timer perk).
     void AddTime(float seconds);
     // Refreshes the three upgrade buttons (the balance changed).

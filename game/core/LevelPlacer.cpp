@@ -10,6 +10,9 @@
 #include "game/content/WeaponModels.h"
 #include "game/hole/LevelPhysics.h"
 #include "game/hole/SuckableItem.h"
+#include "game/core/GameManager.h"
+#include "game/shootout/WeaponSpawner.h"
+#include <cmath>
 
 namespace sh::game {
 
@@ -155,18 +158,29 @@ void LevelPlacer::PlaceObstacle(const LevelObstacle& o, Transform* root, const G
 }
 
 void LevelPlacer::PlaceWeapon(const WeaponPlacement& w, Transform* root) {
-    GameObject* source = nullptr;
-    if (!templates_ || !templates_->TryGetWeaponTemplate(w.type, source) || !source) {
+    // A spawner stands where the layout puts the weapon and places the kind's template there.
+    GameObject* spawnerObject = world_.Create("WeaponSpawner", root);
+    spawnerObject->transform()->SetLocalPosition(w.position);
+    spawnerObject->transform()->SetLocalRotation(Quat::Euler(w.rotation));
+    GameObject* copy = nullptr;
+    if (GameManager::gm && GameManager::gm->weaponData) {
+        spawnerObject->SetActive(false);
+        auto* spawner = spawnerObject->AddComponent<WeaponSpawner>();
+        spawner->type = w.type;
+        spawnerObject->SetActive(true);
+        copy = spawner->spawned();
+    } else if (GameObject* source = nullptr; templates_ && templates_->TryGetWeaponTemplate(w.type, source) && source) {
+        copy = world_.Instantiate(*source, spawnerObject->transform()->position(), spawnerObject->transform()->rotation(), root);
+        copy->SetName(source->name());
+    }
+    if (!copy) {
         Log::Warning("level: no weapon template for ", WeaponTypeName(w.type), "; placement skipped");
         return;
     }
-    Vec3 position = root->TransformPoint(w.position);
-    GameObject* copy = world_.Instantiate(*source, position, root->rotation() * Quat::Euler(w.rotation), root);
-    copy->SetName(source->name());
-    if (w.scale != 1 && w.scale > 0) {
-        copy->transform()->SetLocalScale(Vec3::One() * w.scale);
-        if (auto* item = copy->GetComponent<SuckableItem>())
-            item->SetShape(WeaponCollider(*catalogue_, w.type, w.scale));
+    const float scale = copy->transform()->localScale().x * (w.scale > 0 ? w.scale : 1.0f);
+    if (std::fabs(scale - 1.0f) > 1e-4f) {
+        copy->transform()->SetLocalScale(Vec3::One() * scale);
+        if (auto* item = copy->GetComponent<SuckableItem>()) item->SetShape(WeaponCollider(*catalogue_, w.type, scale));
     }
     if (w.bonus)
         if (auto* weapon = copy->GetComponent<Weapon>()) weapon->isBonusItem = true;

@@ -143,6 +143,7 @@ void BuildWeaponTemplates(World& world, GameSceneResources& res) {
         GameObject* t = LevelPlacer::BuildWeaponTemplate(world, *res.catalogue, type, res.templates, res.models.get());
         res.weaponData._data.push_back({type, t});
     }
+    if (GameManager::gm) GameManager::gm->weaponData = &res.weaponData;
 }
 
 LevelManager* BuildLevel(World& world, GameSceneResources& res) {

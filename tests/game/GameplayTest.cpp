@@ -24,6 +24,7 @@
 #include "game/hole/SuckableItem.h"
 #include "game/services/SaveManager.h"
 #include "game/shootout/Weapon.h"
+#include "game/shootout/WeaponSpawner.h"
 #include "tests/game/GameHarness.h"
 
 namespace sh::game {
@@ -350,6 +351,35 @@ TEST(Gameplay, PauseShorterThanTenMinutesReportsTheResume) {
     h.world().SendApplicationPause(false);
     EXPECT_TRUE(h.JournalHas("\"paused:True\""));
     EXPECT_TRUE(h.JournalHas("\"paused:False\""));
+}
+
+TEST(Gameplay, NewItemSizesShrinkWeaponsByKindFromTheirOwnFolder) {
+    Content c;
+    c.dir.Write("LevelPatternsNewItemsSizes/Level_0.json", LayoutJson(12, 20, {{5, {3, 3}}, {0, {-3, 3}}}));
+    HarnessOptions o = Options(c);
+    o.boot = true;
+    o.service.remoteVariables["B_NEW_ITEMS_SIZES_PROGRESSION"] = true;
+    GameHarness h(o);
+    ASSERT_TRUE(h.RunUntil([] { return GameManager::gm && GameManager::gm->canStartGameplay; }, 10));
+    LevelManager* lm = GameManager::gm->levelManager;
+    EXPECT_EQ(lm->loadedPath, "LevelPatternsNewItemsSizes/Level_0");
+    ASSERT_EQ(lm->weapons.size(), 2u);
+    for (Weapon* w : lm->weapons) {
+        const float expected = w->type() == WeaponType::Pistol ? 0.645f : 1.0f;
+        EXPECT_NEAR(w->transform()->localScale().x, expected, 1e-5) << w->gameObject()->name();
+    }
+    // A spawner whose kind has no template places nothing; the first listed template wins.
+    WeaponDataContainer only;
+    GameObject* first = h.world().Create("FirstBullet");
+    only._data = {{WeaponType::Bullet, first}, {WeaponType::Bullet, nullptr}};
+    GameManager::gm->weaponData = &only;
+    EXPECT_EQ(GameManager::gm->FetchWeaponByType(WeaponType::Bullet), first);
+    GameObject* spot = h.world().Create("Spawner");
+    spot->SetActive(false);
+    auto* spawner = spot->AddComponent<WeaponSpawner>();
+    spawner->type = WeaponType::Pistol;
+    spot->SetActive(true);
+    EXPECT_EQ(spawner->spawned(), nullptr);
 }
 
 TEST(Gameplay, BotClearsTheTutorialLevel) {

@@ -30,6 +30,7 @@ class WeaponCollectionProgressBar;
 class UnlockWeaponSprites;
 class UpgradePanel;
 class PlayerController;
+class WeaponSizeChecker;
 class CameraController;
 class LevelManager;
 class UpgradeSource;
@@ -143,6 +144,7 @@ public:
     PlayerController* pc = nullptr;
     CameraController* cam = nullptr;
     LevelManager* levelManager = nullptr;
+    WeaponSizeChecker* weaponSizeChecker = nullptr;
     UpgradeSource* timerUpgrade = nullptr;
     UpgradeSource* sizeUpgrade = nullptr;
     UpgradeSource* powerUpgrade = nullptr;

@@ -10,6 +10,7 @@
 #include "game/content/WeaponModels.h"
 #include "game/hole/LevelPhysics.h"
 #include "game/hole/SuckableItem.h"
+#include "game/hole/Key.h"
 #include "game/core/GameManager.h"
 #include "game/shootout/WeaponSpawner.h"
 #include <cmath>
@@ -198,6 +199,11 @@ void LevelPlacer::PlacePickup(const PickupPlacement& p, Transform* root) {
             case PickupType::TrialSkin: AddMesh(object, mesh::Torus(0.3f, 0.08f, 16, 8, Color::Hex(0xB06CF0)), MakeMaterial(Color::White()), {0, 0.1f, 0}); break;
             case PickupType::Letter: AddMesh(object, mesh::Box({0.4f, 0.4f, 0.1f}, Color::Hex(0x4FC3F7)), MakeMaterial(Color::White()), {0, 0.2f, 0}); break;
         }
+    }
+    if (p.type == PickupType::Key) {
+        auto* key = object->AddComponent<Key>();
+        key->chestIterationScaleValue = p.iterationScale;
+        key->positionWhenIteration = p.iterationPosition;
     }
     auto* item = object->AddComponent<SuckableItem>();
     item->Configure(Collider::Box({0.25f, 0.2f, 0.25f}, {0, 0.2f, 0}), 0.3f);

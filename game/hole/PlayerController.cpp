@@ -27,6 +27,7 @@
 #include "game/hole/LevelPhysics.h"
 #include "game/hole/PowerText.h"
 #include "game/hole/SuckableItem.h"
+#include "game/hole/WeaponSizeChecker.h"
 #include "game/services/AudioManager.h"
 #include "game/services/SaveManager.h"
 #include "game/shootout/Weapon.h"
@@ -471,6 +472,7 @@ void PlayerController::RefreshScale(bool sizeUp) {
         motion::DOKill(visuals);
         motion::DOScale(visuals, scale, 0.1f).SetEase(Ease::Linear);
     }
+    CheckWeaponSizes(scale);
     PlaceColliders(scale);
     if (sizeUp && gm && !gm->isGameplayDone) ZoomOut(boosted, false);
 }
@@ -483,6 +485,7 @@ void PlayerController::SetInitialScale(float s) {
         motion::DOKill(visuals);
         visuals->SetLocalScale(Vec3::One() * s);
     }
+    CheckWeaponSizes(s);
     overlapSphereRadius = s / 2.3f;
     PlaceColliders(s);
     const auto& table = GameManager::upgradeScales;
@@ -516,6 +519,7 @@ void PlayerController::UpgradeScale() {
         motion::DOKill(visuals);
         motion::DOScale(visuals, s, 0.1f).SetEase(Ease::Linear);
     }
+    CheckWeaponSizes(s);
     if (sizeUpVFX) world().Instantiate(*sizeUpVFX, sizeUpVFX->transform()->parent())->SetActive(true);
     overlapSphereRadius = s / 2.3f;
     PlaceColliders(s);
@@ -542,6 +546,10 @@ void PlayerController::UpgradeScale() {
 void PlayerController::PowerUpgrade() {
     if (powerUpVFX) world().Instantiate(*powerUpVFX, powerUpVFX->transform()->parent())->SetActive(true);
     if (AudioManager* audio = AudioManager::instance) audio->PlayAudio(AudioType::Upgrade_Power);
+}
+
+void PlayerController::CheckWeaponSizes(float s) {
+    if (GameManager* gm = GameManager::gm; gm && gm->weaponSizeChecker) gm->weaponSizeChecker->CheckWeaponStatus(s);
 }
 
 void PlayerController::ZoomOut(bool boosted, bool instant) {

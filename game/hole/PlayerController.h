@@ -143,6 +143,7 @@ private:
     void DropOut(GameObject* object);
     void OnHourglassRewarded();
     void ZoomOut(bool boosted, bool instant);
+    void CheckWeaponSizes(float s);
 
     float _playerPower = 0;
     float ringFill_ = 0;

@@ -36,6 +36,7 @@
 #include "game/hole/LevelPhysics.h"
 #include "game/hole/PlayerController.h"
 #include "game/hole/PowerText.h"
+#include "game/hole/WeaponSizeChecker.h"
 #include "game/scenes/GameContext.h"
 #include "game/scenes/HoleRendererBridge.h"
 
@@ -144,6 +145,18 @@ void BuildWeaponTemplates(World& world, GameSceneResources& res) {
         res.weaponData._data.push_back({type, t});
     }
     if (GameManager::gm) GameManager::gm->weaponData = &res.weaponData;
+    // The grey-out works on the templates' shared materials, so every copy follows.
+    auto* checker = res.gameObject()->AddComponent<WeaponSizeChecker>();
+    for (const WeaponData& d : res.weaponData._data) {
+        WeaponRefs refs;
+        refs.weaponName = std::string(WeaponTypeName(d.type));
+        refs.minHoleSizeRequired = res.catalogue->Get(d.type).minHoleSize;
+        if (d.weaponTemplate)
+            for (MeshRenderer* r : d.weaponTemplate->GetComponentsInChildren<MeshRenderer>(true))
+                if (r->sharedMaterial() && r->sharedMaterial()->lit) refs.weaponMats.push_back({r->sharedMaterial()});
+        checker->_weaponRefs.push_back(std::move(refs));
+    }
+    if (GameManager::gm) GameManager::gm->weaponSizeChecker = checker;
 }
 
 LevelManager* BuildLevel(World& world, GameSceneResources& res) {

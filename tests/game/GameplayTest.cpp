@@ -22,6 +22,8 @@
 #include "game/hole/LevelPhysics.h"
 #include "game/hole/PlayerController.h"
 #include "game/hole/SuckableItem.h"
+#include "game/hole/WeaponSizeChecker.h"
+#include "engine/render/Material.h"
 #include "game/services/SaveManager.h"
 #include "game/shootout/Weapon.h"
 #include "game/shootout/WeaponSpawner.h"
@@ -380,6 +382,57 @@ TEST(Gameplay, NewItemSizesShrinkWeaponsByKindFromTheirOwnFolder) {
     spawner->type = WeaponType::Pistol;
     spot->SetActive(true);
     EXPECT_EQ(spawner->spawned(), nullptr);
+}
+
+// A checker over one material of a kind that needs hole size 0.2.
+struct GreyFixture {
+    explicit GreyFixture(GameHarness& h) {
+        GameObject* o = h.world().Create("Checker");
+        checker = o->AddComponent<WeaponSizeChecker>();
+        material = std::make_shared<Material>();
+        checker->_weaponRefs.push_back({"Pistol", 0.2f, {{material}}});
+    }
+    WeaponSizeChecker* checker = nullptr;
+    std::shared_ptr<Material> material;
+};
+
+TEST(Gameplay, GreyOutFollowsTheHoleSizeAndIsUndoneOnDestroy) {
+    Content c;
+    c.dir.Write("levelPatterns/Level_1.json", LayoutJson(12, 20, {{0, {4, 4}}}));
+    HarnessOptions o = Options(c);
+    o.boot = true;
+    o.testLevel = 1;
+    o.service.remoteVariables["B_WEAPONS_GREY_FEEDBACK"] = true;
+    GameHarness h(o);
+    ASSERT_TRUE(h.RunUntil([] { return GameManager::gm && GameManager::gm->canStartGameplay; }, 10));
+    GreyFixture f(h);
+    const Color active = f.material->color;
+    f.checker->CheckWeaponStatus(0.12f);
+    EXPECT_NE(f.material->color, active);
+    f.checker->CheckWeaponStatus(0.2f);
+    EXPECT_EQ(f.material->color, active);
+    f.checker->CheckWeaponStatus(0.12f);
+    h.world().Destroy(f.checker->gameObject());
+    h.Frame();
+    EXPECT_EQ(f.material->color, active);
+}
+
+TEST(Gameplay, GreyOutOffNeverTouchesMaterials) {
+    Content c;
+    c.dir.Write("levelPatterns/Level_1.json", LayoutJson(12, 20, {{0, {4, 4}}}));
+    HarnessOptions o = Options(c);
+    o.boot = true;
+    o.testLevel = 1;
+    GameHarness h(o);
+    ASSERT_TRUE(h.RunUntil([] { return GameManager::gm && GameManager::gm->canStartGameplay; }, 10));
+    GreyFixture f(h);
+    const Color marked{0.1f, 0.2f, 0.3f, 1};
+    f.material->color = marked;
+    f.checker->CheckWeaponStatus(0.12f);
+    EXPECT_EQ(f.material->color, marked);
+    h.world().Destroy(f.checker->gameObject());
+    h.Frame();
+    EXPECT_EQ(f.material->color, marked);
 }
 
 TEST(Gameplay, BotClearsTheTutorialLevel) {

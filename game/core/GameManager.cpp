@@ -13,7 +13,9 @@
 #include "engine/input/Joystick.h"
 #include "engine/time/UtcClock.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/visual/CameraComponent.h"
 #include "engine/ui/UiSystem.h"
 #include "game/config/ABTest.h"
 #include "game/config/AdsAnalyticsService.h"
@@ -113,7 +115,13 @@ void GameManager::PublishState() {
                        [this] { return StateDump::Value(static_cast<double>(gameplayDuration)); });
 }
 
-void GameManager::Start() { StartCoroutine(StartUp()); }
+void GameManager::Start() {
+    // Tall screens see a little more of the level.
+    const Vec2 screen = Canvas::ScreenSize();
+    if (screen.x > 0 && screen.y / screen.x > 1.9f)
+        if (CameraComponent* main = CameraComponent::Main(world())) main->fieldOfView += 10;
+    StartCoroutine(StartUp());
+}
 
 // Start-up.
 

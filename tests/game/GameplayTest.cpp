@@ -24,6 +24,7 @@
 #include "game/hole/SuckableItem.h"
 #include "game/hole/WeaponSizeChecker.h"
 #include "engine/render/Material.h"
+#include "engine/visual/CameraComponent.h"
 #include "game/services/SaveManager.h"
 #include "game/shootout/Weapon.h"
 #include "game/shootout/WeaponSpawner.h"
@@ -433,6 +434,81 @@ TEST(Gameplay, GreyOutOffNeverTouchesMaterials) {
     h.world().Destroy(f.checker->gameObject());
     h.Frame();
     EXPECT_EQ(f.material->color, marked);
+}
+
+TEST(Gameplay, SwallowedHourglassGivesExtraTimeThroughARewardedAd) {
+    Content c;
+    c.dir.Write("levelPatterns/Level_1.json",
+                "{\"ground\":{\"shape\":\"rect\",\"size\":[12,20]},\"holeStart\":[0,0],"
+                "\"weapons\":[{\"kind\":0,\"at\":[4,8]}],\"pickups\":[{\"type\":\"hourglass\",\"at\":[0,0]}]}");
+    HarnessOptions o = Options(c);
+    o.testLevel = 1;
+    GameHarness h(o);
+    StartPlay(h);
+    GameManager* gm = GameManager::gm;
+    ASSERT_TRUE(h.RunUntil([&h] { return h.JournalHas("HourglassEaten:Level_2:Attempt_1"); }, 5));
+    // 30 s, ticking down once a second, plus the 15 s of the reward.
+    EXPECT_GT(gm->time, 30 + 15 - 6);
+    EXPECT_EQ(h.world().Find("Hourglass"), nullptr);
+    EXPECT_FALSE(gm->gameOver);
+}
+
+TEST(Gameplay, DropOutAboveTheGroundAndMagnetCandidatesBelowThePointAreIgnored) {
+    Content c;
+    c.dir.Write("levelPatterns/Level_1.json", LayoutJson(12, 20, {{0, {0.8f, 0}}, {0, {4, 8}}}));
+    HarnessOptions o = Options(c);
+    o.testLevel = 1;
+    GameHarness h(o);
+    StartPlay(h);
+    GameManager* gm = GameManager::gm;
+    PlayerController* pc = gm->pc;
+    Weapon* w = gm->levelManager->weapons[0];
+    // Leaving the sphere while still at ground height changes nothing.
+    pc->OnTriggerExit(w->gameObject());
+    EXPECT_EQ(gm->levelManager->weapons.size(), 2u);
+    EXPECT_TRUE(w->gameObject()->activeSelf());
+    // The item sits in the magnet's ring; with the attraction point above it, it is freed
+    // but not pulled.
+    pc->isMagnetActive = true;
+    pc->magnetAttractionPoint->SetLocalPosition({0, 1, 0});
+    pc->MagnetScan();
+    auto* item = w->gameObject()->GetComponent<SuckableItem>();
+    EXPECT_TRUE(item->PhysicsEnabled());
+    EXPECT_TRUE(pc->magnetizedItems.empty());
+    pc->magnetAttractionPoint->SetLocalPosition({0, -0.3f, 0});
+    pc->MagnetScan();
+    EXPECT_EQ(pc->magnetizedItems.size(), 1u);
+}
+
+TEST(Gameplay, SessionEventAfterTenMinutesAwayOnly) {
+    struct Row {
+        int awaySeconds, sessionsBefore;
+        const char* event;  // expected, or null for none
+        int sessionsAfter;
+    };
+    const Row rows[] = {
+        {599, 0, nullptr, 0},
+        {700, 0, "\"Session:1:Started\",\"value\":700", 1},
+        {700, 99, nullptr, 100},  // never past session 99
+    };
+    Content c;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.sessionsBefore);
+        GameHarness h(Options(c));
+        SaveManager::SaveDate("LogoutTime", UtcClock::NowMs() - r.awaySeconds * 1000);
+        SaveManager::SaveInt("Session", r.sessionsBefore);
+        WaitForStart(h);
+        EXPECT_EQ(SaveManager::LoadInt("Session", 0), r.sessionsAfter);
+        if (r.event) EXPECT_TRUE(h.JournalHas(r.event));
+        else EXPECT_FALSE(h.JournalHas("\"Session:"));
+    }
+}
+
+TEST(Gameplay, TallScreenWidensTheView) {
+    Content c;
+    GameHarness h(Options(c));  // 540 x 1170: taller than 1.9 times its width
+    WaitForStart(h);
+    EXPECT_NEAR(GameManager::gm->cam->gameObject()->GetComponent<CameraComponent>()->fieldOfView, 70, 1e-4);
 }
 
 TEST(Gameplay, BotClearsTheTutorialLevel) {

@@ -9,6 +9,7 @@
 #include "engine/render/PngWriter.h"
 #include "engine/render/Renderer.h"
 #include "engine/text/TextSystem.h"
+#include "engine/ui/TextAtlasTexture.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/visual/SceneRenderer.h"
 
@@ -32,14 +33,15 @@ std::unique_ptr<Frontend> Frontend::Create(int width, int height) {
     f->text_ = std::make_unique<TextSystem>(FontChain::System());
     f->scene_ = std::make_unique<SceneRenderer>(*f->renderer_);
     f->scene_->SetTextSystem(f->text_.get());
+    f->atlas_ = std::make_unique<TextAtlasTexture>(*f->renderer_, *f->text_);
     UiSystem::SetTextSystem(f->text_.get());
     return f;
 }
 
 Frontend::~Frontend() {
+    atlas_.reset();
     scene_.reset();
     UiSystem::SetTextSystem(nullptr);
-    UiSystem::SetTextAtlasTexture({});
 }
 
 void Frontend::PollEvents(const std::function<void(const PlatformEvent&)>& handle) {
@@ -49,35 +51,15 @@ void Frontend::PollEvents(const std::function<void(const PlatformEvent&)>& handl
 int Frontend::GameWidth() const { return window_->GameArea().width; }
 int Frontend::GameHeight() const { return window_->GameArea().height; }
 
-void Frontend::UploadAtlas() {
-    const GlyphAtlas& atlas = text_->Atlas();
-    AtlasUpdate up = text_->TakeAtlasUpdate();
-    if (!atlas_.Valid() || up.resized || atlasHeight_ != atlas.Height()) {
-        if (atlas_.Valid()) renderer_->DestroyTexture(atlas_);
-        TextureDesc desc;
-        desc.width = atlas.Width();
-        desc.height = atlas.Height();
-        desc.format = TextureFormat::Alpha8;
-        atlas_ = renderer_->CreateTexture(desc, atlas.Pixels().data());
-        atlasHeight_ = atlas.Height();
-        UiSystem::SetTextAtlasTexture(atlas_);
-        return;
-    }
-    if (!up.dirty.Empty()) {
-        std::vector<uint8_t> region = atlas.CopyRegion(up.dirty);
-        renderer_->UpdateTexture(atlas_, up.dirty.x, up.dirty.y, up.dirty.w, up.dirty.h, region.data());
-    }
-}
-
 void Frontend::Draw(World& world) {
     PixelRect area = window_->GameArea();
     renderer_->BeginFrame(area.width, area.height);
     scene_->Submit(world);
     // Texts lay out while the canvases draw; their new glyphs are uploaded before the
     // frame is rendered.
-    if (!atlas_.Valid()) UploadAtlas();
+    if (!atlas_->texture().Valid()) atlas_->Upload();
     UiSystem::Draw(world, renderer_->Canvas(), text_.get());
-    UploadAtlas();
+    atlas_->Upload();
     renderer_->EndFrame();
     renderer_->Present(window_->DrawableWidth(), window_->DrawableHeight(),
                        ScreenRect{float(area.x), float(area.y), float(area.width), float(area.height)});

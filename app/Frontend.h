@@ -14,6 +14,7 @@ class SdlWindow;
 class Renderer;
 class TextSystem;
 class SceneRenderer;
+class TextAtlasTexture;
 class World;
 }  // namespace sh
 
@@ -42,14 +43,12 @@ public:
 
 private:
     Frontend() = default;
-    void UploadAtlas();
 
     std::unique_ptr<SdlWindow> window_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<TextSystem> text_;
     std::unique_ptr<SceneRenderer> scene_;
-    TextureHandle atlas_;
-    int atlasHeight_ = 0;
+    std::unique_ptr<TextAtlasTexture> atlas_;
 };
 
 }  // namespace sh::app

@@ -14,6 +14,7 @@
 #include "engine/text/FontChain.h"
 #include "engine/text/TextSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/TextAtlasTexture.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/LevelProgressBar.h"
 #include "game/core/LevelProgressTimeline.h"
@@ -44,8 +45,8 @@ public:
         return true;
     }
     ~Offscreen() {
+        atlas_.reset();
         UiSystem::SetTextSystem(nullptr);
-        UiSystem::SetTextAtlasTexture({});
         UiArt::Unload();
     }
     Renderer* renderer() { return renderer_.get(); }
@@ -65,29 +66,14 @@ public:
 
 private:
     bool Upload() {
-        const AtlasUpdate update = text_->TakeAtlasUpdate();
-        const GlyphAtlas& atlas = text_->Atlas();
-        if (!atlasTexture_.Valid() || update.resized) {
-            if (atlasTexture_.Valid()) renderer_->DestroyTexture(atlasTexture_);
-            TextureDesc desc;
-            desc.width = atlas.Width();
-            desc.height = atlas.Height();
-            desc.format = TextureFormat::Alpha8;
-            atlasTexture_ = renderer_->CreateTexture(desc, atlas.Pixels().data());
-            UiSystem::SetTextAtlasTexture(atlasTexture_);
-            return true;
-        }
-        if (update.dirty.Empty()) return false;
-        const std::vector<uint8_t> region = atlas.CopyRegion(update.dirty);
-        renderer_->UpdateTexture(atlasTexture_, update.dirty.x, update.dirty.y, update.dirty.w,
-                                 update.dirty.h, region.data());
-        return true;
+        if (!atlas_) atlas_ = std::make_unique<TextAtlasTexture>(*renderer_, *text_);
+        return atlas_->Upload();
     }
 
     std::unique_ptr<SdlWindow> window_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<TextSystem> text_;
-    TextureHandle atlasTexture_;
+    std::unique_ptr<TextAtlasTexture> atlas_;
 };
 
 // The share of pixels in a canvas rectangle (1080 x 1920 units, origin bottom-left) that

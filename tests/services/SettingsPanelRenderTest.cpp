@@ -12,6 +12,8 @@
 #include "engine/text/TextSystem.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/TextAtlasTexture.h"
+#include "engine/ui/UiSystem.h"
 #include "game/services/SettingsPanel.h"
 #include "game/services/SettingsPanelBuilder.h"
 #include "tests/services/ServicesTestSupport.h"
@@ -38,8 +40,8 @@ public:
         return true;
     }
     ~PanelRenderer() {
+        atlas_.reset();
         UiSystem::SetTextSystem(nullptr);
-        UiSystem::SetTextAtlasTexture({});
     }
 
     // Draws until the glyph atlas holds every glyph the frame uses, then reads it back.
@@ -58,29 +60,14 @@ public:
 private:
     // Sends the atlas to its texture; true when glyphs were added since the last frame.
     bool Upload() {
-        const AtlasUpdate update = text_->TakeAtlasUpdate();
-        const GlyphAtlas& atlas = text_->Atlas();
-        if (!atlasTexture_.Valid() || update.resized) {
-            if (atlasTexture_.Valid()) renderer_->DestroyTexture(atlasTexture_);
-            TextureDesc desc;
-            desc.width = atlas.Width();
-            desc.height = atlas.Height();
-            desc.format = TextureFormat::Alpha8;
-            atlasTexture_ = renderer_->CreateTexture(desc, atlas.Pixels().data());
-            UiSystem::SetTextAtlasTexture(atlasTexture_);
-            return true;
-        }
-        if (update.dirty.Empty()) return false;
-        const std::vector<uint8_t> region = atlas.CopyRegion(update.dirty);
-        renderer_->UpdateTexture(atlasTexture_, update.dirty.x, update.dirty.y, update.dirty.w,
-                                 update.dirty.h, region.data());
-        return true;
+        if (!atlas_) atlas_ = std::make_unique<TextAtlasTexture>(*renderer_, *text_);
+        return atlas_->Upload();
     }
 
     std::unique_ptr<SdlWindow> window_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<TextSystem> text_;
-    TextureHandle atlasTexture_;
+    std::unique_ptr<TextAtlasTexture> atlas_;
 };
 
 // Pixels in a screen rectangle (top-left origin) that are nearly white: text fill.

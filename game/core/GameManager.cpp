@@ -364,7 +364,13 @@ void GameManager::ShowEndState() {
 }
 
 void GameManager::ContinueAfterEnd() {
-    if (isWin) {
+    if (isBonusLevel) {
+        // A bonus level has no target: it always moves on.
+        if (levelManager) {
+            levelManager->MarkBonusLevelComplete();
+            levelManager->IncreaseLevel();
+        }
+    } else if (isWin) {
         if (levelManager && !isBonusLevel && SaveManager::LoadInt(KEY_LEVEL_ATTEMPTS, 1) > 1)
             SaveManager::DeleteKey(KEY_LEVEL_ATTEMPTS);
         if (levelManager) levelManager->IncreaseLevel();

@@ -504,6 +504,28 @@ TEST(Gameplay, SessionEventAfterTenMinutesAwayOnly) {
     }
 }
 
+TEST(Gameplay, BonusLevelLoadsItsBonusLayoutAndAlwaysMovesOn) {
+    Content c;
+    c.dir.CopyContent({"Bonus Level Patterns"});
+    HarnessOptions o = Options(c);
+    o.testLevel = 3;
+    GameHarness h(o);
+    StartPlay(h);
+    GameManager* gm = GameManager::gm;
+    EXPECT_TRUE(gm->isBonusLevel);
+    EXPECT_EQ(gm->levelManager->levelIndex, 3);
+    EXPECT_EQ(gm->levelManager->loadedPath, "Bonus Level Patterns/Bonus_0");
+    EXPECT_EQ(gm->bonusLevelText->text(), "LEVEL 4");
+    EXPECT_EQ(gm->powerRequiredForThisLevel, 0);  // no target without the star system
+    gm->time = 0;
+    ASSERT_TRUE(h.RunUntil([gm] { return gm->gameOver; }, 2));
+    gm->ContinueAfterEnd();
+    ASSERT_TRUE(h.RunUntil([] { return GameManager::gm && GameManager::gm->canStartGameplay; }, 5));
+    EXPECT_EQ(GameManager::gm->levelManager->level, 4);
+    EXPECT_EQ(GameManager::gm->levelManager->levelIndex, 3);
+    EXPECT_EQ(SaveManager::LoadInt("LevelAttempts", 1), 1);
+}
+
 TEST(Gameplay, TallScreenWidensTheView) {
     Content c;
     GameHarness h(Options(c));  // 540 x 1170: taller than 1.9 times its width

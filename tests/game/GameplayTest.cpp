@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
 #include "engine/core/Log.h"
@@ -257,6 +258,36 @@ TEST(Gameplay, RandomLayoutIsDeterministicAndLeavesTheGeneratorAlone) {
     }
     EXPECT_GT(seen.size(), 10u);
     EXPECT_EQ(Random::state(), before);
+}
+
+TEST(Gameplay, WeaponUnlockIndicesSkipBonusLevels) {
+    Content c;
+    GameHarness h(Options(c));
+    WaitForStart(h);
+    LevelManager* lm = GameManager::gm->levelManager;
+    auto& list = lm->unlockData[0].weaponToUnlockAtEolPerLevel;
+    list.assign(12, WeaponsToUnlock::None);
+    list[7] = WeaponsToUnlock::Pistol;
+    list[9] = WeaponsToUnlock::Pistol;
+    EXPECT_EQ(lm->GetIndexIncludingBonusForWeaponToUnlock(static_cast<int>(WeaponsToUnlock::Pistol)), 9);
+    EXPECT_EQ(lm->GetIndexIncludingBonusForWeaponToUnlock(-1), -1);
+    EXPECT_EQ(lm->GetIndexIncludingBonusForWeaponToUnlock(static_cast<int>(WeaponsToUnlock::Jet)), -1);
+    EXPECT_EQ(lm->GetWeaponUnlockIndex(9), static_cast<int>(WeaponsToUnlock::Pistol));
+    EXPECT_EQ(lm->GetWeaponUnlockIndex(8), -1);   // a bonus level
+    EXPECT_EQ(lm->GetWeaponUnlockIndex(40), -1);  // past the list
+}
+
+TEST(Gameplay, MissingLayoutFallsBackWithALoggedError) {
+    Content c;
+    std::filesystem::remove(c.dir.File("levelPatterns/Level_5.json"));
+    HarnessOptions o = Options(c);
+    o.testLevel = 6;  // pattern 5
+    LogCapture log;
+    GameHarness h(o);
+    WaitForStart(h);
+    EXPECT_TRUE(log.Contains("level layout \"levelPatterns/Level_5\" is missing"));
+    EXPECT_EQ(GameManager::gm->levelManager->loadedPath, "levelPatterns/Level_1");
+    EXPECT_FALSE(GameManager::gm->levelManager->weapons.empty());
 }
 
 TEST(Gameplay, RewardedAdPaysOnceEvenWhenTheServiceRepeatsTheReward) {

@@ -565,8 +565,7 @@ TEST(Gameplay, TallScreenWidensTheView) {
 }
 
 TEST(Gameplay, BotClearsTheTutorialLevel) {
-    Content c;
-    HarnessOptions o = Options(c);
+    HarnessOptions o;  // the game's own content
     o.autoplay = true;
     o.boot = true;
     GameHarness h(o);

@@ -27,7 +27,8 @@ std::string FieldLayout(int count) {
     const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
     const float size = static_cast<float>(side) + 4;
     std::ostringstream o;
-    o << "{\"ground\":{\"shape\":\"rect\",\"size\":[" << size << "," << size << "]},\"holeStart\":[0,0],\"weapons\":[";
+    o << "{\"ground\":{\"shape\":\"rect\",\"size\":[" << size << "," << size
+      << "]},\"holeStart\":[0,0],\"weapons\":[";
     for (int i = 0; i < count; ++i) {
         const float x = (i % side) - side * 0.5f + 0.5f, z = (i / side) - side * 0.5f + 0.5f;
         o << (i ? "," : "") << "{\"kind\":" << (i % 3) << ",\"at\":[" << x << "," << z << "]}";
@@ -93,9 +94,12 @@ void BM_RestartFromRunningLevel(benchmark::State& state) {
         state.ResumeTiming();
         GameManager::gm->RestartGame();
         // Through the transit scene to the new level's first interactive frame.
-        h.RunUntil([] { return !sh::game::SceneLoadingController::IsLoading() && GameManager::gm &&
-                               GameManager::gm->canStartGameplay; },
-                   10);
+        h.RunUntil(
+            [] {
+                return !sh::game::SceneLoadingController::IsLoading() && GameManager::gm &&
+                       GameManager::gm->canStartGameplay;
+            },
+            10);
     }
 }
 BENCHMARK(BM_RestartFromRunningLevel)->Unit(benchmark::kMillisecond);

@@ -82,9 +82,13 @@ void CameraController::ZoomOutButton() {
 CameraFollow* CameraFollow::Instance = nullptr;
 bool CameraFollow::isCameraZoomingOut = false;
 
-void CameraFollow::Awake() { ClaimSceneInstance(Instance, this); }
+void CameraFollow::Awake() {
+    ClaimSceneInstance(Instance, this);
+}
 
-void CameraFollow::OnDestroy() { ReleaseInstance(Instance, this); }
+void CameraFollow::OnDestroy() {
+    ReleaseInstance(Instance, this);
+}
 
 void CameraFollow::Start() {
     if (!camTransform) camTransform = transform();
@@ -95,7 +99,8 @@ void CameraFollow::Start() {
 void CameraFollow::LateUpdate() {
     if (isCameraZoomingOut || !Target || !camTransform) return;
     Vec3 goal = Target->position() + Offset;
-    camTransform->SetPosition(SmoothDamp(camTransform->position(), goal, velocity, SmoothTime, time().deltaTime));
+    camTransform->SetPosition(
+        SmoothDamp(camTransform->position(), goal, velocity, SmoothTime, time().deltaTime));
 }
 
 void CameraFollow::UpdateOffset() {

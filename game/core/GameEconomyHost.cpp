@@ -11,14 +11,21 @@ void GameEconomyHost::ShowRV(std::function<void()> callback, std::string placeme
     if (GameManager::gm) GameManager::gm->ShowRV(std::move(callback), std::move(placement));
 }
 
-bool GameEconomyHost::IsTutorialLevel() const { return GameManager::gm && GameManager::gm->isLevel0; }
+bool GameEconomyHost::IsTutorialLevel() const {
+    return GameManager::gm && GameManager::gm->isLevel0;
+}
 
-bool GameEconomyHost::IsFuelBased() const { return GameManager::gm && GameManager::gm->isFuelBased; }
+bool GameEconomyHost::IsFuelBased() const {
+    return GameManager::gm && GameManager::gm->isFuelBased;
+}
 
-void GameEconomyHost::PlayLightHaptic() { Haptics::Play(HapticKind::LightImpact); }
+void GameEconomyHost::PlayLightHaptic() {
+    Haptics::Play(HapticKind::LightImpact);
+}
 
 std::string GameEconomyHost::Localize(std::string_view key) const {
-    return LocalizationManager::Instance ? LocalizationManager::Instance->GetTextInCurrentLanguage(key) : std::string{};
+    return LocalizationManager::Instance ? LocalizationManager::Instance->GetTextInCurrentLanguage(key)
+                                         : std::string{};
 }
 
 void GameEconomyHostInstaller::Awake() {

@@ -15,17 +15,17 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
-#include "engine/visual/CameraComponent.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/visual/CameraComponent.h"
 #include "game/config/ABTest.h"
 #include "game/config/AdsAnalyticsService.h"
 #include "game/core/CameraController.h"
 #include "game/core/LevelIndicesHelper.h"
 #include "game/core/LevelManager.h"
+#include "game/core/LevelProgressTimeline.h"
 #include "game/core/SceneLoadingController.h"
 #include "game/core/UpgradeSource.h"
 #include "game/economy/UpgradePanel.h"
-#include "game/core/LevelProgressTimeline.h"
 #include "game/hole/HoleGrowth.h"
 #include "game/hole/PlayerController.h"
 #include "game/qa/StateDump.h"
@@ -36,7 +36,9 @@ namespace sh::game {
 GameManager* GameManager::gm = nullptr;
 
 namespace {
-AdsAnalyticsService& Service() { return AdsAnalyticsService::Instance(); }
+AdsAnalyticsService& Service() {
+    return AdsAnalyticsService::Instance();
+}
 constexpr int64_t kNewSessionMs = 600 * 1000;
 }  // namespace
 
@@ -44,14 +46,19 @@ int GameManager::visualLevelNumber() const {
     return LevelIndicesHelper::GetVisibleLevelIndex(levelManager ? levelManager->level : 0);
 }
 
-int GameManager::LevelAttempts() const { return SaveManager::LoadInt(KEY_LEVEL_ATTEMPTS, 1); }
-void GameManager::SetLevelAttempts(int value) { SaveManager::SaveInt(KEY_LEVEL_ATTEMPTS, value); }
+int GameManager::LevelAttempts() const {
+    return SaveManager::LoadInt(KEY_LEVEL_ATTEMPTS, 1);
+}
+void GameManager::SetLevelAttempts(int value) {
+    SaveManager::SaveInt(KEY_LEVEL_ATTEMPTS, value);
+}
 
 // Creation.
 
 void GameManager::Awake() {
     ClaimSceneInstance(gm, this);
-    if (!SaveManager::KeyExists(KEY_FIRST_LAUNCH_TIME)) SaveManager::SaveDate(KEY_FIRST_LAUNCH_TIME, UtcClock::NowMs());
+    if (!SaveManager::KeyExists(KEY_FIRST_LAUNCH_TIME))
+        SaveManager::SaveDate(KEY_FIRST_LAUNCH_TIME, UtcClock::NowMs());
     // 60 fps, no vsync, single touch and no sleep are the platform's settings here.
     world().clock().SetTimeScale(1);
     _totalTime = time;
@@ -94,7 +101,8 @@ void GameManager::PublishState() {
         return StateDump::Value(static_cast<int64_t>(levelManager ? levelManager->levelIndex : -1));
     });
     StateDump::Publish(this, "timer", [this] { return StateDump::Value(static_cast<double>(time)); });
-    StateDump::Publish(this, "power", [this] { return StateDump::Value(static_cast<double>(pc ? pc->totalPower : 0)); });
+    StateDump::Publish(this, "power",
+                       [this] { return StateDump::Value(static_cast<double>(pc ? pc->totalPower : 0)); });
     StateDump::Publish(this, "powerRequired",
                        [this] { return StateDump::Value(static_cast<int64_t>(powerRequiredForThisLevel)); });
     StateDump::Publish(this, "holeSizeStep",
@@ -140,7 +148,8 @@ void GameManager::CountSession() {
         const int k = SaveManager::LoadInt(KEY_SESSION, 0) + 1;
         SaveManager::SaveInt(KEY_SESSION, k);
         if (k <= 99)
-            Service().DesignEvent("Session:" + std::to_string(k) + ":Started", static_cast<float>(away / 1000));
+            Service().DesignEvent("Session:" + std::to_string(k) + ":Started",
+                                  static_cast<float>(away / 1000));
         SaveManager::SaveInt("FirstSessionRV", 0);
     }
 }
@@ -151,7 +160,8 @@ Routine GameManager::StartUp() {
     co_await NextFrame();
     if (ABTest::instance) ABTest::instance->LoadABTests();
     const ABTestValues defaults;
-    const ABTestValues& settings = ABTest::instance ? static_cast<const ABTestValues&>(*ABTest::instance) : defaults;
+    const ABTestValues& settings =
+        ABTest::instance ? static_cast<const ABTestValues&>(*ABTest::instance) : defaults;
 
     if (joystick) joystick->dynamic = true;
     bossLevelFrequency = 1;
@@ -177,8 +187,10 @@ Routine GameManager::StartUp() {
     ApplyHoleGrowthScaling();
     canCollectWeapons = true;
     if (isBonusLevel) {
-        if (timeline) timeline->Hide();
-        else if (timelineRoot) timelineRoot->SetActive(false);
+        if (timeline)
+            timeline->Hide();
+        else if (timelineRoot)
+            timelineRoot->SetActive(false);
         if (bonusLevelText) bonusLevelText->SetText("LEVEL " + std::to_string(visualLevelNumber()));
     }
 
@@ -400,8 +412,8 @@ void GameManager::RestartGame() {
 }
 
 void GameManager::RestartGameClicked() {
-    Service().DesignEvent("Gameplay:RestartClicked:Level_" + std::to_string(visualLevelNumber()) + ":Attempt_" +
-                          std::to_string(LevelAttempts()));
+    Service().DesignEvent("Gameplay:RestartClicked:Level_" + std::to_string(visualLevelNumber()) +
+                          ":Attempt_" + std::to_string(LevelAttempts()));
     RestartGame();
 }
 
@@ -438,8 +450,10 @@ void GameManager::ShowRV(std::function<void()> callback, std::string placementID
     currentRvCallback = std::move(callback);
     rvPending_ = true;
     AdsAnalyticsService& s = Service();
-    if (s.IsRewardedAdAvailable()) s.ShowRewardedAd(placementID);
-    else s.ShowHighValueRewardedAd(placementID);
+    if (s.IsRewardedAdAvailable())
+        s.ShowRewardedAd(placementID);
+    else
+        s.ShowHighValueRewardedAd(placementID);
     RaiseRvAvailabilityChanged();
 }
 
@@ -482,9 +496,12 @@ void GameManager::OnApplicationPause(bool paused) {
         return;
     }
     if (!SaveManager::KeyExists(KEY_PAUSE_TIME)) return;
-    if (UtcClock::NowMs() - SaveManager::LoadDate(KEY_PAUSE_TIME) < kNewSessionMs) Service().DesignEvent("paused:False");
+    if (UtcClock::NowMs() - SaveManager::LoadDate(KEY_PAUSE_TIME) < kNewSessionMs)
+        Service().DesignEvent("paused:False");
 }
 
-void GameManager::OnApplicationQuit() { SaveManager::SaveDate(KEY_LOGOUT_TIME, UtcClock::NowMs()); }
+void GameManager::OnApplicationQuit() {
+    SaveManager::SaveDate(KEY_LOGOUT_TIME, UtcClock::NowMs());
+}
 
 }  // namespace sh::game

@@ -151,12 +151,12 @@ public:
     Joystick* joystick = nullptr;
     ObjectPool* pool = nullptr;
     TimerDisplay timerDisplay;
-    GameObject* startPanel = nullptr;      // the start screen's layer over the level
+    GameObject* startPanel = nullptr;  // the start screen's layer over the level
     GameObject* upgradePanel = nullptr;
     GameObject* restartButton = nullptr;
     GameObject* zoomButton = nullptr;
     GameObject* joystickView = nullptr;
-    GameObject* endPanel = nullptr;        // "time's up" / "level cleared"
+    GameObject* endPanel = nullptr;  // "time's up" / "level cleared"
     Text* endTitle = nullptr;
     Text* bonusLevelText = nullptr;
     GameObject* timelineRoot = nullptr;
@@ -193,8 +193,8 @@ public:
     bool CheckForRvOrHighValueAdAvailable() const;
     bool IsWaitingForRvAvailability() const { return rvPolling_; }
 
-    void TrackResourceEvent(int flowType, const std::string& currency, float amount, const std::string& itemType,
-                            const std::string& itemId);
+    void TrackResourceEvent(int flowType, const std::string& currency, float amount,
+                            const std::string& itemType, const std::string& itemId);
     bool IsPointerOnUI() const;
     // Per-kind count of swallowed weapons (weapon level 1..13).
     void WeaponsOfEachType(int weaponLevel);

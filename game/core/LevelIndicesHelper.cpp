@@ -4,7 +4,9 @@
 
 namespace sh::game {
 
-bool LevelIndicesHelper::IsBonusLevel(int i) { return i == 3 || (i > 4 && i % 4 == 0); }
+bool LevelIndicesHelper::IsBonusLevel(int i) {
+    return i == 3 || (i > 4 && i % 4 == 0);
+}
 
 int LevelIndicesHelper::GetBonusLevelIndex(int i) {
     if (!IsBonusLevel(i)) return -1;

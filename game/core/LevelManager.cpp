@@ -14,10 +14,10 @@
 #include "game/core/LevelPlacer.h"
 #include "game/core/LevelProgressBar.h"
 #include "game/core/LevelProgressTimeline.h"
-#include "game/ui/UiArt.h"
 #include "game/hole/PlayerController.h"
 #include "game/services/SaveManager.h"
 #include "game/shootout/Weapon.h"
+#include "game/ui/UiArt.h"
 
 namespace sh::game {
 
@@ -59,9 +59,13 @@ void LevelManager::OnDestroy() {
     if (GameManager::gm && GameManager::gm->levelManager == this) GameManager::gm->levelManager = nullptr;
 }
 
-void LevelManager::Start() { StartCoroutine(StartRoutine()); }
+void LevelManager::Start() {
+    StartCoroutine(StartRoutine());
+}
 
-int LevelManager::GetMaxUnlockedLevel() const { return SaveManager::LoadInt(KEY_LEVEL, 1); }
+int LevelManager::GetMaxUnlockedLevel() const {
+    return SaveManager::LoadInt(KEY_LEVEL, 1);
+}
 
 void LevelManager::IncreaseLevel() {
     ++level;
@@ -71,10 +75,14 @@ void LevelManager::IncreaseLevel() {
 const WeaponUnlockData& LevelManager::weaponUnlockDataPerLevel() const {
     const ABTestValues& s = Settings();
     ProgressionVariant v = ProgressionVariant::Default;
-    if (s.slideLevels) v = ProgressionVariant::Slide;
-    else if (s.slowerLevelProgression) v = s.newLevels ? ProgressionVariant::SlowerNewLevels : ProgressionVariant::Slower;
-    else if (s.newItemsSizesProgression) v = ProgressionVariant::NewItemSizes;
-    else if (s.newLevels) v = ProgressionVariant::DefaultNewLevels;
+    if (s.slideLevels)
+        v = ProgressionVariant::Slide;
+    else if (s.slowerLevelProgression)
+        v = s.newLevels ? ProgressionVariant::SlowerNewLevels : ProgressionVariant::Slower;
+    else if (s.newItemsSizesProgression)
+        v = ProgressionVariant::NewItemSizes;
+    else if (s.newLevels)
+        v = ProgressionVariant::DefaultNewLevels;
     return unlockData[static_cast<size_t>(v)];
 }
 
@@ -86,11 +94,19 @@ const BonusLevelsConfiguration& LevelManager::bonusLevelsConfiguration() const {
     return _defaultBonusLevelsConfiguration;
 }
 
-bool LevelManager::isBonusLevelCleared() const { return SaveManager::LoadInt(KEY_BONUSLEVEL, 0) == 1; }
-void LevelManager::SetBonusLevelCleared(bool value) { SaveManager::SaveInt(KEY_BONUSLEVEL, value ? 1 : 0); }
-void LevelManager::MarkBonusLevelComplete() { SetBonusLevelCleared(true); }
+bool LevelManager::isBonusLevelCleared() const {
+    return SaveManager::LoadInt(KEY_BONUSLEVEL, 0) == 1;
+}
+void LevelManager::SetBonusLevelCleared(bool value) {
+    SaveManager::SaveInt(KEY_BONUSLEVEL, value ? 1 : 0);
+}
+void LevelManager::MarkBonusLevelComplete() {
+    SetBonusLevelCleared(true);
+}
 
-int LevelManager::GetLevelIndexExcludingBonus() const { return LevelIndicesHelper::GetLevelIndexExcludingBonus(level); }
+int LevelManager::GetLevelIndexExcludingBonus() const {
+    return LevelIndicesHelper::GetLevelIndexExcludingBonus(level);
+}
 
 int LevelManager::GetWeaponUnlockIndex(int levelNumber) const {
     if (LevelIndicesHelper::IsBonusLevel(levelNumber)) return -1;
@@ -116,9 +132,11 @@ void LevelManager::SetUnlockableWeaponSprite() {
     if (!gm || !gm->unlockWeaponSprites) return;
     // The sprite set is the weapon icons of the default look (or the realistic one).
     const bool realistic = Settings().WeaponSkinRealisticIsDefault;
-    const std::string set = std::string("SpriteSets/SpriteSet_Weapons_") + (realistic ? "Realistic" : "Default");
+    const std::string set =
+        std::string("SpriteSets/SpriteSet_Weapons_") + (realistic ? "Realistic" : "Default");
     const auto type = static_cast<WeaponType>(k);
-    const std::string image = "ui/weapons/" + std::string(WeaponTypeName(type)) + (realistic ? "_realistic.png" : "_default.png");
+    const std::string image =
+        "ui/weapons/" + std::string(WeaponTypeName(type)) + (realistic ? "_realistic.png" : "_default.png");
     SpriteRef sprite = UiArt::LoadImage(image, renderer);
     if (!sprite) {
         Log::Error("Could not load SpriteSet at path \"", set, "\".");
@@ -134,9 +152,8 @@ int LevelManager::GenerateRandomLevel() const {
 
 GroundLook LevelManager::GetLevelMaterial(int levelNumber) const {
     const bool bonus = LevelIndicesHelper::IsBonusLevel(levelNumber);
-    const int k = WithSeededRandom(levelNumber, [bonus, levelNumber] {
-        return bonus ? Random::Range(1, 100) : levelNumber - 1;
-    });
+    const int k = WithSeededRandom(
+        levelNumber, [bonus, levelNumber] { return bonus ? Random::Range(1, 100) : levelNumber - 1; });
     const int count = static_cast<int>(groundMaterials.size());
     if (count == 0) return GroundLook{Color::Hex(0xBDEBD0), Color::Hex(0x7FB89A)};
     return groundMaterials[std::min(std::max(k, 0), count) % count];
@@ -153,7 +170,8 @@ std::string LevelManager::OrdinaryLayoutFolder() const {
 
 std::string LevelManager::LayoutPath() const {
     if (LevelIndicesHelper::IsBonusLevel(level)) {
-        auto name = bonusLevelsConfiguration().GetBonusLevelName(LevelIndicesHelper::GetBonusLevelIndex(level));
+        auto name =
+            bonusLevelsConfiguration().GetBonusLevelName(LevelIndicesHelper::GetBonusLevelIndex(level));
         return BonusLayoutPath(name.value_or(std::string{}));
     }
     return LevelLayoutPath(OrdinaryLayoutFolder(), levelIndex);
@@ -173,9 +191,12 @@ void LevelManager::genLevel() {
     if (gm) gm->isBonusLevel = bonus;
     SaveManager::SaveInt(KEY_BONUSLEVEL, 0);
 
-    if (bonus) levelIndex = level;
-    else if (LevelIndicesHelper::ExceedsMaxLevel(level, maxLevel())) levelIndex = GenerateRandomLevel();
-    else levelIndex = LevelIndicesHelper::GetLevelIndexExcludingBonus(level);
+    if (bonus)
+        levelIndex = level;
+    else if (LevelIndicesHelper::ExceedsMaxLevel(level, maxLevel()))
+        levelIndex = GenerateRandomLevel();
+    else
+        levelIndex = LevelIndicesHelper::GetLevelIndexExcludingBonus(level);
 
     loadedPath = LayoutPath();
     levelData = LoadLevelLayout(loadedPath);
@@ -203,7 +224,8 @@ void LevelManager::genLevel() {
     }
 
     if (!bonus && !eolSectionData.empty())
-        eolSections = eolSectionData[std::clamp(levelIndex - 1, 0, static_cast<int>(eolSectionData.size()) - 1)];
+        eolSections =
+            eolSectionData[std::clamp(levelIndex - 1, 0, static_cast<int>(eolSectionData.size()) - 1)];
 }
 
 void LevelManager::CollectLayoutWeapons(int& sum) {
@@ -231,7 +253,8 @@ void LevelManager::FetchAllActiveWeapons() {
         gm->powerRequiredForThisLevel = sum;
     } else {
         const auto& list = gm->powerRequiredList;
-        const int pct = list.empty() ? 100 : list[std::clamp(levelIndex - 1, 0, static_cast<int>(list.size()) - 1)];
+        const int pct =
+            list.empty() ? 100 : list[std::clamp(levelIndex - 1, 0, static_cast<int>(list.size()) - 1)];
         gm->powerRequiredForThisLevel = RequiredPower(sum, pct);
     }
     if (gm->progressBar) {

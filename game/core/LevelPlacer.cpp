@@ -1,5 +1,6 @@
 #include "game/core/LevelPlacer.h"
 
+#include <cmath>
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -8,12 +9,11 @@
 #include "engine/visual/MeshRenderer.h"
 #include "game/content/WeaponCatalogue.h"
 #include "game/content/WeaponModels.h"
+#include "game/core/GameManager.h"
+#include "game/hole/Key.h"
 #include "game/hole/LevelPhysics.h"
 #include "game/hole/SuckableItem.h"
-#include "game/hole/Key.h"
-#include "game/core/GameManager.h"
 #include "game/shootout/WeaponSpawner.h"
-#include <cmath>
 
 namespace sh::game {
 
@@ -61,10 +61,14 @@ public:
 
 const char* PickupName(PickupType t) {
     switch (t) {
-        case PickupType::TrialSkin: return "TrialSkin";
-        case PickupType::Key: return "Key";
-        case PickupType::Hourglass: return "Hourglass";
-        case PickupType::Letter: return "Letter";
+        case PickupType::TrialSkin:
+            return "TrialSkin";
+        case PickupType::Key:
+            return "Key";
+        case PickupType::Hourglass:
+            return "Hourglass";
+        case PickupType::Letter:
+            return "Letter";
     }
     return "Pickup";
 }
@@ -132,10 +136,12 @@ GameObject* LevelPlacer::PlaceGround(const LevelLayout& layout, Transform* root,
     if (g.shape == GroundShape::Circle) {
         const float radius = 0.5f * std::max(g.size.x, g.size.y);
         collider = Collider::Cylinder(radius, 1.0f, {0, -0.5f, 0});
-        if (withMeshes_) AddMesh(ground, mesh::Cylinder(radius, 1.0f, 48), MakeMaterial(color, true), {0, -0.5f, 0});
+        if (withMeshes_)
+            AddMesh(ground, mesh::Cylinder(radius, 1.0f, 48), MakeMaterial(color, true), {0, -0.5f, 0});
     } else {
         collider = Collider::Box({g.size.x * 0.5f, 0.5f, g.size.y * 0.5f}, {0, -0.5f, 0});
-        if (withMeshes_) AddMesh(ground, mesh::Box({g.size.x, 1.0f, g.size.y}), MakeMaterial(color, true), {0, -0.5f, 0});
+        if (withMeshes_)
+            AddMesh(ground, mesh::Box({g.size.x, 1.0f, g.size.y}), MakeMaterial(color, true), {0, -0.5f, 0});
     }
     ground_ = AddStaticBody(ground, collider);
     ground->AddComponent<StaticBody>()->body = ground_;
@@ -150,7 +156,9 @@ void LevelPlacer::PlaceObstacle(const LevelObstacle& o, Transform* root, const G
     Collider collider;
     if (o.shape == ObstacleShape::Cylinder) {
         collider = Collider::Cylinder(o.size.x, o.size.y, {0, o.size.y * 0.5f, 0});
-        if (withMeshes_) AddMesh(object, mesh::Cylinder(o.size.x, o.size.y, 24), MakeMaterial(color), {0, o.size.y * 0.5f, 0});
+        if (withMeshes_)
+            AddMesh(object, mesh::Cylinder(o.size.x, o.size.y, 24), MakeMaterial(color),
+                    {0, o.size.y * 0.5f, 0});
     } else {
         collider = Collider::Box(o.size * 0.5f, {0, o.size.y * 0.5f, 0});
         if (withMeshes_) AddMesh(object, mesh::Box(o.size), MakeMaterial(color), {0, o.size.y * 0.5f, 0});
@@ -170,8 +178,10 @@ void LevelPlacer::PlaceWeapon(const WeaponPlacement& w, Transform* root) {
         spawner->type = w.type;
         spawnerObject->SetActive(true);
         copy = spawner->spawned();
-    } else if (GameObject* source = nullptr; templates_ && templates_->TryGetWeaponTemplate(w.type, source) && source) {
-        copy = world_.Instantiate(*source, spawnerObject->transform()->position(), spawnerObject->transform()->rotation(), root);
+    } else if (GameObject* source = nullptr;
+               templates_ && templates_->TryGetWeaponTemplate(w.type, source) && source) {
+        copy = world_.Instantiate(*source, spawnerObject->transform()->position(),
+                                  spawnerObject->transform()->rotation(), root);
         copy->SetName(source->name());
     }
     if (!copy) {
@@ -181,7 +191,8 @@ void LevelPlacer::PlaceWeapon(const WeaponPlacement& w, Transform* root) {
     const float scale = copy->transform()->localScale().x * (w.scale > 0 ? w.scale : 1.0f);
     if (std::fabs(scale - 1.0f) > 1e-4f) {
         copy->transform()->SetLocalScale(Vec3::One() * scale);
-        if (auto* item = copy->GetComponent<SuckableItem>()) item->SetShape(WeaponCollider(*catalogue_, w.type, scale));
+        if (auto* item = copy->GetComponent<SuckableItem>())
+            item->SetShape(WeaponCollider(*catalogue_, w.type, scale));
     }
     if (w.bonus)
         if (auto* weapon = copy->GetComponent<Weapon>()) weapon->isBonusItem = true;
@@ -194,10 +205,22 @@ void LevelPlacer::PlacePickup(const PickupPlacement& p, Transform* root) {
     object->transform()->SetLocalEulerAngles({0, p.yaw, 0});
     if (withMeshes_) {
         switch (p.type) {
-            case PickupType::Key: AddMesh(object, mesh::Box({0.5f, 0.15f, 0.25f}, Color::Hex(0xF5C542)), MakeMaterial(Color::White()), {0, 0.1f, 0}); break;
-            case PickupType::Hourglass: AddMesh(object, mesh::Cylinder(0.25f, 0.6f, 12, Color::Hex(0xE8D3A0)), MakeMaterial(Color::White()), {0, 0.3f, 0}); break;
-            case PickupType::TrialSkin: AddMesh(object, mesh::Torus(0.3f, 0.08f, 16, 8, Color::Hex(0xB06CF0)), MakeMaterial(Color::White()), {0, 0.1f, 0}); break;
-            case PickupType::Letter: AddMesh(object, mesh::Box({0.4f, 0.4f, 0.1f}, Color::Hex(0x4FC3F7)), MakeMaterial(Color::White()), {0, 0.2f, 0}); break;
+            case PickupType::Key:
+                AddMesh(object, mesh::Box({0.5f, 0.15f, 0.25f}, Color::Hex(0xF5C542)),
+                        MakeMaterial(Color::White()), {0, 0.1f, 0});
+                break;
+            case PickupType::Hourglass:
+                AddMesh(object, mesh::Cylinder(0.25f, 0.6f, 12, Color::Hex(0xE8D3A0)),
+                        MakeMaterial(Color::White()), {0, 0.3f, 0});
+                break;
+            case PickupType::TrialSkin:
+                AddMesh(object, mesh::Torus(0.3f, 0.08f, 16, 8, Color::Hex(0xB06CF0)),
+                        MakeMaterial(Color::White()), {0, 0.1f, 0});
+                break;
+            case PickupType::Letter:
+                AddMesh(object, mesh::Box({0.4f, 0.4f, 0.1f}, Color::Hex(0x4FC3F7)),
+                        MakeMaterial(Color::White()), {0, 0.2f, 0});
+                break;
         }
     }
     if (p.type == PickupType::Key) {

@@ -37,8 +37,8 @@ public:
 class LevelPlacer : public LevelBuilder {
 public:
     // `templates`: the weapon templates by kind (null entries skip the kind).
-    LevelPlacer(World& world, std::shared_ptr<const WeaponCatalogue> catalogue, const WeaponDataContainer* templates,
-                bool withMeshes);
+    LevelPlacer(World& world, std::shared_ptr<const WeaponCatalogue> catalogue,
+                const WeaponDataContainer* templates, bool withMeshes);
 
     GameObject* Place(const LevelLayout& layout, Transform* parent, const GroundLook& look) override;
     BodyId GroundBody() const override { return ground_; }

@@ -72,13 +72,17 @@ void TimerDisplay::Apply(const TimerThresholdStep& s) const {
         }
         if (fillImage) motion::DOColor(fillImage, TimerColors::yellow, 0.1f).SetEase(Ease::Linear);
     }
-    if (s.restoreGreen && fillImage) motion::DOColor(fillImage, TimerColors::green, 0.1f).SetEase(Ease::Linear);
+    if (s.restoreGreen && fillImage)
+        motion::DOColor(fillImage, TimerColors::green, 0.1f).SetEase(Ease::Linear);
     if (s.startBeeping) {
         if (pulseTarget)
-            motion::DOScale(pulseTarget, 1.08f, 0.1f).SetEase(Ease::Linear).SetLoops(kInfiniteLoops, LoopType::Yoyo);
+            motion::DOScale(pulseTarget, 1.08f, 0.1f)
+                .SetEase(Ease::Linear)
+                .SetLoops(kInfiniteLoops, LoopType::Yoyo);
         if (fillImage) motion::DOColor(fillImage, TimerColors::red, 0.5f).SetEase(Ease::Linear);
     }
-    if (s.turnYellow && fillImage) motion::DOColor(fillImage, TimerColors::yellow, 0.5f).SetEase(Ease::Linear);
+    if (s.turnYellow && fillImage)
+        motion::DOColor(fillImage, TimerColors::yellow, 0.5f).SetEase(Ease::Linear);
 }
 
 }  // namespace sh::game

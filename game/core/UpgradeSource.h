@@ -24,7 +24,8 @@ public:
 // A fixed table; the level is held in memory only.
 class TableUpgrade : public UpgradeSource {
 public:
-    explicit TableUpgrade(std::vector<float> values, int level = 1) : values_(std::move(values)), level_(level) {}
+    explicit TableUpgrade(std::vector<float> values, int level = 1)
+        : values_(std::move(values)), level_(level) {}
     int CurrentLevel() const override { return level_; }
     float ValueAtLevel(int index) const override {
         if (values_.empty()) return 0;

@@ -16,8 +16,10 @@ HoleGrowth::SizeCheck HoleGrowth::Check(float playerPower, int holeLevel, const 
     c.sizeUp = playerPower > t;
     c.nextThreshold = playerHoleSizeUpThreshold;
     if (c.sizeUp) {
-        if (c.fromTable) c.nextThreshold = t + 150;
-        else c.nextThreshold = t + (patternIndex + 1 > 7 ? 10.0f : 100.0f);
+        if (c.fromTable)
+            c.nextThreshold = t + 150;
+        else
+            c.nextThreshold = t + (patternIndex + 1 > 7 ? 10.0f : 100.0f);
     }
     return c;
 }

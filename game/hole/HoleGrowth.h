@@ -22,7 +22,8 @@ struct HoleGrowth {
                            float playerHoleSizeUpThreshold, int patternIndex);
 
     // Each entry times `holeProgression` in single precision, truncated toward zero.
-    static std::vector<int> ScaleRequirements(const std::vector<int>& upgradeRequirement, float holeProgression);
+    static std::vector<int> ScaleRequirements(const std::vector<int>& upgradeRequirement,
+                                              float holeProgression);
 
     // Power with its percentage bonuses, all taken on the base amount.
     static float PowerWithBonuses(float amount, float powerPercentModifier, float powerPerk, float skinPerk);

@@ -19,8 +19,8 @@ struct HoleRangeRule {
     static constexpr int kReducedFromWeaponLevel = 6;
     static constexpr float kClosePointReduction = 0.1f;
 
-    static HoleRangeRule Make(Vec3 holePosition, float closer, float further, bool reduceClosePoint, float slack,
-                              float worldScale) {
+    static HoleRangeRule Make(Vec3 holePosition, float closer, float further, bool reduceClosePoint,
+                              float slack, float worldScale) {
         HoleRangeRule r;
         r.hole = holePosition;
         r.inner2 = closer * closer;

@@ -8,9 +8,9 @@ namespace sh::game {
 
 struct HoleView {
     bool enabled = false;
-    Vec3 center;        // on the ground surface
-    float radius = 0;   // metres
-    float fill = 0;     // ring fill 0..1 toward the next size-up
+    Vec3 center;       // on the ground surface
+    float radius = 0;  // metres
+    float fill = 0;    // ring fill 0..1 toward the next size-up
     Color ringColor{0.35f, 0.8f, 1.0f, 1.0f};
 
     static HoleView& Current();

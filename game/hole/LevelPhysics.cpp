@@ -26,9 +26,13 @@ LevelPhysics::LevelPhysics() {
 
 LevelPhysics::~LevelPhysics() = default;
 
-void LevelPhysics::Awake() { ClaimSceneInstance(instance, this); }
+void LevelPhysics::Awake() {
+    ClaimSceneInstance(instance, this);
+}
 
-void LevelPhysics::OnDestroy() { ReleaseInstance(instance, this); }
+void LevelPhysics::OnDestroy() {
+    ReleaseInstance(instance, this);
+}
 
 BodyId LevelPhysics::CreateBody(const BodyDesc& desc, GameObject* owner) {
     BodyId id = world_->CreateBody(desc);
@@ -53,8 +57,10 @@ void LevelPhysics::SetSynced(BodyId body, bool synced) {
     if (it == bodies_.end() || it->second.synced == synced) return;
     it->second.synced = synced;
     auto pos = std::lower_bound(synced_.begin(), synced_.end(), body);
-    if (synced) synced_.insert(pos, body);
-    else if (pos != synced_.end() && *pos == body) synced_.erase(pos);
+    if (synced)
+        synced_.insert(pos, body);
+    else if (pos != synced_.end() && *pos == body)
+        synced_.erase(pos);
 }
 
 void LevelPhysics::Step() {

@@ -48,7 +48,9 @@ constexpr float kDetectorGap = 0.3f;
 // Magnet candidates more than this many hole units below the attraction point are skipped.
 constexpr float kMagnetHeightTolerance = 0.01f;
 
-PhysicsWorld* Physics() { return LevelPhysics::instance ? &LevelPhysics::instance->physics() : nullptr; }
+PhysicsWorld* Physics() {
+    return LevelPhysics::instance ? &LevelPhysics::instance->physics() : nullptr;
+}
 }  // namespace
 
 void PlayerController::Awake() {
@@ -80,9 +82,13 @@ void PlayerController::Start() {
     superMagnetBasePercent = 5.0f / 7.0f * superMagnetRangeMultiplier;
 }
 
-float PlayerController::HoleSize() const { return visuals ? visuals->localScale().x : scale; }
+float PlayerController::HoleSize() const {
+    return visuals ? visuals->localScale().x : scale;
+}
 
-float PlayerController::OpeningRadiusWorld() const { return 0.5f * scale * worldScale; }
+float PlayerController::OpeningRadiusWorld() const {
+    return 0.5f * scale * worldScale;
+}
 
 Vec3 PlayerController::MoverPosition() const {
     if (PhysicsWorld* w = Physics(); w && mover_ != kNoBody) return w->GetPosition(mover_);
@@ -184,14 +190,17 @@ void PlayerController::FixedUpdate() {
         if (opening_ != kNoHole) w->SetHoleCentre(opening_, {targetPos.x, targetPos.z});
     }
 
-    if (x != 0 || y != 0) timeSpentMoving += dt;
-    else timeSpentIdle += dt;
+    if (x != 0 || y != 0)
+        timeSpentMoving += dt;
+    else
+        timeSpentIdle += dt;
     isInteracting = std::fabs(x) > 1.17549435e-38f || std::fabs(y) > 1.17549435e-38f;
 
     if (!w) return;
     const float pull = scale * gm->gravity * GameManager::holeForceMultiplier * dt * 2 * worldScale;
     for (SuckableItem* item : victims)
-        if (item->Rigidbody() != kNoBody) w->AddForce(item->Rigidbody(), {0, -pull, 0}, ForceMode::VelocityChange);
+        if (item->Rigidbody() != kNoBody)
+            w->AddForce(item->Rigidbody(), {0, -pull, 0}, ForceMode::VelocityChange);
 
     if (isMagnetActive && magnetAttractionPoint) {
         const Vec3 attract = magnetAttractionPoint->position();
@@ -261,14 +270,15 @@ void PlayerController::MagnetScan() {
     GameManager* gm = GameManager::gm;
     if ((gm && gm->gameOver) || !isMagnetActive) return;
     magnetizedItems.clear();
-    const float height = magnetAttractionPoint ? magnetAttractionPoint->position().y : transform()->position().y;
+    const float height =
+        magnetAttractionPoint ? magnetAttractionPoint->position().y : transform()->position().y;
     const float size = HoleSize();
     magnetRangeFactor = magnetBasePercent * size;
     superMagnetRangeFactor = superMagnetBasePercent * size;
     scratch_.clear();
-    GetAllItemsBetweenRange(overlapSphereRadius,
-                            overlapSphereRadius + (isMagnetSuper ? superMagnetRangeFactor : magnetRangeFactor), true,
-                            scratch_);
+    GetAllItemsBetweenRange(
+        overlapSphereRadius,
+        overlapSphereRadius + (isMagnetSuper ? superMagnetRangeFactor : magnetRangeFactor), true, scratch_);
     for (SuckableItem* item : scratch_) {
         if (Weapon* weapon = item->weapon(); weapon && weapon->minHoleSizeForMagnet > size) continue;
         item->SetPhysicsEnabled();
@@ -331,7 +341,12 @@ void PlayerController::DropOut(GameObject* object) {
             SaveManager::SaveInt(GameManager::ChestKeyLevel, 1);
             world().Destroy(object);
         } else if (object->CompareTag("Hourglass")) {
-            if (gm) gm->ShowRV([h = handle<PlayerController>()] { if (h) h->OnHourglassRewarded(); }, "Hourglass");
+            if (gm)
+                gm->ShowRV(
+                    [h = handle<PlayerController>()] {
+                        if (h) h->OnHourglassRewarded();
+                    },
+                    "Hourglass");
             world().Destroy(object);
         } else if (object->CompareTag("LetterCollectable")) {
             // The word hunt claims letters; without it the letter just goes.
@@ -350,8 +365,9 @@ void PlayerController::DropOut(GameObject* object) {
 void PlayerController::OnHourglassRewarded() {
     GameManager* gm = GameManager::gm;
     if (!gm) return;
-    AdsAnalyticsService::Instance().DesignEvent("HourglassEaten:Level_" + std::to_string(gm->visualLevelNumber()) +
-                                                ":Attempt_" + std::to_string(gm->LevelAttempts()));
+    AdsAnalyticsService::Instance().DesignEvent("HourglassEaten:Level_" +
+                                                std::to_string(gm->visualLevelNumber()) + ":Attempt_" +
+                                                std::to_string(gm->LevelAttempts()));
     gm->AddTime(static_cast<float>(ABTest::instance ? ABTest::instance->HourglassExtratime : 15));
 }
 
@@ -361,8 +377,10 @@ void PlayerController::AddScore(float amount, Weapon* weapon) {
     GameManager* gm = GameManager::gm;
     if (!gm || !gm->canCollectWeapons || !weapon) return;
     if (AudioManager* audio = AudioManager::instance)
-        audio->PlayAudio(weapon->isBonusItem ? AudioType::BonusItemCollect : AudioType::ItemCollect, weapon->level - 1);
-    const float p = HoleGrowth::PowerWithBonuses(amount, powerPercentModifier, powerPerk, weapon->FetchSkinPowerPerk());
+        audio->PlayAudio(weapon->isBonusItem ? AudioType::BonusItemCollect : AudioType::ItemCollect,
+                         weapon->level - 1);
+    const float p =
+        HoleGrowth::PowerWithBonuses(amount, powerPercentModifier, powerPerk, weapon->FetchSkinPowerPerk());
     PlacePowerText(weapon, p);
     const int k = weapon->level - 1;
     if (k >= 0 && k < static_cast<int>(gm->weaponWiseDamage.size())) gm->weaponWiseDamage[k] += p;
@@ -390,13 +408,16 @@ void PlayerController::PlacePowerText(Weapon* weapon, float power) {
     GameManager* gm = GameManager::gm;
     ObjectPool* pool = gm ? gm->pool : nullptr;
     if (!pool || !pool->Has(weapon->powerTextName)) return;
-    GameObject* text = pool->Spawn(weapon->powerTextName, transform()->position(), Quat::Identity(), powerTextParent);
+    GameObject* text =
+        pool->Spawn(weapon->powerTextName, transform()->position(), Quat::Identity(), powerTextParent);
     if (!text) return;
     auto* refs = text->GetComponent<PowerTextReferences>();
     if (refs) {
         char buf[48];
-        if (weapon->isBonusItem) std::snprintf(buf, sizeof buf, "+%d<sprite=0>", weapon->bonusScore);
-        else std::snprintf(buf, sizeof buf, "+%.1f<sprite=0>", static_cast<double>(power));
+        if (weapon->isBonusItem)
+            std::snprintf(buf, sizeof buf, "+%d<sprite=0>", weapon->bonusScore);
+        else
+            std::snprintf(buf, sizeof buf, "+%.1f<sprite=0>", static_cast<double>(power));
         refs->text = buf;
         refs->coinLook = weapon->isBonusItem;
         refs->canvasGroupAlpha = 0;
@@ -418,8 +439,8 @@ void PlayerController::SizeCheck() {
     GameManager* gm = GameManager::gm;
     if (!gm) return;
     const int pattern = gm->levelManager ? gm->levelManager->levelIndex : 0;
-    const HoleGrowth::SizeCheck c =
-        HoleGrowth::Check(_playerPower, holeLevel, gm->upgradeRequirement, gm->playerHoleSizeUpThreshold, pattern);
+    const HoleGrowth::SizeCheck c = HoleGrowth::Check(_playerPower, holeLevel, gm->upgradeRequirement,
+                                                      gm->playerHoleSizeUpThreshold, pattern);
     _tempPlayerMul = c.remainder;
     ringFill_ = c.fill;
     for (Image* fill : {playerFill, playerFill_skin}) {
@@ -458,7 +479,8 @@ void PlayerController::RefreshScale(bool sizeUp) {
                 ++holeLevel;
                 scale = table[holeLevel - 1];
             }
-            if (holeLevel > count - 2 && gm && gm->timerDisplay.pulseTarget && gm->timerDisplay.pulseTarget->childCount() > 0) {
+            if (holeLevel > count - 2 && gm && gm->timerDisplay.pulseTarget &&
+                gm->timerDisplay.pulseTarget->childCount() > 0) {
                 Transform* first = gm->timerDisplay.pulseTarget->GetChild(0);
                 motion::DOScale(first, first->localScale() / 1.25f, 0.1f).SetEase(Ease::Linear);
             }
@@ -540,7 +562,8 @@ void PlayerController::UpgradeScale() {
     if (GameManager* gm = GameManager::gm)
         AdsAnalyticsService::Instance().DesignEvent(
             "Upgrade:Level_" + std::to_string(gm->visualLevelNumber()) + ":Attempt_" +
-            std::to_string(gm->LevelAttempts()) + ":Size:UpgradeLevel_" + std::to_string(sizeUpgrade->CurrentLevel()));
+            std::to_string(gm->LevelAttempts()) + ":Size:UpgradeLevel_" +
+            std::to_string(sizeUpgrade->CurrentLevel()));
 }
 
 void PlayerController::PowerUpgrade() {
@@ -549,15 +572,18 @@ void PlayerController::PowerUpgrade() {
 }
 
 void PlayerController::CheckWeaponSizes(float s) {
-    if (GameManager* gm = GameManager::gm; gm && gm->weaponSizeChecker) gm->weaponSizeChecker->CheckWeaponStatus(s);
+    if (GameManager* gm = GameManager::gm; gm && gm->weaponSizeChecker)
+        gm->weaponSizeChecker->CheckWeaponStatus(s);
 }
 
 void PlayerController::ZoomOut(bool boosted, bool instant) {
     GameManager* gm = GameManager::gm;
     CameraController* cam = gm ? gm->cam : nullptr;
     if (!cam) return;
-    if (instant) cam->InstantZoomOut(boosted);
-    else cam->ZoomOut(false, boosted);
+    if (instant)
+        cam->InstantZoomOut(boosted);
+    else
+        cam->ZoomOut(false, boosted);
 }
 
 void PlayerController::PlaySizeUpBanner() {
@@ -620,6 +646,8 @@ void PlayerController::DisableMagnet() {
     isMagnetSuper = false;
 }
 
-void PlayerController::ResetMovingTimers() { timeSpentMoving = timeSpentIdle = timeSpentNotStarted = 0; }
+void PlayerController::ResetMovingTimers() {
+    timeSpentMoving = timeSpentIdle = timeSpentNotStarted = 0;
+}
 
 }  // namespace sh::game

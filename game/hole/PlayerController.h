@@ -29,7 +29,7 @@ class Weapon;
 class UpgradeSource;
 
 struct SkinData {
-    std::string name;        // names the skin's resource under "HoleSkins/"
+    std::string name;  // names the skin's resource under "HoleSkins/"
     Color ringColor = Color::White();
     GameObject* spawnedSkin = nullptr;
 };

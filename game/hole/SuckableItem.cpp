@@ -13,7 +13,9 @@ std::vector<SuckableItem*> SuckableItem::_instances;
 SuckableItem::SuckableItem(const SuckableItem& other)
     : Behaviour(other), collider_(other.collider_), mass_(other.mass_), configured_(other.configured_) {}
 
-SuckableItem::~SuckableItem() { std::erase(_instances, this); }
+SuckableItem::~SuckableItem() {
+    std::erase(_instances, this);
+}
 
 void SuckableItem::Configure(const Collider& collider, float mass) {
     collider_ = collider;
@@ -24,10 +26,13 @@ void SuckableItem::Configure(const Collider& collider, float mass) {
 
 void SuckableItem::SetShape(const Collider& collider) {
     collider_ = collider;
-    if (body_ != kNoBody && LevelPhysics::instance) LevelPhysics::instance->physics().SetCollider(body_, collider);
+    if (body_ != kNoBody && LevelPhysics::instance)
+        LevelPhysics::instance->physics().SetCollider(body_, collider);
 }
 
-void SuckableItem::Awake() { weapon_ = gameObject()->GetComponentInChildren<Weapon>(true); }
+void SuckableItem::Awake() {
+    weapon_ = gameObject()->GetComponentInChildren<Weapon>(true);
+}
 
 void SuckableItem::CreateBody() {
     LevelPhysics* physics = LevelPhysics::instance;
@@ -45,14 +50,17 @@ void SuckableItem::CreateBody() {
 }
 
 void SuckableItem::OnEnable() {
-    if (body_ == kNoBody) CreateBody();
-    else if (LevelPhysics::instance) LevelPhysics::instance->physics().SetEnabled(body_, true);
+    if (body_ == kNoBody)
+        CreateBody();
+    else if (LevelPhysics::instance)
+        LevelPhysics::instance->physics().SetEnabled(body_, true);
     _instances.push_back(this);
 }
 
 void SuckableItem::OnDisable() {
     std::erase(_instances, this);
-    if (body_ != kNoBody && LevelPhysics::instance) LevelPhysics::instance->physics().SetEnabled(body_, false);
+    if (body_ != kNoBody && LevelPhysics::instance)
+        LevelPhysics::instance->physics().SetEnabled(body_, false);
 }
 
 void SuckableItem::OnDestroy() {
@@ -62,7 +70,8 @@ void SuckableItem::OnDestroy() {
 }
 
 Vec3 SuckableItem::BodyPosition() const {
-    if (body_ != kNoBody && LevelPhysics::instance) return LevelPhysics::instance->physics().GetPosition(body_);
+    if (body_ != kNoBody && LevelPhysics::instance)
+        return LevelPhysics::instance->physics().GetPosition(body_);
     return transform()->position();
 }
 

@@ -24,21 +24,21 @@
 #include "game/core/AutoplayBot.h"
 #include "game/core/CameraController.h"
 #include "game/core/GameEconomyHost.h"
-#include "game/core/LevelProgressTimeline.h"
-#include "game/economy/IncrementalUpgrade.h"
-#include "game/economy/UpgradePanel.h"
-#include "game/ui/MetaBuilders.h"
-#include "game/ui/UiArt.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/LevelPlacer.h"
+#include "game/core/LevelProgressTimeline.h"
 #include "game/core/UpgradeTableSource.h"
+#include "game/economy/IncrementalUpgrade.h"
+#include "game/economy/UpgradePanel.h"
 #include "game/hole/LevelPhysics.h"
 #include "game/hole/PlayerController.h"
 #include "game/hole/PowerText.h"
 #include "game/hole/WeaponSizeChecker.h"
 #include "game/scenes/GameContext.h"
 #include "game/scenes/HoleRendererBridge.h"
+#include "game/ui/MetaBuilders.h"
+#include "game/ui/UiArt.h"
 
 namespace sh::game {
 
@@ -60,7 +60,8 @@ public:
 };
 
 // Interface helpers.
-GameObject* UiElement(World& world, Transform* parent, const char* name, Vec2 anchor, Vec2 size, Vec2 position) {
+GameObject* UiElement(World& world, Transform* parent, const char* name, Vec2 anchor, Vec2 size,
+                      Vec2 position) {
     GameObject* o = world.Create(name, parent);
     o->SetLayer(Layers::UI);
     auto* r = o->AddComponent<RectTransform>();
@@ -110,7 +111,9 @@ GameSceneResources* BuildResources(World& world) {
     return res;
 }
 
-void BuildPhysics(World& world) { world.Create("LevelPhysics")->AddComponent<LevelPhysics>(); }
+void BuildPhysics(World& world) {
+    world.Create("LevelPhysics")->AddComponent<LevelPhysics>();
+}
 
 GameManager* BuildGameController(World& world, GameSceneResources& res) {
     auto* gm = world.Create("GameManager")->AddComponent<GameManager>();
@@ -141,7 +144,8 @@ void BuildUpgrades(GameManager& gm, GameSceneResources& res) {
 void BuildWeaponTemplates(World& world, GameSceneResources& res) {
     for (int k = 0; k < kWeaponKindCount; ++k) {
         auto type = static_cast<WeaponType>(k);
-        GameObject* t = LevelPlacer::BuildWeaponTemplate(world, *res.catalogue, type, res.templates, res.models.get());
+        GameObject* t =
+            LevelPlacer::BuildWeaponTemplate(world, *res.catalogue, type, res.templates, res.models.get());
         res.weaponData._data.push_back({type, t});
     }
     if (GameManager::gm) GameManager::gm->weaponData = &res.weaponData;
@@ -153,7 +157,8 @@ void BuildWeaponTemplates(World& world, GameSceneResources& res) {
         refs.minHoleSizeRequired = res.catalogue->Get(d.type).minHoleSize;
         if (d.weaponTemplate)
             for (MeshRenderer* r : d.weaponTemplate->GetComponentsInChildren<MeshRenderer>(true))
-                if (r->sharedMaterial() && r->sharedMaterial()->lit) refs.weaponMats.push_back({r->sharedMaterial()});
+                if (r->sharedMaterial() && r->sharedMaterial()->lit)
+                    refs.weaponMats.push_back({r->sharedMaterial()});
         checker->_weaponRefs.push_back(std::move(refs));
     }
     if (GameManager::gm) GameManager::gm->weaponSizeChecker = checker;
@@ -252,7 +257,8 @@ void WireHud(World& world, Transform* canvas, GameManager& gm) {
                                  if (GameManager::gm) GameManager::gm->RestartGameClicked();
                              },
                              [] {
-                                 if (GameManager::gm && GameManager::gm->cam) GameManager::gm->cam->ZoomOutButton();
+                                 if (GameManager::gm && GameManager::gm->cam)
+                                     GameManager::gm->cam->ZoomOutButton();
                              }});
     gm.timerDisplay.timerText = hud.timerText;
     gm.timerDisplay.fillImage = hud.timerFill;
@@ -307,7 +313,8 @@ void BuildStartPanel(World& world, Transform* canvas, GameManager& gm) {
 }
 
 void BuildEndPanel(World& world, Transform* canvas, GameManager& gm) {
-    Image* panel = UiImage(world, canvas, "EndPanel", Color{0.05f, 0.05f, 0.1f, 0.75f}, {0.5f, 0.5f}, {900, 600});
+    Image* panel =
+        UiImage(world, canvas, "EndPanel", Color{0.05f, 0.05f, 0.1f, 0.75f}, {0.5f, 0.5f}, {900, 600});
     gm.endTitle = UiText(world, panel->transform(), "Title", "", 84, {0.5f, 0.72f}, {860, 140});
     Button* next = UiButton(world, panel->transform(), "ContinueButton", "CONTINUE", Color::Hex(0x3DBE5A),
                             {0.5f, 0.25f}, {520, 150}, {});

@@ -7,8 +7,8 @@
 #include "game/core/BootGame.h"
 #include "game/scenes/GameContext.h"
 #include "game/scenes/GameScene.h"
-#include "game/services/LocalizationManager.h"
 #include "game/services/AudioManager.h"
+#include "game/services/LocalizationManager.h"
 
 namespace sh::game {
 

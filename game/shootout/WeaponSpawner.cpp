@@ -10,8 +10,8 @@
 namespace sh::game {
 
 float NewItemsSizeFactor(WeaponType type) {
-    static constexpr std::array<float, kWeaponKindCount> kFactors = {1,    1,   0.73f, 0.78f, 0.8f,  0.645f, 0.58f,
-                                                                     0.6f, 0.7f, 0.85f, 0.975f, 1.0f, 1.0f};
+    static constexpr std::array<float, kWeaponKindCount> kFactors = {
+        1, 1, 0.73f, 0.78f, 0.8f, 0.645f, 0.58f, 0.6f, 0.7f, 0.85f, 0.975f, 1.0f, 1.0f};
     const int i = static_cast<int>(type);
     return IsValidWeaponKind(i) ? kFactors[i] : 1.0f;
 }

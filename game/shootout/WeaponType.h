@@ -9,7 +9,9 @@
 
 namespace sh::game {
 
-constexpr int WeaponLevelOf(WeaponType type) { return static_cast<int>(type) + 1; }
+constexpr int WeaponLevelOf(WeaponType type) {
+    return static_cast<int>(type) + 1;
+}
 
 // Object-pool name of the projectile the boss battle spawns for the kind ("SMG" for Uzi).
 std::string_view BossProjectilePoolName(WeaponType type);

@@ -42,14 +42,16 @@ BalanceResult PlayLayout(int pattern, const std::string& contentRoot) {
 }
 
 std::string BalanceHeader() {
-    return "| pattern | level index | layout | power | required | total | timer | time taken | end | weapons left | hole step | result |\n"
+    return "| pattern | level index | layout | power | required | total | timer | time taken | end | weapons "
+           "left | hole step | result |\n"
            "|---|---|---|---|---|---|---|---|---|---|---|---|\n";
 }
 
 std::string BalanceRow(const BalanceResult& r) {
     char buf[512];
-    std::snprintf(buf, sizeof buf, "| %d | %d | %s | %.1f | %d | %d | %.0f s | %.1f s | %s | %d / %d | %d | %s |\n",
-                  r.pattern, r.levelIndex, r.layout.c_str(), static_cast<double>(r.power), r.required, r.maxPower,
+    std::snprintf(buf, sizeof buf,
+                  "| %d | %d | %s | %.1f | %d | %d | %.0f s | %.1f s | %s | %d / %d | %d | %s |\n", r.pattern,
+                  r.levelIndex, r.layout.c_str(), static_cast<double>(r.power), r.required, r.maxPower,
                   static_cast<double>(r.timer), r.seconds, r.timeup ? "time up" : "cleared", r.weaponsLeft,
                   r.weaponsTotal, r.holeStep, r.win ? "win" : "short");
     return buf;

@@ -13,8 +13,8 @@ struct BalanceResult {
     float power = 0;
     int required = 0;
     int maxPower = 0;
-    float timer = 0;        // the level timer's length
-    double seconds = 0;     // play time until the end of play
+    float timer = 0;     // the level timer's length
+    double seconds = 0;  // play time until the end of play
     bool timeup = false;
     bool win = false;
     int weaponsLeft = 0;

@@ -79,7 +79,8 @@ TEST(Boot, TwoRestartsReloadOnceAndLogOneError) {
     EXPECT_EQ(SceneManager::LoadCount() - loads, 2);  // the transit scene, then the game once
     EXPECT_EQ(SceneManager::ActiveSceneName(), "Game");
     int errors = 0;
-    for (size_t p = 0; (p = log.Text().find("A loading is already running", p)) != std::string::npos; ++p) ++errors;
+    for (size_t p = 0; (p = log.Text().find("A loading is already running", p)) != std::string::npos; ++p)
+        ++errors;
     EXPECT_EQ(errors, 1);
     EXPECT_EQ(SaveManager::LoadInt("attempts", 0), 1);
     h.Frames(3);

@@ -45,7 +45,8 @@ void ScratchDir::CopyContent(std::initializer_list<const char*> folders) const {
     }
 }
 
-std::string LayoutJson(float width, float depth, const std::vector<std::pair<int, std::pair<float, float>>>& weapons,
+std::string LayoutJson(float width, float depth,
+                       const std::vector<std::pair<int, std::pair<float, float>>>& weapons,
                        std::pair<float, float> holeStart) {
     std::ostringstream o;
     o << "{\"ground\":{\"shape\":\"rect\",\"size\":[" << width << "," << depth << "]},";
@@ -122,7 +123,9 @@ GameHarness::~GameHarness() {
     scope_.reset();
 }
 
-void GameHarness::Frame(double realDelta) { app_->Frame(realDelta); }
+void GameHarness::Frame(double realDelta) {
+    app_->Frame(realDelta);
+}
 
 bool GameHarness::RunUntil(const std::function<bool()>& done, double seconds) {
     const double end = GameTime() + seconds;

@@ -31,7 +31,8 @@ private:
 };
 
 // A layout file's text: a plain ground with weapons of `kind` at the given points.
-std::string LayoutJson(float width, float depth, const std::vector<std::pair<int, std::pair<float, float>>>& weapons,
+std::string LayoutJson(float width, float depth,
+                       const std::vector<std::pair<int, std::pair<float, float>>>& weapons,
                        std::pair<float, float> holeStart = {0, 0});
 
 struct HarnessOptions {

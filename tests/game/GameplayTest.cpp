@@ -11,10 +11,12 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Joystick.h"
+#include "engine/render/Material.h"
 #include "engine/time/UtcClock.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
-#include "engine/ui/Graphic.h"
+#include "engine/visual/CameraComponent.h"
 #include "game/core/AutoplayBot.h"
 #include "game/core/CameraController.h"
 #include "game/core/GameManager.h"
@@ -24,8 +26,6 @@
 #include "game/hole/PlayerController.h"
 #include "game/hole/SuckableItem.h"
 #include "game/hole/WeaponSizeChecker.h"
-#include "engine/render/Material.h"
-#include "engine/visual/CameraComponent.h"
 #include "game/services/SaveManager.h"
 #include "game/shootout/Weapon.h"
 #include "game/shootout/WeaponSpawner.h"
@@ -49,8 +49,10 @@ public:
                   LayoutJson(10, 14, {{0, {1.5f, 0}}, {0, {-1.5f, 0}}, {0, {0, 1.5f}}, {0, {0, -1.5f}}}));
         for (int i = 1; i <= 6; ++i) {
             // Far-off weapons so nothing is swallowed unless a test moves the hole.
-            dir.Write("levelPatterns/Level_" + std::to_string(i) + ".json",
-                      LayoutJson(12, 20, {{0, {4, 8}}, {1, {-4, 8}}, {0, {4, -8}}, {static_cast<int>(i % 3), {-4, -8}}}));
+            dir.Write(
+                "levelPatterns/Level_" + std::to_string(i) + ".json",
+                LayoutJson(12, 20,
+                           {{0, {4, 8}}, {1, {-4, 8}}, {0, {4, -8}}, {static_cast<int>(i % 3), {-4, -8}}}));
         }
     }
     std::string Root() const { return dir.Path(); }
@@ -469,9 +471,10 @@ TEST(Gameplay, GreyOutOffNeverTouchesMaterials) {
 
 TEST(Gameplay, SwallowedHourglassGivesExtraTimeThroughARewardedAd) {
     Content c;
-    c.dir.Write("levelPatterns/Level_1.json",
-                "{\"ground\":{\"shape\":\"rect\",\"size\":[12,20]},\"holeStart\":[0,0],"
-                "\"weapons\":[{\"kind\":0,\"at\":[4,8]}],\"pickups\":[{\"type\":\"hourglass\",\"at\":[0,0]}]}");
+    c.dir.Write(
+        "levelPatterns/Level_1.json",
+        "{\"ground\":{\"shape\":\"rect\",\"size\":[12,20]},\"holeStart\":[0,0],"
+        "\"weapons\":[{\"kind\":0,\"at\":[4,8]}],\"pickups\":[{\"type\":\"hourglass\",\"at\":[0,0]}]}");
     HarnessOptions o = Options(c);
     o.testLevel = 1;
     GameHarness h(o);
@@ -530,8 +533,10 @@ TEST(Gameplay, SessionEventAfterTenMinutesAwayOnly) {
         SaveManager::SaveInt("Session", r.sessionsBefore);
         WaitForStart(h);
         EXPECT_EQ(SaveManager::LoadInt("Session", 0), r.sessionsAfter);
-        if (r.event) EXPECT_TRUE(h.JournalHas(r.event));
-        else EXPECT_FALSE(h.JournalHas("\"Session:"));
+        if (r.event)
+            EXPECT_TRUE(h.JournalHas(r.event));
+        else
+            EXPECT_FALSE(h.JournalHas("\"Session:"));
     }
 }
 
@@ -578,7 +583,9 @@ TEST(Gameplay, BotClearsTheTutorialLevel) {
                           "\"op\":\"level_started\",\"level\":1", "\"GamePlay_Started\""})
         EXPECT_TRUE(h.JournalHas(e)) << e;
     // It then goes on to level 1.
-    ASSERT_TRUE(h.RunUntil([] { return GameManager::gm && GameManager::gm->canStartGameplay && !GameManager::gm->isLevel0; }, 10));
+    ASSERT_TRUE(h.RunUntil(
+        [] { return GameManager::gm && GameManager::gm->canStartGameplay && !GameManager::gm->isLevel0; },
+        10));
     EXPECT_EQ(GameManager::gm->levelManager->level, 1);
 }
 

@@ -24,10 +24,10 @@ struct IndexRow {
 
 TEST(LevelIndicesHelper, FirstValuesTable) {
     const IndexRow rows[] = {
-        {0, false, 0, -1}, {1, false, 1, -1}, {2, false, 2, -1}, {3, true, 3, 0},     {4, false, 3, -1},
-        {5, false, 4, -1}, {6, false, 5, -1}, {7, false, 6, -1}, {8, true, 7, 1},     {9, false, 7, -1},
-        {10, false, 8, -1}, {11, false, 9, -1}, {12, true, 10, 2}, {13, false, 10, -1}, {16, true, 13, 3},
-        {20, true, 16, 4},
+        {0, false, 0, -1}, {1, false, 1, -1},   {2, false, 2, -1},  {3, true, 3, 0},
+        {4, false, 3, -1}, {5, false, 4, -1},   {6, false, 5, -1},  {7, false, 6, -1},
+        {8, true, 7, 1},   {9, false, 7, -1},   {10, false, 8, -1}, {11, false, 9, -1},
+        {12, true, 10, 2}, {13, false, 10, -1}, {16, true, 13, 3},  {20, true, 16, 4},
     };
     for (const IndexRow& r : rows) {
         SCOPED_TRACE(r.level);
@@ -101,11 +101,10 @@ TEST(HoleGrowth, SizeCheckThresholdRules) {
         float next;
     };
     const Row rows[] = {
-        {56, 2, 300, 0, false, 300},   // equal to the threshold: no size-up
-        {56.5f, 2, 300, 0, true, 206},  // from the table: t + 150
-        {300, 4, 300, 0, false, 300},
-        {301, 4, 300, 6, true, 400},  // past the table, pattern 0..6: +100
-        {301, 4, 300, 7, true, 310},  // pattern 7 on: +10
+        {56, 2, 300, 0, false, 300},                                 // equal to the threshold: no size-up
+        {56.5f, 2, 300, 0, true, 206},                               // from the table: t + 150
+        {300, 4, 300, 0, false, 300},  {301, 4, 300, 6, true, 400},  // past the table, pattern 0..6: +100
+        {301, 4, 300, 7, true, 310},                                 // pattern 7 on: +10
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.power);
@@ -138,7 +137,8 @@ std::pair<int, int> ThresholdsOf(int total) {
     bool beeping = false, changed = false;
     int yellow = -1, red = -1;
     for (int t = total; t >= 0; --t) {
-        TimerThresholdStep s = EvaluateTimerThresholds(static_cast<float>(t), static_cast<float>(total), beeping, changed);
+        TimerThresholdStep s =
+            EvaluateTimerThresholds(static_cast<float>(t), static_cast<float>(total), beeping, changed);
         if (s.turnYellow && yellow < 0) yellow = t;
         if (s.startBeeping && red < 0) red = t;
     }

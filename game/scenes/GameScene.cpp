@@ -37,6 +37,10 @@
 #include "game/hole/WeaponSizeChecker.h"
 #include "game/scenes/GameContext.h"
 #include "game/scenes/HoleRendererBridge.h"
+#include "game/services/LanguageChangeListener.h"
+#include "game/services/LocalizedText_TMP.h"
+#include "game/services/LocalizationManager.h"
+#include "game/services/SettingsPanelBuilder.h"
 #include "game/ui/MetaBuilders.h"
 #include "game/ui/UiArt.h"
 
@@ -298,6 +302,17 @@ void BuildStartScreen(World& world, Transform* canvas, GameManager& gm, GameScen
             gm->pc->PowerUpgrade();
         });
     }
+    // Headers and prices are composed in code: redraw them in the new language.
+    for (IncrementalUpgrade* u : {up.timer, up.size, up.power}) {
+        if (!u) continue;
+        u->gameObject()->AddComponent<LanguageChangeListener>([u] {
+            if (LocalizationManager::Instance) {
+                std::string free = LocalizationManager::Instance->GetTextInCurrentLanguage("Free");
+                if (!free.empty()) u->freeText = free;
+            }
+            u->UpdateVisuals();
+        });
+    }
     LevelTimelineParts tl = BuildLevelTimeline(world, canvas);
     gm.timelineRoot = tl.root;
     gm.timeline = tl.timeline;
@@ -305,10 +320,34 @@ void BuildStartScreen(World& world, Transform* canvas, GameManager& gm, GameScen
     gm.unlockWeaponSprites = tl.unlockWeaponSprites;
 }
 
+void SetLayerInTree(GameObject* root, int layer) {
+    root->SetLayer(layer);
+    for (Transform* child : root->transform()->children()) SetLayerInTree(child->gameObject(), layer);
+}
+
+// The gear and its sliding panel live on the start screen, so they leave with it when play
+// starts; on the upgrade-button layer, a press on them never starts play.
+void BuildSettings(World& world, Transform* startScreen) {
+    SettingsPanel* settings = BuildSettingsPanel(world, startScreen);
+    if (!settings) return;
+    const int layer = Layers::NameToLayer(GameManager::kUpgradeButtonLayer);
+    if (Transform* gear = startScreen->Find("SettingsButton")) {
+        auto* rt = gear->gameObject()->GetComponent<RectTransform>();
+        rt->SetAnchor({0, 0});
+        rt->anchoredPosition = {110, 560};  // level with the zoom button, on the other side
+        gear->SetLocalScale(Vec3::One() * 0.85f);
+        if (layer >= 0) SetLayerInTree(gear->gameObject(), layer);
+    }
+    if (Transform* panel = startScreen->Find("SettingsPanel"); panel && layer >= 0)
+        SetLayerInTree(panel->gameObject(), layer);
+}
+
 void BuildStartPanel(World& world, Transform* canvas, GameManager& gm) {
     GameObject* panel = UiElement(world, canvas, "StartPanel", {0.5f, 0.5f}, {1080, 1920}, {});
     panel->GetComponent<RectTransform>()->Stretch();
-    UiText(world, panel->transform(), "TapToPlay", "TAP TO PLAY", 72, {0.5f, 0.35f}, {900, 140});
+    Text* tap = UiText(world, panel->transform(), "TapToPlay", "TAP TO PLAY", 72, {0.5f, 0.35f}, {900, 140});
+    tap->gameObject()->AddComponent<LocalizedText_TMP>("TapToPlay");
+    BuildSettings(world, panel->transform());
     gm.startPanel = panel;
 }
 
@@ -318,6 +357,8 @@ void BuildEndPanel(World& world, Transform* canvas, GameManager& gm) {
     gm.endTitle = UiText(world, panel->transform(), "Title", "", 84, {0.5f, 0.72f}, {860, 140});
     Button* next = UiButton(world, panel->transform(), "ContinueButton", "CONTINUE", Color::Hex(0x3DBE5A),
                             {0.5f, 0.25f}, {520, 150}, {});
+    if (Transform* label = next->transform()->Find("Label"))
+        label->gameObject()->AddComponent<LocalizedText_TMP>("Continue");
     next->onClick.AddListener([] {
         if (GameManager::gm) GameManager::gm->ContinueAfterEnd();
     });
@@ -329,6 +370,7 @@ void BuildSizeUpBanner(World& world, Transform* canvas, PlayerController& pc) {
     GameObject* banner = UiElement(world, canvas, "SizeUpText", {0.5f, 0.62f}, {800, 160}, {});
     banner->AddComponent<CanvasGroup>()->alpha = 0;
     Text* label = UiText(world, banner->transform(), "Label", "SIZE UP!", 96, {0.5f, 0.5f}, {800, 160});
+    label->gameObject()->AddComponent<LocalizedText_TMP>("SizeUp");
     label->color = Color::Hex(0xFFE14D);
     banner->SetActive(false);
     pc.sizeUpText = banner;

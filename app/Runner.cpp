@@ -35,6 +35,7 @@
 #include "game/qa/StateDump.h"
 #include "game/scenes/GameContext.h"
 #include "game/scenes/Scenes.h"
+#include "game/services/LocalizationManager.h"
 #include "game/services/SaveManager.h"
 #include "service/LocalService.h"
 #include <chrono>
@@ -276,6 +277,10 @@ int Run(const Options& options) {
     game::StateDump::Publish(&world, "frame",
                              [&world] { return game::StateDump::Value(static_cast<int64_t>(world.clock().FrameCount())); });
     game::StateDump::Publish(&world, "time", [&world] { return game::StateDump::Value(world.clock().Time()); });
+    game::StateDump::Publish(&world, "language", [] {
+        auto* l = game::LocalizationManager::Instance;
+        return game::StateDump::Value(l ? int64_t(static_cast<int>(l->loadedLanguage())) : int64_t(-1));
+    });
 
     TestAdScreen::Create(world, service);
     game::RegisterScenes();

@@ -38,8 +38,13 @@ function(sinkhole_test name)
   if(NOT ARG_LABELS)
     set(ARG_LABELS unit)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${ARG_LABELS}")
+  set(_props LABELS "${ARG_LABELS}")
+  # Mesa's GL driver is loaded with dlopen and gone by exit, so the leak checker cannot
+  # attribute what it keeps; tests that open a GL context check everything else.
+  if(SINKHOLE_SANITIZE AND "sh_platform_sdl" IN_LIST ARG_DEPS)
+    list(APPEND _props ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${_props})
 endfunction()
 
 # sinkhole_bench(name SOURCES ... DEPS ...): a Google Benchmark executable (not run by CTest).

@@ -139,11 +139,11 @@ TEST_F(LifecycleTest, OwnerHooksFireOnDeactivateAndDestroy) {
     world.SetOwnerDeactivatedHook([&](OwnerId id) { deactivated.push_back(id); });
     world.SetOwnerDestroyedHook([&](OwnerId id) { destroyed.push_back(id); });
     GameObject* go = world.Create("A");
-    auto* r = go->AddComponent<Recorder>();
+    const OwnerId id = go->AddComponent<Recorder>()->ownerId();
     go->SetActive(false);
-    EXPECT_EQ(deactivated, std::vector<OwnerId>{r->ownerId()});
+    EXPECT_EQ(deactivated, std::vector<OwnerId>{id});
     world.DestroyImmediate(go);
-    EXPECT_EQ(destroyed, std::vector<OwnerId>{r->ownerId()});
+    EXPECT_EQ(destroyed, std::vector<OwnerId>{id});
 }
 
 namespace {

@@ -103,7 +103,7 @@ CurrencyCounters BuildCurrencyCounters(World& world, Transform* canvas, GameObje
 
 namespace {
 
-struct UpgradeSpec {
+struct UpgradeButtonDesc {
     const char* name;  // upgradeName and analytics id
     const char* object;
     const char* icon;
@@ -114,16 +114,16 @@ struct UpgradeSpec {
     float x;
 };
 
-IncrementalUpgrade* UpgradeButton(World& w, Transform* parent, const UpgradeSpec& spec,
+IncrementalUpgrade* UpgradeButton(World& w, Transform* parent, const UpgradeButtonDesc& desc,
                                   CurrencyManager* coins, UpgradePanel* panel) {
-    ButtonParts b = UiButton(w, parent, spec.object, ButtonSkin::Blue, {spec.x, 0}, {300, 330});
+    ButtonParts b = UiButton(w, parent, desc.object, ButtonSkin::Blue, {desc.x, 0}, {300, 330});
     GameObject* go = b.root;
     go->SetActive(false);  // wired before it wakes
     Transform* t = go->transform();
     auto* u = go->AddComponent<IncrementalUpgrade>();
 
-    u->headerText = UiLabel(w, t, "Header", spec.prefix, 46, {0, 122}, {280, 60});
-    UiIcon(w, t, "Icon", spec.icon, {0, 26}, 100);
+    u->headerText = UiLabel(w, t, "Header", desc.prefix, 46, {0, 122}, {280, 60});
+    UiIcon(w, t, "Icon", desc.icon, {0, 26}, 100);
     u->upgradeValueText = UiLabel(w, t, "Gain", "", 48, {0, -42}, {280, 60});
     u->upgradeValueText->color = Color(0.80f, 1.0f, 0.55f);
     u->upgradeLevelText = UiLabel(w, t, "Level", "", 26, {0, 89}, {200, 30});
@@ -156,14 +156,14 @@ IncrementalUpgrade* UpgradeButton(World& w, Transform* parent, const UpgradeSpec
     u->upgradeVFX = vfx->gameObject();
 
     u->buttonAnimator = b.animator;
-    u->headerTextPrefix = spec.prefix;
+    u->headerTextPrefix = desc.prefix;
     u->alternateHeaderTextPrefix = "FUEL ";
-    u->localizerKey = spec.localizerKey;
-    u->isSizeUpgrade = spec.kind == UpgradeKind::Size;
-    u->isPowerUpgrade = spec.kind == UpgradeKind::Power;
-    u->KEY_UPGRADE_LEVEL = spec.key;
-    u->upgradeName = spec.name;
-    u->data = LoadUpgradeTable(spec.kind);
+    u->localizerKey = desc.localizerKey;
+    u->isSizeUpgrade = desc.kind == UpgradeKind::Size;
+    u->isPowerUpgrade = desc.kind == UpgradeKind::Power;
+    u->KEY_UPGRADE_LEVEL = desc.key;
+    u->upgradeName = desc.name;
+    u->data = LoadUpgradeTable(desc.kind);
     u->coinWallet = coins;
     u->panel = panel;
     Handle<IncrementalUpgrade> h = u->handle<IncrementalUpgrade>();
@@ -187,7 +187,7 @@ UpgradePanelParts BuildUpgradePanel(World& world, Transform* canvas, CurrencyMan
     UpgradePanelParts out;
     out.root = UiRect(world, canvas, "UpgradePanel", {0, 300}, {1000, 340}, {0.5f, 0.0f});
     out.panel = out.root->AddComponent<UpgradePanel>();
-    const UpgradeSpec specs[] = {
+    const UpgradeButtonDesc descs[] = {
         {"Timer", "TimerUpgradeButton", "timer", "TIMER ", "TimerUpgradeLevel", "Upgrade_Timer",
          UpgradeKind::Timer, -330},
         {"Size", "SizeUpgradeButton", "size", "SIZE ", "SizeUpgradeLevel", "Upgrade_Size", UpgradeKind::Size,
@@ -195,9 +195,9 @@ UpgradePanelParts BuildUpgradePanel(World& world, Transform* canvas, CurrencyMan
         {"Power", "PowerUpgradeButton", "power", "POWER ", "PowerUpgradeLevel", "Upgrade_Power",
          UpgradeKind::Power, 330},
     };
-    out.timer = UpgradeButton(world, out.root->transform(), specs[0], coins, out.panel);
-    out.size = UpgradeButton(world, out.root->transform(), specs[1], coins, out.panel);
-    out.power = UpgradeButton(world, out.root->transform(), specs[2], coins, out.panel);
+    out.timer = UpgradeButton(world, out.root->transform(), descs[0], coins, out.panel);
+    out.size = UpgradeButton(world, out.root->transform(), descs[1], coins, out.panel);
+    out.power = UpgradeButton(world, out.root->transform(), descs[2], coins, out.panel);
     out.panel->timerUpgrade = out.timer;
     out.panel->sizeUpgrade = out.size;
     out.panel->powerUpgrade = out.power;

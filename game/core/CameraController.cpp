@@ -1,11 +1,14 @@
 #include "game/core/CameraController.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Singleton.h"
 #include "engine/motion/Motion.h"
+#include "engine/visual/CameraComponent.h"
 #include "game/config/AdsAnalyticsService.h"
 #include "game/core/GameManager.h"
 #include "game/services/SaveManager.h"
@@ -92,15 +95,73 @@ void CameraFollow::OnDestroy() {
 
 void CameraFollow::Start() {
     if (!camTransform) camTransform = transform();
-    if (Target && snapToTarget) camTransform->SetPosition(Target->position());
+    if (Target && snapToTarget) {
+        camTransform->SetPosition(Target->position());
+        camTransform->SetPosition(Goal());
+        Offset = {};
+        return;
+    }
     if (Target) Offset = camTransform->position() - Target->position();
+}
+
+Vec3 CameraFollow::Goal() const {
+    Vec3 goal = Target->position() + Offset;
+    if (!framedCamera || !bounds) return goal;
+    const std::optional<FramingBounds> b = bounds();
+    if (!b) return goal;
+    const Transform* cam = framedCamera->transform();
+    RigView view;
+    view.offset = cam->position() - camTransform->position();
+    view.rotation = cam->rotation();
+    view.fieldOfView = framedCamera->fieldOfView;
+    view.aspect = framedCamera->aspect();
+    return ClampToFraming(goal, view, *b, framingMargin, framingTopRow);
 }
 
 void CameraFollow::LateUpdate() {
     if (isCameraZoomingOut || !Target || !camTransform) return;
-    Vec3 goal = Target->position() + Offset;
     camTransform->SetPosition(
-        SmoothDamp(camTransform->position(), goal, velocity, SmoothTime, time().deltaTime));
+        SmoothDamp(camTransform->position(), Goal(), velocity, SmoothTime, time().deltaTime));
+}
+
+namespace {
+
+// Where the screen row `ndcY` meets the ground, as a z offset from the rig; none when the row
+// looks at or above the horizon.
+std::optional<float> GroundRowZ(const RigView& v, float groundDepth, float ndcY) {
+    const float tanY = std::tan(v.fieldOfView * 0.5f * kDeg2Rad);
+    const Vec3 dir = v.rotation * Vec3{0, ndcY * tanY, 1};
+    if (dir.y > -1e-4f) return std::nullopt;
+    const float t = groundDepth / -dir.y;
+    return v.offset.z + dir.z * t;
+}
+
+// The target on one axis kept within [lo, hi], or the middle when the window is inverted.
+float Keep(float value, float lo, float hi) {
+    if (lo > hi) return 0.5f * (lo + hi);
+    return std::clamp(value, lo, hi);
+}
+
+}  // namespace
+
+Vec3 ClampToFraming(Vec3 target, const RigView& view, const FramingBounds& bounds, float margin,
+                    float topRow) {
+    const float height = view.offset.y;  // the camera above the ground the rig stands on
+    if (height <= 0) return target;
+    Vec3 out = target;
+    const std::optional<float> bottom = GroundRowZ(view, height, -1);
+    const std::optional<float> top = GroundRowZ(view, height, topRow);
+    const std::optional<float> middle = GroundRowZ(view, height, 0);
+    if (!bottom || !middle) return target;  // looking at the sky: nothing to keep to
+    const float lo = bounds.min.y - margin - *bottom;
+    const float hi = top ? bounds.max.y + margin - *top : std::numeric_limits<float>::infinity();
+    out.z = Keep(target.z, lo, hi);
+    // Half the width of the ground seen along the screen's middle row.
+    const float tanY = std::tan(view.fieldOfView * 0.5f * kDeg2Rad);
+    const Vec3 mid = view.rotation * Vec3{0, 0, 1};
+    const float halfWidth = height / -mid.y * view.aspect * tanY;
+    out.x = Keep(target.x, bounds.min.x - margin + halfWidth, bounds.max.x + margin - halfWidth);
+    return out;
 }
 
 void CameraFollow::UpdateOffset() {

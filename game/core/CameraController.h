@@ -2,8 +2,15 @@
 // The level camera under its rig: pulls back along the line from the rig as the hole grows,
 // and the player's zoom toggle between a near and a far view, remembered in "ZoomValue".
 
+#include <functional>
+#include <optional>
+
 #include "engine/core/Behaviour.h"
 #include "engine/math/Math.h"
+
+namespace sh {
+class CameraComponent;
+}
 
 namespace sh::game {
 
@@ -34,6 +41,27 @@ private:
     Routine ZoomOutRoutine(Vec3 delta);
 };
 
+// The ground rectangle (x, z) a follower keeps its view on.
+struct FramingBounds {
+    Vec2 min, max;
+};
+
+// A camera as seen from its rig: offset and turn relative to the rig, which stands on the
+// ground. The camera may pitch but not yaw or roll.
+struct RigView {
+    Vec3 offset;
+    Quat rotation;
+    float fieldOfView = 60;  // vertical, degrees
+    float aspect = 1;
+};
+
+// Where the rig may stand near `target` so the view keeps to `bounds` grown by `margin`: the
+// bottom edge of the screen and the row `topRow` (-1 bottom .. 1 top; the rows above it sit
+// under the interface) stay on it, and so do the sides of the screen's middle row. On an axis
+// where the view is larger than the bounds the rig stands at their centre.
+Vec3 ClampToFraming(Vec3 target, const RigView& view, const FramingBounds& bounds, float margin,
+                    float topRow = 1);
+
 // Keeps a transform at a fixed offset from a target with critically damped smoothing.
 class CameraFollow : public Behaviour {
 public:
@@ -48,6 +76,12 @@ public:
     float zoomLevel = 2;
     // At start the follower moves onto the target (offset zero) instead of keeping its distance.
     bool snapToTarget = false;
+    // Optional framing: the rig's child camera and the ground it keeps in view (read every
+    // frame, so a level placed later is picked up).
+    CameraComponent* framedCamera = nullptr;
+    std::function<std::optional<FramingBounds>()> bounds;
+    float framingMargin = 1;
+    float framingTopRow = 1;
 
     void UpdateOffset();
 
@@ -55,6 +89,9 @@ public:
     void Start() override;
     void LateUpdate() override;
     void OnDestroy() override;
+
+private:
+    Vec3 Goal() const;
 };
 
 // The engine-style critically damped spring toward `target`.

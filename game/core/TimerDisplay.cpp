@@ -65,6 +65,23 @@ void TimerDisplay::EmptyFill() const {
 }
 
 void TimerDisplay::Apply(const TimerThresholdStep& s) const {
+    // The digits follow the fill's warning colours (their own colour while there is plenty of
+    // time), so the warning reads even where the thin fill bar does not. A tick never both
+    // starts and stops a warning, so one colour wins.
+    if (timerText && (s.startBeeping || s.turnYellow || s.restoreGreen || s.stopBeeping)) {
+        Color to = TimerColors::yellow;
+        float duration = 0.1f;
+        if (s.startBeeping) {
+            to = TimerColors::red;
+            duration = 0.5f;
+        } else if (s.turnYellow) {
+            duration = 0.5f;
+        } else if (s.restoreGreen) {
+            to = textColor;
+        }
+        motion::DOKill(timerText);
+        motion::DOColor(timerText, to, duration).SetEase(Ease::Linear);
+    }
     if (s.stopBeeping) {
         if (pulseTarget) {
             motion::DOKill(pulseTarget);

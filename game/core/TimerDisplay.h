@@ -42,6 +42,7 @@ struct TimerDisplay {
     Image* fillImage = nullptr;
     Transform* pulseTarget = nullptr;  // the part that pulses while beeping
     GameObject* root = nullptr;        // hidden on the tutorial level
+    Color textColor = Color::White();  // the digits' colour before any warning
 
     void ShowTime(float seconds, bool fuel) const;
     // The fill runs linearly from full to empty over `seconds`.

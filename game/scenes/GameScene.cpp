@@ -1,6 +1,7 @@
 #include "game/scenes/GameScene.h"
 
 #include <memory>
+#include <optional>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
@@ -16,6 +17,7 @@
 #include "engine/visual/CameraComponent.h"
 #include "engine/visual/LightComponent.h"
 #include "engine/visual/MeshRenderer.h"
+#include "engine/visual/SceneRenderer.h"
 #include "engine/visual/TextMesh.h"
 #include "game/config/ABTest.h"
 #include "game/content/GameTables.h"
@@ -38,8 +40,8 @@
 #include "game/scenes/GameContext.h"
 #include "game/scenes/HoleRendererBridge.h"
 #include "game/services/LanguageChangeListener.h"
-#include "game/services/LocalizedText_TMP.h"
 #include "game/services/LocalizationManager.h"
+#include "game/services/LocalizedText_TMP.h"
 #include "game/services/SettingsPanelBuilder.h"
 #include "game/ui/MetaBuilders.h"
 #include "game/ui/UiArt.h"
@@ -204,7 +206,8 @@ PlayerController* BuildHole(World& world, GameManager& gm, GameSceneResources& r
     GameObject* texts = world.Create("PowerTexts", hole->transform());
     texts->transform()->SetLocalPosition({0, 1.2f, 0});
     pc->powerTextParent = texts->transform();
-    pc->skins.push_back(SkinData{"Default", Color{0.35f, 0.8f, 1.0f, 1.0f}, nullptr});
+    // Saturated enough that the ring's lit part still reads as colour on a pale ground.
+    pc->skins.push_back(SkinData{"Default", Color{0.1f, 0.58f, 1.0f, 1.0f}, nullptr});
     gm.pc = pc;
     return pc;
 }
@@ -215,6 +218,16 @@ void BuildJoystick(World& world, GameManager& gm, PlayerController& pc) {
     pc.floatingJoystick = stick;
 }
 
+// The placed level's ground, for the camera to keep its view on.
+std::optional<FramingBounds> LevelGroundBounds() {
+    GameManager* gm = GameManager::gm;
+    if (!gm || !gm->levelManager || !gm->levelManager->levelData) return std::nullopt;
+    const LevelLayout& layout = *gm->levelManager->levelData;
+    const Vec2 half = layout.ground.size * 0.5f;
+    const Vec2 origin{layout.origin.x, layout.origin.z};
+    return FramingBounds{origin - half, origin + half};
+}
+
 void BuildCamera(World& world, PlayerController& pc) {
     GameObject* rig = world.Create("CameraRig");
     auto* follow = rig->AddComponent<CameraFollow>();
@@ -223,16 +236,69 @@ void BuildCamera(World& world, PlayerController& pc) {
     GameObject* camera = world.Create("Main Camera", rig->transform());
     camera->SetTag("MainCamera");
     // Three-quarter top-down at 55 degrees, looking down the level away from the player, aimed
-    // a little ahead of the hole so more of the way forward is in view.
+    // a little ahead of the hole so it sits below the centre with the way forward in view.
+    // Close enough at the start that the opening spans about a sixth of the screen.
     const Quat pitch = Quat::Euler(55, 0, 0);
     camera->transform()->SetLocalRotation(pitch);
-    camera->transform()->SetLocalPosition(Vec3{0, 0, 2.5f} + pitch * Vec3{0, 0, -14});
+    camera->transform()->SetLocalPosition(Vec3{0, 0, 2} + pitch * Vec3{0, 0, -11});
     auto* cam = camera->AddComponent<CameraComponent>();
     cam->fieldOfView = 60;
     cam->nearClip = 0.3f;
     cam->farClip = 200;
     cam->clearFlags = ClearMode::Sky;
-    camera->AddComponent<CameraController>();
+    auto* controller = camera->AddComponent<CameraController>();
+    // Size-ups pull back far enough to notice; the player's toggle is a bigger step.
+    controller->zoomOutMag = 3;
+    controller->boostedZoomOutMag = 2;
+    controller->zoomOutButtonMag = 6;
+    // Near an edge the rig stops, so the view stays on the level instead of the sky; the top
+    // quarter of the screen is under the interface.
+    follow->framedCamera = cam;
+    follow->bounds = LevelGroundBounds;
+    follow->framingMargin = 1.2f;
+    follow->framingTopRow = 0.55f;
+}
+
+// A light fog that fades the far edge of the level into the sky's horizon; it scales with the
+// camera's distance so zooming out does not bury the level in it.
+class ViewDistanceFog : public Behaviour {
+public:
+    Transform* camera = nullptr;
+    Transform* rig = nullptr;
+
+    void LateUpdate() override {
+        SceneRenderer* scene = GameContext::Current().sceneRenderer;
+        if (!scene || !camera || !rig) return;
+        Environment& env = scene->environment();
+        const float d = (camera->position() - rig->position()).Length();
+        env.fog.enabled = true;
+        env.fog.color = env.sky.horizon;
+        env.fog.start = 1.5f * d;
+        env.fog.end = 3.6f * d;
+    }
+};
+
+// The floating "+power" texts rise from just above the rim nearest the top of the screen, so
+// they never cover the opening as it grows.
+class PowerTextAnchor : public Behaviour {
+public:
+    PlayerController* hole = nullptr;
+
+    void LateUpdate() override {
+        if (!hole || !hole->powerTextParent) return;
+        const float r = 0.5f * hole->HoleSize() * hole->worldScale;
+        hole->powerTextParent->SetLocalPosition({0, 0.9f + 0.6f * r, 1.1f * r});
+    }
+};
+
+void BuildLook(World& world, PlayerController& pc) {
+    GameObject* look = world.Create("LevelLook");
+    auto* fog = look->AddComponent<ViewDistanceFog>();
+    if (CameraComponent* main = CameraComponent::Main(world)) {
+        fog->camera = main->transform();
+        fog->rig = main->transform()->parent();
+    }
+    look->AddComponent<PowerTextAnchor>()->hole = &pc;
 }
 
 void BuildLight(World& world) {
@@ -265,6 +331,7 @@ void WireHud(World& world, Transform* canvas, GameManager& gm) {
                                      GameManager::gm->cam->ZoomOutButton();
                              }});
     gm.timerDisplay.timerText = hud.timerText;
+    if (hud.timerText) gm.timerDisplay.textColor = hud.timerText->color;
     gm.timerDisplay.fillImage = hud.timerFill;
     gm.timerDisplay.pulseTarget = hud.timerPulse;
     gm.timerDisplay.root = hud.timerRoot;
@@ -412,6 +479,7 @@ void BuildGameScene(World& world) {
     BuildJoystick(world, *gm, *pc);
     BuildCamera(world, *pc);
     BuildLight(world);
+    BuildLook(world, *pc);
     BuildPool(world, *gm, *res);
     BuildCanvases(world, *gm, *pc, *res);
     pc->sizeUpgrade = gm->sizeUpgrade;

@@ -1,5 +1,7 @@
 #include "game/scenes/HoleRendererBridge.h"
 
+#include <algorithm>
+
 #include "engine/render/Hole.h"
 #include "engine/visual/SceneRenderer.h"
 #include "game/hole/HoleView.h"
@@ -19,7 +21,13 @@ void HoleRendererBridge::LateUpdate() {
     hole.enabled = true;
     hole.center = view.center;
     hole.radius = view.radius;
+    // A deep near-black well; its top keeps a hint of the ring's hue so the soft inner wall
+    // reads against the dark.
+    hole.depth = std::max(4.0f, 3.0f * view.radius);
+    hole.wallTop = Lerp(Color{0.07f, 0.06f, 0.11f}, view.ringColor, 0.12f);
+    hole.wallBottom = Color{0.0f, 0.0f, 0.01f};
     hole.ringColor = view.ringColor;
+    hole.ringWidth = std::max(0.16f, 0.26f * view.radius);
     hole.fill = view.fill;
     scene->SetHole(hole);
 }

@@ -126,6 +126,31 @@ TEST(Gameplay, TestLevelFiveLoadsPatternFourAndEndsByTimeOut) {
     EXPECT_FALSE(gm->isWin);
 }
 
+TEST(Gameplay, TimerDigitsTurnYellowThenRedAndBackWhenTimeIsGiven) {
+    Content c;
+    HarnessOptions o = Options(c);
+    o.testLevel = 5;
+    GameHarness h(o);
+    WaitForStart(h);
+    GameManager* gm = GameManager::gm;
+    Text* digits = gm->timerDisplay.timerText;
+    const Color rest = digits->color;
+    h.Tap(0.5f, 0.3f);
+    auto near = [](Color a, Color b) {
+        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) < 0.01f;
+    };
+    h.RunSeconds(11.5);  // 19 s left
+    EXPECT_TRUE(near(digits->color, rest));
+    h.RunSeconds(1.1);  // the tick showing 18 s, plus the 0.5 s fade
+    EXPECT_TRUE(near(digits->color, TimerColors::yellow));
+    h.RunSeconds(9);  // 9 s left: red and pulsing
+    EXPECT_TRUE(near(digits->color, TimerColors::red));
+    gm->time += 20;  // an hourglass's seconds
+    h.RunSeconds(1.1);
+    EXPECT_TRUE(near(digits->color, rest));
+    EXPECT_FALSE(gm->isTimerBeeping);
+}
+
 TEST(Gameplay, PressOnAnUpgradeButtonDoesNotStartPlay) {
     Content c;
     GameHarness h(Options(c));

@@ -12,11 +12,13 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/Joystick.h"
 #include "engine/render/Material.h"
+#include "engine/render/NullRenderer.h"
 #include "engine/time/UtcClock.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/visual/CameraComponent.h"
+#include "engine/visual/SceneRenderer.h"
 #include "game/core/AutoplayBot.h"
 #include "game/core/CameraController.h"
 #include "game/core/GameManager.h"
@@ -26,6 +28,7 @@
 #include "game/hole/PlayerController.h"
 #include "game/hole/SuckableItem.h"
 #include "game/hole/WeaponSizeChecker.h"
+#include "game/scenes/GameContext.h"
 #include "game/services/SaveManager.h"
 #include "game/shootout/Weapon.h"
 #include "game/shootout/WeaponSpawner.h"
@@ -191,6 +194,30 @@ TEST(Gameplay, SwallowingTheLastWeaponEndsPlayOnceAndStopsTheTimer) {
     ASSERT_TRUE(h.RunUntil([] { return GameManager::gm && GameManager::gm->canStartGameplay; }, 5));
     EXPECT_EQ(SaveManager::LoadInt("level", -1), 2);
     EXPECT_EQ(GameManager::gm->levelManager->level, 2);
+}
+
+TEST(Gameplay, TheSwallowFillsTheRingTheRendererDraws) {
+    Content c;
+    c.dir.Write("levelPatterns/Level_1.json", LayoutJson(12, 20, {{0, {0, 0}}, {0, {4, 8}}}));
+    NullRenderer renderer;
+    SceneRenderer scene(renderer);  // outlives the harness: the scene clears its hole on exit
+    HarnessOptions o = Options(c);
+    o.testLevel = 1;
+    GameHarness h(o);
+    game::GameContext::Current().sceneRenderer = &scene;
+    StartPlay(h);
+    GameManager* gm = GameManager::gm;
+    ASSERT_TRUE(h.RunUntil([gm] { return gm->pc->totalPower > 0; }, 10));
+    h.Frames(2);
+    const HoleDesc& hole = scene.hole();
+    ASSERT_TRUE(hole.enabled);
+    EXPECT_GT(hole.fill, 0);
+    EXPECT_FLOAT_EQ(hole.fill, gm->pc->RingFill());
+    EXPECT_NEAR(hole.radius, 0.5f * gm->pc->HoleSize() * gm->pc->worldScale, 1e-4);
+    EXPECT_NEAR(hole.center.x, gm->pc->transform()->position().x, 1e-4);
+    EXPECT_GT(hole.ringWidth, 0);
+    EXPECT_TRUE(scene.environment().fog.enabled);
+    EXPECT_GT(scene.environment().fog.end, scene.environment().fog.start);
 }
 
 TEST(Gameplay, AWeaponIsCountedOnceAndGivesNoPowerWhileCollectingIsOff) {

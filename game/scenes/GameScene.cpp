@@ -279,7 +279,7 @@ public:
 };
 
 // The floating "+power" texts rise from just above the rim nearest the top of the screen, so
-// they never cover the opening as it grows.
+// they never cover the opening as it grows, and grow with it.
 class PowerTextAnchor : public Behaviour {
 public:
     PlayerController* hole = nullptr;
@@ -288,6 +288,8 @@ public:
         if (!hole || !hole->powerTextParent) return;
         const float r = 0.5f * hole->HoleSize() * hole->worldScale;
         hole->powerTextParent->SetLocalPosition({0, 0.9f + 0.6f * r, 1.1f * r});
+        // The camera pulls back as the hole grows; the texts grow with it to stay readable.
+        hole->powerTextParent->SetLocalScale(Vec3::One() * (0.6f + 0.65f * r));
     }
 };
 
@@ -434,7 +436,8 @@ void BuildEndPanel(World& world, Transform* canvas, GameManager& gm) {
 }
 
 void BuildSizeUpBanner(World& world, Transform* canvas, PlayerController& pc) {
-    GameObject* banner = UiElement(world, canvas, "SizeUpText", {0.5f, 0.62f}, {800, 160}, {});
+    // High on the screen, just under the timer, clear of the hole below the centre.
+    GameObject* banner = UiElement(world, canvas, "SizeUpText", {0.5f, 0.70f}, {800, 160}, {});
     banner->AddComponent<CanvasGroup>()->alpha = 0;
     Text* label = UiText(world, banner->transform(), "Label", "SIZE UP!", 96, {0.5f, 0.5f}, {800, 160});
     label->gameObject()->AddComponent<LocalizedText_TMP>("SizeUp");

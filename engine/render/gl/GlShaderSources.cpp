@@ -298,9 +298,9 @@ void main() {
     if (uFill <= 0.0) filled = 0.0;
     float body = smoothstep(0.0, 0.2, vUv.y) * (1.0 - smoothstep(0.5, 1.0, vUv.y));
     vec3 bright = min(uRingColor.rgb * 1.25 + vec3(0.18), vec3(1.0));
-    vec3 dim = uRingColor.rgb * 0.45 + vec3(0.08);
+    vec3 dim = uRingColor.rgb * 0.7 + vec3(0.04);  // still reads as the skin colour on pale ground
     vec3 c = mix(dim, bright, filled);
-    fragColor = vec4(c, body * mix(0.55, 1.0, filled) * uRingColor.a);
+    fragColor = vec4(c, body * mix(0.8, 1.0, filled) * uRingColor.a);
 }
 )";
 

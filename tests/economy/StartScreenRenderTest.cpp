@@ -8,13 +8,8 @@
 
 #include "MetaTestSupport.h"
 #include "engine/core/Resources.h"
-#include "engine/platform/sdl/SdlWindow.h"
-#include "engine/render/GlRenderer.h"
 #include "engine/render/PngWriter.h"
-#include "engine/text/FontChain.h"
-#include "engine/text/TextSystem.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/TextAtlasTexture.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/LevelProgressBar.h"
 #include "game/core/LevelProgressTimeline.h"
@@ -22,58 +17,18 @@
 #include "game/economy/IncrementalUpgrade.h"
 #include "game/ui/MetaBuilders.h"
 #include "game/ui/UiArt.h"
+#include "tests/ui/OffscreenUi.h"
 
 namespace sh::game {
 namespace {
 
 constexpr int kWidth = 540, kHeight = 960;
 
-class Offscreen {
+// Interface art is loaded onto this renderer, so it goes before the renderer does.
+class Offscreen : public test::OffscreenUi {
 public:
-    bool Init() {
-        WindowConfig config;
-        config.width = kWidth;
-        config.height = kHeight;
-        config.designAspect = float(kWidth) / float(kHeight);
-        config.hidden = true;
-        window_ = SdlWindow::Create(config);
-        if (!window_) return false;
-        renderer_ = CreateGlRenderer();
-        if (!renderer_) return false;
-        text_ = std::make_unique<TextSystem>(FontChain::System());
-        UiSystem::SetTextSystem(text_.get());
-        return true;
-    }
-    ~Offscreen() {
-        atlas_.reset();
-        UiSystem::SetTextSystem(nullptr);
-        UiArt::Unload();
-    }
-    Renderer* renderer() { return renderer_.get(); }
-
-    // Draws until the glyph atlas holds every glyph of the frame, then reads it back.
-    bool Render(World& world, std::vector<uint8_t>& rgba) {
-        int w = 0, h = 0;
-        for (int pass = 0; pass < 4; ++pass) {
-            renderer_->BeginFrame(kWidth, kHeight);
-            UiSystem::Draw(world, renderer_->Canvas(), text_.get());
-            const bool changed = Upload();
-            renderer_->EndFrame();
-            if (!changed && pass > 0) return renderer_->ReadPixels(rgba, w, h) && w == kWidth && h == kHeight;
-        }
-        return false;
-    }
-
-private:
-    bool Upload() {
-        if (!atlas_) atlas_ = std::make_unique<TextAtlasTexture>(*renderer_, *text_);
-        return atlas_->Upload();
-    }
-
-    std::unique_ptr<SdlWindow> window_;
-    std::unique_ptr<Renderer> renderer_;
-    std::unique_ptr<TextSystem> text_;
-    std::unique_ptr<TextAtlasTexture> atlas_;
+    Offscreen() : OffscreenUi(kWidth, kHeight) {}
+    ~Offscreen() { UiArt::Unload(); }
 };
 
 // The share of pixels in a canvas rectangle (1080 x 1920 units, origin bottom-left) that

@@ -5,70 +5,19 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
-#include "engine/platform/sdl/SdlWindow.h"
-#include "engine/render/GlRenderer.h"
 #include "engine/render/PngWriter.h"
-#include "engine/text/FontChain.h"
-#include "engine/text/TextSystem.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/TextAtlasTexture.h"
 #include "engine/ui/UiSystem.h"
 #include "game/services/SettingsPanel.h"
 #include "game/services/SettingsPanelBuilder.h"
 #include "tests/services/ServicesTestSupport.h"
+#include "tests/ui/OffscreenUi.h"
 
 namespace sh::game {
 namespace {
 
 constexpr int kWidth = 540, kHeight = 960;
-
-class PanelRenderer {
-public:
-    bool Init() {
-        WindowConfig config;
-        config.width = kWidth;
-        config.height = kHeight;
-        config.designAspect = float(kWidth) / float(kHeight);
-        config.hidden = true;
-        window_ = SdlWindow::Create(config);
-        if (!window_) return false;
-        renderer_ = CreateGlRenderer();
-        if (!renderer_) return false;
-        text_ = std::make_unique<TextSystem>(FontChain::System());
-        UiSystem::SetTextSystem(text_.get());
-        return true;
-    }
-    ~PanelRenderer() {
-        atlas_.reset();
-        UiSystem::SetTextSystem(nullptr);
-    }
-
-    // Draws until the glyph atlas holds every glyph the frame uses, then reads it back.
-    bool Render(World& world, std::vector<uint8_t>& rgba) {
-        int w = 0, h = 0;
-        for (int pass = 0; pass < 4; ++pass) {
-            renderer_->BeginFrame(kWidth, kHeight);
-            UiSystem::Draw(world, renderer_->Canvas(), text_.get());
-            const bool changed = Upload();
-            renderer_->EndFrame();
-            if (!changed && pass > 0) return renderer_->ReadPixels(rgba, w, h) && w == kWidth && h == kHeight;
-        }
-        return false;
-    }
-
-private:
-    // Sends the atlas to its texture; true when glyphs were added since the last frame.
-    bool Upload() {
-        if (!atlas_) atlas_ = std::make_unique<TextAtlasTexture>(*renderer_, *text_);
-        return atlas_->Upload();
-    }
-
-    std::unique_ptr<SdlWindow> window_;
-    std::unique_ptr<Renderer> renderer_;
-    std::unique_ptr<TextSystem> text_;
-    std::unique_ptr<TextAtlasTexture> atlas_;
-};
 
 // Pixels in a screen rectangle (top-left origin) that are nearly white: text fill.
 int WhitePixels(const std::vector<uint8_t>& rgba, int x0, int y0, int x1, int y1) {
@@ -84,7 +33,7 @@ int WhitePixels(const std::vector<uint8_t>& rgba, int x0, int y0, int x1, int y1
 TEST(SettingsPanelRender, PanelDrawsInEveryScriptWithoutMissingGlyphs) {
     testing::TempDir dir;
     testing::ServicesWorld w;
-    PanelRenderer out;
+    test::OffscreenUi out(kWidth, kHeight);
     if (!out.Init()) GTEST_SKIP() << "no offscreen GL context here";
     ASSERT_TRUE(SaveManager::Open(dir.Path()));
 

@@ -18,12 +18,13 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/config/AdsAnalyticsService.h"
+#include "game/config/OfflineAdsAnalyticsService.h"
 #include "game/economy/EconomyHost.h"
 #include "game/services/SaveManager.h"
 
 namespace sh::game::testing {
 
-class RecordingService final : public AdsAnalyticsService {
+class RecordingService final : public OfflineAdsAnalyticsService {
 public:
     struct Resource {
         ResourceFlow flow;
@@ -36,47 +37,15 @@ public:
 
     bool IsInitialized() const override { return true; }
     bool IsRemoteConfigReady() const override { return true; }
-    bool IsStoreInitialized() const override { return false; }
-    void DesignEvent(std::string_view, float) override {}
     void ResourceEvent(ResourceFlow flow, std::string_view currency, float amount, std::string_view itemType,
                        std::string_view itemId) override {
         resources.push_back(
             {flow, std::string(currency), amount, std::string(itemType), std::string(itemId)});
     }
-    void LevelStarted(int) override {}
-    void LevelCompleted() override {}
-    void LevelFailed() override {}
     void RewardedAdSuggested(std::string_view placement, PlacementType) override {
         suggested.emplace_back(placement);
     }
-    void AttributionEvent(std::string_view) override {}
-    void ReportPackageUsage(std::string_view, PackageUsage, bool) override {}
     bool IsRewardedAdAvailable() const override { return true; }
-    void ShowRewardedAd(std::string_view) override {}
-    bool IsHighValueRewardedAdAvailable() const override { return false; }
-    void ShowHighValueRewardedAd(std::string_view) override {}
-    void PreloadHighValueRewardedAd() override {}
-    bool IsInterstitialAvailable() const override { return false; }
-    void ShowInterstitial(std::string_view) override {}
-    bool IsHighValueInterstitialAvailable() const override { return false; }
-    void ShowHighValueInterstitial(std::string_view) override {}
-    void PreloadHighValueInterstitial() override {}
-    void LoadBanner(BannerSize, BannerPosition) override {}
-    void ShowBanner() override {}
-    void HideBanner() override {}
-    bool GetRemoteBool(std::string_view, bool fallback) const override { return fallback; }
-    int32_t GetRemoteInt(std::string_view, int32_t fallback) const override { return fallback; }
-    double GetRemoteDouble(std::string_view, double fallback) const override { return fallback; }
-    std::string GetRemoteText(std::string_view, std::string_view fallback) const override {
-        return std::string(fallback);
-    }
-    void InitializeStore() override {}
-    std::vector<StoreProduct> GetAllProducts() const override { return {}; }
-    std::optional<StoreProduct> GetProduct(std::string_view) const override { return std::nullopt; }
-    void RestorePurchases() override {}
-    void Purchase(std::string_view) override {}
-    bool IsPrivacyProtectedRegion() const override { return false; }
-    void OpenPrivacySettings() override {}
 };
 
 // A save file of its own in a scratch directory, removed afterwards.

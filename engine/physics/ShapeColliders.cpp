@@ -31,14 +31,6 @@ Quat AxisTurn(int axis) {
     return {};
 }
 
-// Radius and height of a shape along `axis`, scaled: the height by that axis, the radius by the
-// larger of the other two.
-void ScaleRound(int axis, Vec3 scale, float& radius, float& height) {
-    const Vec3 s = Abs(scale);
-    height *= s[axis];
-    radius *= std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
-}
-
 }  // namespace
 
 void BoxCollider::SetSize(Vec3 size) {
@@ -61,54 +53,42 @@ Collider SphereCollider::Shape(Vec3 scale) const {
     return Collider::Sphere(radius_ * Largest(scale), Scale(center(), scale));
 }
 
-void CapsuleCollider::SetRadius(float radius) {
+void AxialCollider::SetRadius(float radius) {
     if (radius == radius_) return;
     radius_ = radius;
     Changed();
 }
 
-void CapsuleCollider::SetHeight(float height) {
+void AxialCollider::SetHeight(float height) {
     if (height == height_) return;
     height_ = height;
     Changed();
 }
 
-void CapsuleCollider::SetDirection(int axis) {
-    if (!ValidAxis(axis, "CapsuleCollider") || axis == direction_) return;
+void AxialCollider::SetDirection(int axis) {
+    if (!ValidAxis(axis, kind_) || axis == direction_) return;
     direction_ = axis;
     Changed();
+}
+
+void AxialCollider::ScaledSize(Vec3 scale, float& radius, float& height) const {
+    const Vec3 s = Abs(scale);
+    height = height_ * s[direction_];
+    radius = radius_ * std::max(s[(direction_ + 1) % 3], s[(direction_ + 2) % 3]);
 }
 
 Collider CapsuleCollider::Shape(Vec3 scale) const {
-    float radius = radius_, height = height_;
-    ScaleRound(direction_, scale, radius, height);
+    float radius = 0, height = 0;
+    ScaledSize(scale, radius, height);
     // Shorter than its caps: a sphere of that radius, as the ends meet.
     return Collider::Capsule(radius, std::max(height, 2.0f * radius), Scale(center(), scale),
-                             AxisTurn(direction_));
-}
-
-void CylinderCollider::SetRadius(float radius) {
-    if (radius == radius_) return;
-    radius_ = radius;
-    Changed();
-}
-
-void CylinderCollider::SetHeight(float height) {
-    if (height == height_) return;
-    height_ = height;
-    Changed();
-}
-
-void CylinderCollider::SetDirection(int axis) {
-    if (!ValidAxis(axis, "CylinderCollider") || axis == direction_) return;
-    direction_ = axis;
-    Changed();
+                             AxisTurn(direction()));
 }
 
 Collider CylinderCollider::Shape(Vec3 scale) const {
-    float radius = radius_, height = height_;
-    ScaleRound(direction_, scale, radius, height);
-    return Collider::Cylinder(radius, height, Scale(center(), scale), AxisTurn(direction_));
+    float radius = 0, height = 0;
+    ScaledSize(scale, radius, height);
+    return Collider::Cylinder(radius, height, Scale(center(), scale), AxisTurn(direction()));
 }
 
 void ConvexCollider::SetPoints(std::vector<Vec3> points) {

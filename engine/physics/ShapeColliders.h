@@ -30,37 +30,40 @@ private:
 };
 
 // Capsules and cylinders stand along one local axis: 0 = X, 1 = Y, 2 = Z.
-class CapsuleCollider : public ColliderComponent {
+class AxialCollider : public ColliderComponent {
 public:
     float radius() const { return radius_; }
     void SetRadius(float radius);
-    // End to end, caps included.
     float height() const { return height_; }
     void SetHeight(float height);
     int direction() const { return direction_; }
     void SetDirection(int axis);
-    Collider Shape(Vec3 scale) const override;
+
+protected:
+    // `kind` names the collider in warnings.
+    AxialCollider(const char* kind, float height) : kind_(kind), height_(height) {}
+    // Radius and height multiplied by `scale`: the height by the standing axis, the radius by the
+    // larger of the other two.
+    void ScaledSize(Vec3 scale, float& radius, float& height) const;
 
 private:
+    const char* kind_;
     float radius_ = 0.5f;
-    float height_ = 2.0f;
+    float height_;
     int direction_ = 1;
 };
 
-class CylinderCollider : public ColliderComponent {
+// Its height runs end to end, caps included.
+class CapsuleCollider : public AxialCollider {
 public:
-    float radius() const { return radius_; }
-    void SetRadius(float radius);
-    float height() const { return height_; }
-    void SetHeight(float height);
-    int direction() const { return direction_; }
-    void SetDirection(int axis);
+    CapsuleCollider() : AxialCollider("CapsuleCollider", 2.0f) {}
     Collider Shape(Vec3 scale) const override;
+};
 
-private:
-    float radius_ = 0.5f;
-    float height_ = 1.0f;
-    int direction_ = 1;
+class CylinderCollider : public AxialCollider {
+public:
+    CylinderCollider() : AxialCollider("CylinderCollider", 1.0f) {}
+    Collider Shape(Vec3 scale) const override;
 };
 
 // The convex hull of a point cloud, such as a mesh's vertices, in the object's own space.

@@ -28,25 +28,19 @@ bool Accepts(const btCollisionObject* object, LayerMask mask, QueryTriggers trig
     return triggers == QueryTriggers::Collide || !isTrigger;
 }
 
-struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
-    ClosestRay(const btVector3& from, const btVector3& to, LayerMask m, QueryTriggers t)
-        : ClosestRayResultCallback(from, to), mask(m), triggers(t) {}
+// A ray callback of Bullet's kind `Base` that skips the bodies the query does not accept.
+template <typename Base>
+struct FilteredRay : Base {
+    FilteredRay(const btVector3& from, const btVector3& to, LayerMask m, QueryTriggers t)
+        : Base(from, to), mask(m), triggers(t) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return Accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
     }
     LayerMask mask;
     QueryTriggers triggers;
 };
-
-struct AllRays : btCollisionWorld::AllHitsRayResultCallback {
-    AllRays(const btVector3& from, const btVector3& to, LayerMask m, QueryTriggers t)
-        : AllHitsRayResultCallback(from, to), mask(m), triggers(t) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return Accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
-    }
-    LayerMask mask;
-    QueryTriggers triggers;
-};
+using ClosestRay = FilteredRay<btCollisionWorld::ClosestRayResultCallback>;
+using AllRays = FilteredRay<btCollisionWorld::AllHitsRayResultCallback>;
 
 struct Overlaps : btCollisionWorld::ContactResultCallback {
     Overlaps(const btCollisionObject* p, LayerMask m, QueryTriggers t) : probe(p), mask(m), triggers(t) {}

@@ -166,11 +166,14 @@ GameObject* World::CopyTree(const GameObject& src, Transform* parent, CloneMap& 
     return go;
 }
 
-GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
+GameObject* World::CloneAndWake(const GameObject& original, Transform* parent, const Vec3* position,
+                                const Quat* rotation) {
     CloneMap map;
     bool outer = !g_suppressLifecycle;
     g_suppressLifecycle = true;
     GameObject* copy = CopyTree(original, parent, map, true);
+    if (position) copy->transform()->SetPosition(*position);
+    if (rotation) copy->transform()->SetRotation(*rotation);
     if (outer) g_suppressLifecycle = false;
     for (auto& [orig, b] : map.behaviours_) {
         (void)orig;
@@ -180,20 +183,12 @@ GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
     return copy;
 }
 
+GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
+    return CloneAndWake(original, parent, nullptr, nullptr);
+}
+
 GameObject* World::Instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent) {
-    CloneMap map;
-    bool outer = !g_suppressLifecycle;
-    g_suppressLifecycle = true;
-    GameObject* copy = CopyTree(original, parent, map, true);
-    copy->transform()->SetPosition(position);
-    copy->transform()->SetRotation(rotation);
-    if (outer) g_suppressLifecycle = false;
-    for (auto& [orig, b] : map.behaviours_) {
-        (void)orig;
-        b->OnCloned(map);
-    }
-    if (outer) AwakeAndEnable(copy);
-    return copy;
+    return CloneAndWake(original, parent, &position, &rotation);
 }
 
 void World::MarkDestroy(GameObject* object) {

@@ -149,6 +149,9 @@ private:
     template <typename Fn>
     void ForEachLive(Fn fn);
     GameObject* CopyTree(const GameObject& src, Transform* parent, CloneMap& map, bool rename);
+    // Copies `original` under `parent`, places the copy where a pose is given, then wakes it.
+    GameObject* CloneAndWake(const GameObject& original, Transform* parent, const Vec3* position,
+                             const Quat* rotation);
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
     std::vector<Behaviour*> behaviours_;                // creation order, for the passes

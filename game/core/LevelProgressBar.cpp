@@ -9,22 +9,11 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "game/economy/EconomyHost.h"
+#include "game/ui/NumberText.h"
 
 namespace sh::game {
 
 namespace {
-
-std::string Fixed1(float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(v));
-    return buf;
-}
-
-std::string Plain(float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.6g", static_cast<double>(v));
-    return buf;
-}
 
 // The range first, then the value: a value set while the old range is narrower would
 // be clamped to it.
@@ -64,14 +53,15 @@ void WeaponCollectionProgressBar::SetAttackPowerSliderValue(float value) {
 }
 
 void WeaponCollectionProgressBar::SetAttackPowerLabelValue(float value) {
-    if (attackPowerCurrentValue) attackPowerCurrentValue->SetText(Fixed1(value) + powerIconTag);
+    if (attackPowerCurrentValue) attackPowerCurrentValue->SetText(NumberText::Fixed1(value) + powerIconTag);
 }
 
 void WeaponCollectionProgressBar::EnableBestAttackPowerSlider(float min, float max, float value) {
     if (!bestAttackPowerSlider) return;
     bestAttackPowerSlider->gameObject()->SetActive(true);
     SetRange(bestAttackPowerSlider, min, max, value);
-    if (bestAttackPowerValue) bestAttackPowerValue->SetText(bestIconTag + " " + Plain(value) + powerIconTag);
+    if (bestAttackPowerValue)
+        bestAttackPowerValue->SetText(bestIconTag + " " + NumberText::Plain(value) + powerIconTag);
 }
 
 void WeaponCollectionProgressBar::DisableBestAttackPowerSlider() {

@@ -17,6 +17,7 @@
 #include "game/services/SaveManager.h"
 #include "game/ui/ButtonAnimator.h"
 #include "game/ui/Feedback.h"
+#include "game/ui/NumberText.h"
 
 namespace sh::game {
 
@@ -25,19 +26,6 @@ namespace {
 const ABTestValues& Settings() {
     static const ABTestValues defaults;
     return ABTest::instance ? static_cast<const ABTestValues&>(*ABTest::instance) : defaults;
-}
-
-// A float as the shortest plain text: 5 -> "5", 2.5 -> "2.5".
-std::string Plain(float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.6g", static_cast<double>(v));
-    return buf;
-}
-
-std::string Fixed1(float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(v));
-    return buf;
 }
 
 // Joins pieces into one text (operator+ chains on literals trip a false GCC 12 warning).
@@ -166,9 +154,9 @@ std::string IncrementalUpgrade::HeaderText() const {
 
 std::string IncrementalUpgrade::GainText() const {
     const float d = ValueAt(upgradeLevel) - ValueAt(upgradeLevel - 1);
-    if (isSizeUpgrade) return Cat({"+", Fixed1(d * 100)});
-    if (isPowerUpgrade) return Cat({"+", Plain(d), "%"});
-    return Cat({"+", Plain(d), EconomyHost::Current().IsFuelBased() ? "" : "s"});
+    if (isSizeUpgrade) return Cat({"+", NumberText::Fixed1(d * 100)});
+    if (isPowerUpgrade) return Cat({"+", NumberText::Plain(d), "%"});
+    return Cat({"+", NumberText::Plain(d), EconomyHost::Current().IsFuelBased() ? "" : "s"});
 }
 
 void IncrementalUpgrade::UpdateVisuals() {
@@ -221,7 +209,7 @@ void IncrementalUpgrade::UpdateVisuals() {
         rvShown = false;
         if (upgradeLevelText) upgradeLevelText->SetText(Cat({"LVL ", std::to_string(upgradeLevel)}));
         if (upgradeCostText) upgradeCostText->SetText("MAX");
-        if (upgradeValueText) upgradeValueText->SetText(Plain(ValueAt(upgradeLevel - 1)));
+        if (upgradeValueText) upgradeValueText->SetText(NumberText::Plain(ValueAt(upgradeLevel - 1)));
         clickable = false;
     }
     SetClickable(clickable);

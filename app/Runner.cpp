@@ -82,18 +82,6 @@ bool IsOffscreenDriver() {
     return driver && std::string(driver) == "offscreen";
 }
 
-void NotBackedYet(const char* flag) {
-    std::fprintf(stderr, "sinkhole: %s: nothing backs this flag in this build yet; ignored\n", flag);
-}
-
-std::string EscapeJson(const std::string& s) {
-    std::string o;
-    for (char c : s) {
-        if (c == '"' || c == '\\') o += '\\';
-        o += c;
-    }
-    return o;
-}
 }  // namespace
 
 int Run(const Options& options) {
@@ -227,7 +215,9 @@ int Run(const Options& options) {
             }
         });
     } else if (!options.screenshot.empty()) {
-        NotBackedYet("--screenshot (headless has no renderer; run without --headless, SDL_VIDEODRIVER=offscreen)");
+        std::fprintf(stderr,
+                     "sinkhole: --screenshot is ignored with --headless (no renderer); run without --headless, "
+                     "with SDL_VIDEODRIVER=offscreen for no display\n");
     }
 
     if (script) {
@@ -336,7 +326,6 @@ int Run(const Options& options) {
     Haptics::SetTimeSource(nullptr);
     game::AdsAnalyticsService::SetInstance(nullptr);
     game::SaveManager::Close();
-    (void)EscapeJson;
     return status;
 }
 

@@ -47,14 +47,12 @@ void Heartbeat::OnEnable() {
         .AppendInterval(0.5f)
         .SetLoops(-1)
         .SetTarget(this);
-    seq_ = seq.Id();
 }
 
 void Heartbeat::OnDisable() {
     Tweens::Main().KillAll(this, false);
     motion::DOKill(transform(), false);
     transform()->SetLocalScale(Vec3::One());
-    seq_ = 0;
 }
 
 bool Heartbeat::IsPulsing() const { return Tweens::Main().IsTweening(this); }

@@ -24,9 +24,6 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     bool IsPulsing() const;
-
-private:
-    uint64_t seq_ = 0;
 };
 
 }  // namespace sh::game

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/motion/Motion.h"
 #include "engine/ui/Graphic.h"
+#include "game/ui/NumberText.h"
 
 namespace sh::game {
 
@@ -19,11 +20,7 @@ std::string FormatTimer(float seconds) {
     return buf;
 }
 
-std::string FormatFuel(float seconds) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(seconds));
-    return buf;
-}
+std::string FormatFuel(float seconds) { return NumberText::Fixed1(seconds); }
 
 TimerThresholdStep EvaluateTimerThresholds(float time, float total, bool& beeping, bool& colorChanged) {
     TimerThresholdStep s;

@@ -19,7 +19,7 @@
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/UpgradePanel.h"
 #include "game/services/SaveManager.h"
-#include "game/ui/MetaBuilders.h"
+#include "game/scenes/MetaBuilders.h"
 #include "game/ui/UiArt.h"
 
 using namespace sh;

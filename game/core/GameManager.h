@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "game/config/GameLayers.h"
 #include "game/core/TimerDisplay.h"
 #include "game/shootout/Weapon.h"
 
@@ -62,7 +63,7 @@ public:
     static constexpr const char* KEY_COINS = "Coins";
     static constexpr const char* KEY_DIAMONDS = "Diamonds";
     // The interface layer whose elements keep a press from starting play.
-    static constexpr const char* kUpgradeButtonLayer = "UpgradeButton";
+    static constexpr const char* kUpgradeButtonLayer = layers::kUpgradeButtonName;
 
     // Tuning (scene values).
     int sizeTestLevel = -1;

@@ -13,6 +13,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/config/GameLayers.h"
 
 namespace sh::game {
 
@@ -20,8 +21,8 @@ class LevelPhysics : public Behaviour {
 public:
     // The layers the level uses; freed items fall on `kFallingLayer`.
     static constexpr int kDefaultLayer = 0;
-    static constexpr int kFallingLayer = 6;
-    static constexpr int kHoleLayer = 7;
+    static constexpr int kFallingLayer = layers::kFalling;
+    static constexpr int kHoleLayer = layers::kHole;
 
     static LevelPhysics* instance;
 

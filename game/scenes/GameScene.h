@@ -1,5 +1,5 @@
 #pragma once
-// The game scene's builder: creates and wires every controller of one level attempt.
+// The game scene's builder: runs the wiring steps of one level attempt in start order.
 
 namespace sh {
 class World;
@@ -8,7 +8,5 @@ class World;
 namespace sh::game {
 
 void BuildGameScene(World& world);
-// Names the layers the game uses (falling items, the hole, the upgrade buttons).
-void DefineGameLayers();
 
 }  // namespace sh::game

@@ -13,7 +13,7 @@
 #include "game/economy/CurrencyRVPopup.h"
 #include "game/economy/IncrementalUpgrade.h"
 #include "game/economy/UpgradePanel.h"
-#include "game/ui/MetaBuilders.h"
+#include "game/scenes/MetaBuilders.h"
 #include "game/ui/UiArt.h"
 
 namespace sh::game {

@@ -15,7 +15,7 @@
 #include "game/core/LevelProgressTimeline.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/IncrementalUpgrade.h"
-#include "game/ui/MetaBuilders.h"
+#include "game/scenes/MetaBuilders.h"
 #include "game/ui/UiArt.h"
 #include "tests/ui/OffscreenUi.h"
 

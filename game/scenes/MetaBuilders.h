@@ -2,7 +2,7 @@
 // Builders of the start-screen and level-screen pieces this game's interface is made of.
 // Each creates its object tree under the given canvas with stable names (QA taps use the
 // paths below) and returns the parts the scene builder wires to the game controller.
-// See game/ui/README.md for how the game scene calls them.
+// See game/scenes/README.md for how the game scene calls them.
 
 #include <functional>
 #include <string>

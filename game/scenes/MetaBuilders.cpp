@@ -1,13 +1,13 @@
-#include "game/ui/MetaBuilders.h"
+#include "game/scenes/MetaBuilders.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "game/config/GameLayers.h"
 #include "game/core/LevelProgressBar.h"
 #include "game/core/LevelProgressTimeline.h"
 #include "game/economy/CurrencyManager.h"
@@ -18,6 +18,7 @@
 #include "game/ui/ButtonAnimator.h"
 #include "game/ui/FlyToUi.h"
 #include "game/ui/UiArt.h"
+#include "game/ui/UiElements.h"
 #include "game/ui/UiMotionParts.h"
 
 namespace sh::game {
@@ -25,17 +26,9 @@ namespace sh::game {
 namespace {
 
 constexpr Vec2 kTop{0.5f, 1.0f};
-// The layer that keeps a press on an upgrade button from starting play.
-constexpr const char* kUpgradeButtonLayer = "UpgradeButton";
-constexpr int kUpgradeButtonLayerIndex = 8;
 
 std::string Numbered(std::string prefix, int i) {
     return prefix.append(std::to_string(i));
-}
-
-void SetLayerRecursively(GameObject* go, int layer) {
-    go->SetLayer(layer);
-    for (Transform* c : go->transform()->children()) SetLayerRecursively(c->gameObject(), layer);
 }
 
 // The inactive holder of a canvas's templates (created once per canvas).
@@ -171,12 +164,7 @@ IncrementalUpgrade* UpgradeButton(World& w, Transform* parent, const UpgradeButt
         if (IncrementalUpgrade* x = h.Get()) x->UpgradeClicked();
     });
 
-    int layer = Layers::NameToLayer(kUpgradeButtonLayer);
-    if (layer < 0) {
-        Layers::Define(kUpgradeButtonLayerIndex, kUpgradeButtonLayer);
-        layer = kUpgradeButtonLayerIndex;
-    }
-    SetLayerRecursively(go, layer);
+    SetLayerInTree(go, layers::UpgradeButtonLayer());
     go->SetActive(true);
     return u;
 }

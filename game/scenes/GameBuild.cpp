@@ -1,0 +1,30 @@
+#include "game/scenes/GameBuild.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "game/content/WeaponCatalogue.h"
+#include "game/content/WeaponModels.h"
+#include "game/core/LevelPlacer.h"
+#include "game/core/UpgradeSource.h"
+#include "game/scenes/GameContext.h"
+
+namespace sh::game {
+
+GameSceneResources::GameSceneResources() = default;
+GameSceneResources::~GameSceneResources() = default;
+
+GameBuild StartGameBuild(World& world) {
+    const GameContext& context = GameContext::Current();
+    GameObject* o = world.Create("GameScene");
+    auto* res = o->AddComponent<GameSceneResources>();
+    res->withMeshes = context.renderer != nullptr;
+    res->catalogue = LoadWeaponCatalogue();
+    if (res->withMeshes) res->models = std::make_unique<WeaponModels>(res->catalogue);
+    res->tables = LoadTables();
+    GameObject* holder = world.Create("Templates", o->transform());
+    holder->SetActive(false);
+    res->templates = holder->transform();
+    return GameBuild{world, context, *res};
+}
+
+}  // namespace sh::game

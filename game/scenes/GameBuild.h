@@ -1,0 +1,61 @@
+#pragma once
+// What the game scene's wiring functions share while one level attempt is built. The scene
+// is a list of wiring steps (GameScene.cpp), one short function per area in its own
+// Wire<Area>.cpp; each step reads what earlier steps made from here and records what later
+// steps need. Nothing here outlives the build except `res`, which the scene owns.
+
+#include <memory>
+
+#include "engine/core/Behaviour.h"
+#include "game/content/GameTables.h"
+#include "game/shootout/Weapon.h"
+
+namespace sh {
+class World;
+class Transform;
+}  // namespace sh
+
+namespace sh::game {
+
+struct GameContext;
+class WeaponCatalogue;
+class WeaponModels;
+class LevelPlacer;
+class UpgradeSource;
+class GameManager;
+class PlayerController;
+
+// What the scene's controllers share and the scene owns: content, templates, upgrade tables.
+// It lives on the scene's first object ("GameScene"), so it goes with the scene.
+class GameSceneResources : public Behaviour {
+public:
+    GameSceneResources();
+    ~GameSceneResources() override;
+
+    std::shared_ptr<const WeaponCatalogue> catalogue;
+    std::unique_ptr<WeaponModels> models;  // null headless-without-renderer
+    GameTables tables;
+    WeaponDataContainer weaponData;
+    std::unique_ptr<LevelPlacer> placer;
+    std::unique_ptr<UpgradeSource> timer, size, power;
+    Transform* templates = nullptr;  // inactive holder of every template
+    bool withMeshes = false;
+};
+
+struct GameBuild {
+    World& world;
+    const GameContext& context;
+    GameSceneResources& res;
+    GameManager* gm = nullptr;        // the game controller (WireGameController)
+    PlayerController* hole = nullptr; // the hole (WireHole)
+    Transform* canvas = nullptr;      // the interface root (WireCanvas)
+    Transform* startPanel = nullptr;  // leaves the screen when play starts (WireStartPanel)
+};
+
+// One area's wiring step.
+using WireStep = void (*)(GameBuild&);
+
+// Creates the scene's resources object (the first object of the scene) and the build over it.
+GameBuild StartGameBuild(World& world);
+
+}  // namespace sh::game

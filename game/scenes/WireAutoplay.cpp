@@ -1,0 +1,16 @@
+// The autoplay bot (--autoplay): it plays through the same input path as a finger.
+
+#include "engine/core/World.h"
+#include "game/core/AutoplayBot.h"
+#include "game/scenes/GameBuild.h"
+#include "game/scenes/GameContext.h"
+
+namespace sh::game {
+
+void WireAutoplay(GameBuild& b) {
+    if (!b.context.autoplay) return;
+    auto* bot = b.world.Create("AutoplayBot")->AddComponent<AutoplayBot>();
+    bot->catalogue = b.res.catalogue;
+}
+
+}  // namespace sh::game

@@ -1,0 +1,32 @@
+// The level's heads-up display: the timer face, the restart and zoom buttons and the bonus
+// level's caption.
+
+#include "engine/ui/Graphic.h"
+#include "game/core/CameraController.h"
+#include "game/core/GameManager.h"
+#include "game/scenes/GameBuild.h"
+#include "game/scenes/MetaBuilders.h"
+
+namespace sh::game {
+
+void WireHud(GameBuild& b) {
+    GameManager& gm = *b.gm;
+    HudParts hud = BuildHud(b.world, b.canvas,
+                            {[] {
+                                 if (GameManager::gm) GameManager::gm->RestartGameClicked();
+                             },
+                             [] {
+                                 if (GameManager::gm && GameManager::gm->cam)
+                                     GameManager::gm->cam->ZoomOutButton();
+                             }});
+    gm.timerDisplay.timerText = hud.timerText;
+    if (hud.timerText) gm.timerDisplay.textColor = hud.timerText->color;
+    gm.timerDisplay.fillImage = hud.timerFill;
+    gm.timerDisplay.pulseTarget = hud.timerPulse;
+    gm.timerDisplay.root = hud.timerRoot;
+    gm.restartButton = hud.restartButton.root;
+    gm.zoomButton = hud.zoomButton.root;
+    gm.bonusLevelText = hud.bonusLevelText;
+}
+
+}  // namespace sh::game

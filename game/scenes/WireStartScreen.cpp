@@ -1,0 +1,93 @@
+// The interface root and the start screen: the wallets, the three upgrade buttons (they feed
+// the timer, the hole's size and the weapons' power) and the level timeline; the panel with
+// "TAP TO PLAY" that leaves when play starts.
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/GameManager.h"
+#include "game/core/UpgradeTableSource.h"
+#include "game/economy/IncrementalUpgrade.h"
+#include "game/economy/UpgradePanel.h"
+#include "game/hole/PlayerController.h"
+#include "game/scenes/GameBuild.h"
+#include "game/scenes/GameContext.h"
+#include "game/scenes/MetaBuilders.h"
+#include "game/services/LanguageChangeListener.h"
+#include "game/services/LocalizationManager.h"
+#include "game/services/LocalizedText_TMP.h"
+#include "game/ui/UiArt.h"
+#include "game/ui/UiElements.h"
+
+namespace sh::game {
+
+void WireCanvas(GameBuild& b) {
+    if (!UiArt::IsLoaded()) UiArt::Load(b.context.renderer);
+    GameObject* root = b.world.Create("Canvas");
+    root->SetLayer(Layers::UI);
+    root->AddComponent<Canvas>();
+    root->AddComponent<RectTransform>();
+    b.canvas = root->transform();
+}
+
+void WireStartScreen(GameBuild& b) {
+    GameManager& gm = *b.gm;
+    GameSceneResources& res = b.res;
+    CurrencyCounters money = BuildCurrencyCounters(b.world, b.canvas);
+    gm.coinManager = money.coins;
+    gm.diamondManager = money.gems;
+    UpgradePanelParts up = BuildUpgradePanel(b.world, b.canvas, money.coins);
+    gm.upgradePanel = up.root;
+    gm.upgradePanelController = up.panel;
+    if (up.timer && up.size && up.power) {
+        res.timer = std::make_unique<IncrementalUpgradeSource>(up.timer);
+        res.size = std::make_unique<IncrementalUpgradeSource>(up.size);
+        res.power = std::make_unique<IncrementalUpgradeSource>(up.power);
+        gm.timerUpgrade = res.timer.get();
+        gm.sizeUpgrade = res.size.get();
+        gm.powerUpgrade = res.power.get();
+        up.timer->upgradeCallback.AddListener([] {
+            if (GameManager::gm) GameManager::gm->OnTimerUpgraded();
+        });
+        up.size->upgradeCallback.AddListener([] {
+            if (GameManager::gm && GameManager::gm->pc) GameManager::gm->pc->UpgradeScale();
+        });
+        up.power->upgradeCallback.AddListener([] {
+            GameManager* gm = GameManager::gm;
+            if (!gm || !gm->pc) return;
+            if (gm->powerUpgrade) gm->pc->powerPercentModifier = gm->powerUpgrade->CurrentValue();
+            gm->pc->PowerUpgrade();
+        });
+    }
+    b.hole->sizeUpgrade = gm.sizeUpgrade;
+    // Headers and prices are composed in code: redraw them in the new language.
+    for (IncrementalUpgrade* u : {up.timer, up.size, up.power}) {
+        if (!u) continue;
+        u->gameObject()->AddComponent<LanguageChangeListener>([u] {
+            if (LocalizationManager::Instance) {
+                std::string free = LocalizationManager::Instance->GetTextInCurrentLanguage("Free");
+                if (!free.empty()) u->freeText = free;
+            }
+            u->UpdateVisuals();
+        });
+    }
+    LevelTimelineParts tl = BuildLevelTimeline(b.world, b.canvas);
+    gm.timelineRoot = tl.root;
+    gm.timeline = tl.timeline;
+    gm.progressBar = tl.progressBar;
+    gm.unlockWeaponSprites = tl.unlockWeaponSprites;
+}
+
+void WireStartPanel(GameBuild& b) {
+    GameObject* panel = UiElement(b.world, b.canvas, "StartPanel", {0.5f, 0.5f}, {1080, 1920}, {});
+    panel->GetComponent<RectTransform>()->Stretch();
+    Text* tap = UiText(b.world, panel->transform(), "TapToPlay", "TAP TO PLAY", 72, {0.5f, 0.35f}, {900, 140});
+    tap->gameObject()->AddComponent<LocalizedText_TMP>("TapToPlay");
+    b.gm->startPanel = panel;
+    b.startPanel = panel->transform();
+}
+
+}  // namespace sh::game

@@ -7,14 +7,16 @@ Input::PointerState& Input::State() {
     return s;
 }
 
+// Positions, like presses, take effect when the next frame latches its input, so a press and
+// a move fed one after the other are seen in that order.
 void Input::FeedPointerDown(Vec2 p) {
     auto& s = State();
-    s.position = p;
+    s.pendingPosition = p;
     if (s.held && !s.pendingUp) return;  // a second finger is ignored
     s.pendingDown = true;
 }
 
-void Input::FeedPointerMove(Vec2 p) { State().position = p; }
+void Input::FeedPointerMove(Vec2 p) { State().pendingPosition = p; }
 
 void Input::FeedPointerUp() {
     auto& s = State();
@@ -34,6 +36,10 @@ void Input::Reset() {
 void Input::BeginFrame() {
     auto& s = State();
     s.downThisFrame = s.upThisFrame = false;
+    if (s.pendingPosition) {
+        s.position = *s.pendingPosition;
+        s.pendingPosition.reset();
+    }
     if (s.pendingDown) {
         s.downThisFrame = true;
         s.held = true;

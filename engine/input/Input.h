@@ -3,6 +3,7 @@
 // The platform (window or the QA script player) feeds raw events between frames; the
 // loop calls BeginFrame() so "down"/"up" flags last exactly one frame.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -46,6 +47,7 @@ private:
         bool held = false, downThisFrame = false, upThisFrame = false;
         bool pendingDown = false, pendingUp = false;
         Vec2 position{0.5f, 0.5f};
+        std::optional<Vec2> pendingPosition;
         Vec2 screen{1080, 1920};
         std::unordered_set<std::string> keys, keysDown, keysUp, pendingKeysDown, pendingKeysUp;
     };

@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/Joystick.h"
+#include "engine/visual/CameraComponent.h"
 #include "game/content/WeaponCatalogue.h"
 #include "game/core/GameManager.h"
 #include "game/hole/PlayerController.h"
@@ -67,11 +68,18 @@ Vec2 AutoplayBot::Steer() {
     Vec2 d{p.x - hole.x, p.z - hole.z};
     float len = d.Length();
     if (len < 0.05f) return {};
-    Vec2 dir = d / len;
     // Ease in over the last metre so the hole settles over the item instead of circling it.
     float strength = len < 1.0f ? std::max(0.35f, len) : 1.0f;
-    // The hole moves by (x, 0, -y): up on the stick is away from the camera (-z).
-    return {dir.x * strength, -dir.y * strength};
+    // Like a player, push the stick from where the hole shows on the screen toward where the
+    // item shows (screen y grows downward, the stick's y upward).
+    Vec2 dir = d / len;
+    if (const CameraComponent* cam = CameraComponent::Main(world())) {
+        const Vec3 a = cam->WorldToScreenPoint(hole), b = cam->WorldToScreenPoint(p);
+        const Vec2 screen{b.x - a.x, a.y - b.y};
+        const float n = screen.Length();
+        if (a.z > 0 && b.z > 0 && n > 1e-3f) dir = screen / n;
+    }
+    return dir * strength;
 }
 
 void AutoplayBot::Update() {

@@ -26,8 +26,10 @@
 #include "game/hole/HoleView.h"
 #include "game/hole/LevelPhysics.h"
 #include "game/hole/PowerText.h"
+#include "game/hole/ScreenSteering.h"
 #include "game/hole/SuckableItem.h"
 #include "game/hole/WeaponSizeChecker.h"
+#include "game/qa/StateDump.h"
 #include "game/services/AudioManager.h"
 #include "game/services/SaveManager.h"
 #include "game/shootout/Weapon.h"
@@ -57,9 +59,13 @@ void PlayerController::Awake() {
     ClaimSceneInstance(Instance, this);
     _tempPlayerMul = 1;
     if (GameManager::gm) GameManager::gm->pc = this;
+    // Where the hole stands on the ground, for scripted runs that steer it.
+    StateDump::Publish(this, "holeX", [this] { return StateDump::Value(double(transform()->position().x)); });
+    StateDump::Publish(this, "holeZ", [this] { return StateDump::Value(double(transform()->position().z)); });
 }
 
 void PlayerController::OnDestroy() {
+    StateDump::Withdraw(this);
     if (PhysicsWorld* w = Physics()) {
         if (opening_ != kNoHole) w->DestroyHole(opening_);
         LevelPhysics::instance->DestroyBody(mover_);
@@ -174,9 +180,11 @@ void PlayerController::FixedUpdate() {
 
     x = floatingJoystick ? floatingJoystick->Horizontal() : 0.0f;
     y = floatingJoystick ? floatingJoystick->Vertical() : 0.0f;
-    // The camera looks down the -z axis: pushing the stick up moves the hole away from it.
+    // The stick is read in screen terms: up moves the hole up the screen of the camera
+    // showing it, right moves it right.
     Vec3 pos = MoverPosition();
-    targetPos = pos + Vec3{x, 0, -y} * (speed * speedMultiplier * dt * worldScale);
+    const Vec3 step = GroundDirection({x, y}, MainCameraGroundBasis(world()));
+    targetPos = pos + step * (speed * speedMultiplier * dt * worldScale);
     const float margin = OpeningRadiusWorld();
     targetPos.x = std::clamp(targetPos.x, boundsCentre.x - boundsHalfExtents.x + margin,
                              std::max(boundsCentre.x - boundsHalfExtents.x + margin,

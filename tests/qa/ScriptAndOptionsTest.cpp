@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Options.h"
+#include "engine/input/Input.h"
 #include "game/qa/ScriptPlayer.h"
 
 using namespace sh;
@@ -67,6 +68,21 @@ TEST(ScriptPlayerTest, RunsActionsWhenDueOnePerFrameAndReleasesKeys) {
     EXPECT_EQ(log, (std::vector<std::string>{"R+", "R-", "tap Missing"}));
     EXPECT_EQ(player.FailedTaps(), 1);
     EXPECT_TRUE(player.Finished());
+}
+
+TEST(ScriptPlayerTest, APressIsSeenWhereItLandedWhenTheDragFollowsNextFrame) {
+    // The script feeds its lines between frames: a drag fed while the press is being seen
+    // must wait for the next frame, or the press would seem to land at the drag's end.
+    Input::Reset();
+    Input::FeedPointerDown({0.5f, 0.6f});
+    Input::BeginFrame();
+    Input::FeedPointerMove({0.25f, 0.6f});
+    EXPECT_TRUE(Input::GetMouseButtonDown());
+    EXPECT_EQ(Input::pointerPosition(), (Vec2{0.5f, 0.6f}));
+    Input::BeginFrame();
+    EXPECT_TRUE(Input::GetMouseButton());
+    EXPECT_EQ(Input::pointerPosition(), (Vec2{0.25f, 0.6f}));
+    Input::Reset();
 }
 
 TEST(OptionsTest, GoodAndBadFlags) {

@@ -15,6 +15,10 @@
 
 namespace sh::app {
 
+bool ShowStartupMessage(const std::string& title, const std::string& text) {
+    return SdlWindow::ShowMessage(title, text);
+}
+
 std::unique_ptr<Frontend> Frontend::Create(int width, int height) {
     std::unique_ptr<Frontend> f(new Frontend());
     WindowConfig config;

@@ -20,6 +20,10 @@ class World;
 
 namespace sh::app {
 
+// A message box before any window exists (another copy already running); false when no
+// display can show it.
+bool ShowStartupMessage(const std::string& title, const std::string& text);
+
 class Frontend {
 public:
     // Null (with the reason on stderr) when no window or GL context can be made.

@@ -1,5 +1,6 @@
 #include "app/Options.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
@@ -10,7 +11,8 @@ bool ParseDouble(const std::string& s, double& out) {
     if (s.empty()) return false;
     char* end = nullptr;
     out = std::strtod(s.c_str(), &end);
-    return end && *end == '\0' && out == out;
+    // inf, nan and values past the double range ("1e309") are not numbers of seconds.
+    return end && *end == '\0' && std::isfinite(out);
 }
 bool ParseInt(const std::string& s, long long& out) {
     if (s.empty()) return false;
@@ -55,7 +57,9 @@ QA and testing:
   --content DIR            content folder (default: the game's own)
   --help                   this text
 
-Exit status: 0 for a normal end; 2 for bad flags or unreadable files.
+Exit status: 0 for a normal end; 2 for bad flags, unreadable inputs, unwritable or clashing
+outputs, a missed script tap, or a data directory in use by another copy; 3 when progress
+could not be saved.
 )";
 }
 
@@ -79,7 +83,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         else if (a == "--seconds") {
             double d;
             if (!value(v)) return std::nullopt;
-            if (!ParseDouble(v, d) || d < 0) return error = "--seconds wants a number of seconds >= 0, got \"" + v + "\"", std::nullopt;
+            if (!ParseDouble(v, d) || d <= 0) return error = "--seconds wants a finite number of seconds > 0, got \"" + v + "\"", std::nullopt;
             o.seconds = d;
         } else if (a == "--seed") {
             long long n;
@@ -96,6 +100,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!value(v)) return std::nullopt;
             if (!ParseInt(v, n) || n < 1 || n > 1000) return error = "--fps wants 1..1000, got \"" + v + "\"", std::nullopt;
             o.fps = static_cast<int>(n);
+            o.fpsSet = true;
         } else if (a == "--screenshot-at") {
             double d;
             if (!value(v)) return std::nullopt;
@@ -111,6 +116,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return error = "--window wants WIDTHxHEIGHT (100..8192), got \"" + v + "\"", std::nullopt;
             o.windowWidth = w;
             o.windowHeight = h;
+            o.windowSet = true;
         } else if (a == "--data-dir") { if (!value(o.dataDir)) return std::nullopt; }
         else if (a == "--service-config") { if (!value(o.serviceConfig)) return std::nullopt; }
         else if (a == "--events") { if (!value(o.eventsFile)) return std::nullopt; }

@@ -1,6 +1,7 @@
 #pragma once
 // The command line of the sinkhole executable: the QA interface. Keep flags stable.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,7 +26,9 @@ struct Options {
     double screenshotAt = 0;
     bool screenshotAtSet = false;
     int fps = 60;
+    bool fpsSet = false;
     int windowWidth = 540, windowHeight = 1170;
+    bool windowSet = false;
     bool offline = false;
     std::string clockStart;  // ISO 8601 UTC
     std::string contentDir;  // empty: the built-in content tree

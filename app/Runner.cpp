@@ -18,9 +18,14 @@
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Platform.h"
 #include "engine/time/UtcClock.h"
+#include "app/FlagNotes.h"
 #include "app/Frontend.h"
+#include "app/InputPaths.h"
+#include "app/OutputPaths.h"
 #include "app/TestAdScreen.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/data/DataDirLock.h"
+#include "engine/data/SaveFile.h"
 #include "engine/data/StoreDump.h"
 #include "engine/motion/Motion.h"
 #include "engine/tween/TweenManager.h"
@@ -37,6 +42,7 @@
 #include "game/scenes/Scenes.h"
 #include "game/services/LocalizationManager.h"
 #include "game/services/SaveManager.h"
+#include "game/ui/SaveWarningBanner.h"
 #include "service/LocalService.h"
 #include <chrono>
 #include <thread>
@@ -46,15 +52,6 @@ namespace sh::app {
 namespace {
 constexpr const char* kDefaultClockStart = "2027-01-01T09:00:00Z";
 constexpr double kHeadlessFrame = 1.0 / 60.0;
-
-bool ReadFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
-}
 
 bool WriteFile(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -98,16 +95,34 @@ int Run(const Options& options) {
     }
     Random::InitState(options.seed.value_or(options.headless ? 1u : static_cast<uint32_t>(UtcClock::NowMs())));
 
+    // Every file the run reads or writes is checked before anything is touched.
+    for (auto problem : {CheckInputPaths(options), CheckOutputPaths(options)}) {
+        if (!problem) continue;
+        std::fprintf(stderr, "sinkhole: %s\n", problem->c_str());
+        return 2;
+    }
+    const bool fixedFrames = options.headless || IsOffscreenDriver();
+    for (const std::string& note : IgnoredFlagNotes(options, fixedFrames)) std::fprintf(stderr, "sinkhole: %s\n", note.c_str());
+
     if (!options.contentDir.empty()) Resources::SetRoot(options.contentDir);
     std::error_code ec;
     std::filesystem::create_directories(options.dataDir, ec);
     if (ec) Log::Error("cannot create the data directory ", options.dataDir, ": ", ec.message());
+    // One copy of the game per data directory, or the two would overwrite each other's progress.
+    std::string lockError;
+    std::unique_ptr<DataDirLock> dataDirLock = DataDirLock::Acquire(options.dataDir, lockError);
+    if (!dataDirLock && DataDirLock::HeldElsewhere(lockError)) {
+        std::fprintf(stderr, "sinkhole: %s; close it first\n", lockError.c_str());
+        if (!options.headless) ShowStartupMessage("Sinkhole is already running", lockError + ". Close it first.");
+        return 2;
+    }
+    if (!dataDirLock) Log::Warning(lockError, "; running without the lock");
 
     std::unique_ptr<game::ScriptPlayer> script;
     if (!options.script.empty()) {
         std::string text, error;
-        if (!ReadFile(options.script, text)) {
-            std::fprintf(stderr, "sinkhole: cannot read the script %s\n", options.script.c_str());
+        if (!ReadInputFile(options.script, text, error)) {
+            std::fprintf(stderr, "sinkhole: cannot read the script %s: %s\n", options.script.c_str(), error.c_str());
             return 2;
         }
         auto actions = game::ScriptPlayer::Parse(text, error);
@@ -116,13 +131,6 @@ int Run(const Options& options) {
             return 2;
         }
         script = std::make_unique<game::ScriptPlayer>(std::move(*actions));
-    }
-    if (!options.serviceConfig.empty()) {
-        std::string probe;
-        if (!ReadFile(options.serviceConfig, probe)) {
-            std::fprintf(stderr, "sinkhole: cannot read the service config %s\n", options.serviceConfig.c_str());
-            return 2;
-        }
     }
 
     World world;
@@ -139,7 +147,6 @@ int Run(const Options& options) {
         frontend = Frontend::Create(options.windowWidth, options.windowHeight);
         if (!frontend) return 2;
     }
-    const bool fixedFrames = options.headless || IsOffscreenDriver();
     auto screenSize = [&]() -> Vec2 {
         if (frontend) return {float(frontend->GameWidth()), float(frontend->GameHeight())};
         return {float(options.windowWidth), float(options.windowHeight)};
@@ -158,6 +165,11 @@ int Run(const Options& options) {
     serviceOptions.dataDirectory = options.dataDir;
     serviceOptions.journalPath = options.eventsFile;
     service::LocalService service(std::move(config), std::move(serviceOptions));
+    if (!options.eventsFile.empty() && !service.journal().IsOpen()) {
+        std::fprintf(stderr, "sinkhole: --events %s: the file cannot be written\n", options.eventsFile.c_str());
+        game::SaveManager::Close();
+        return 2;
+    }
     game::AdsAnalyticsService::SetInstance(&service);
 
     std::unique_ptr<AudioEngine> audio = AudioEngine::Create(!options.headless);
@@ -203,7 +215,7 @@ int Run(const Options& options) {
             audio->Update(world.frameTime().unscaledDeltaTime);
         });
     }
-    bool screenshotTaken = false;
+    bool screenshotTaken = false, screenshotFailed = false;
     if (frontend) {
         app.AddHook(App::Phase::Render, [&] {
             frontend->Draw(world);
@@ -211,13 +223,9 @@ int Run(const Options& options) {
                 world.clock().Time() >= options.screenshotAt - 1e-9) {
                 screenshotTaken = true;
                 if (frontend->Screenshot(options.screenshot)) Log::Info("screenshot written to ", options.screenshot);
-                else Log::Error("cannot write the screenshot ", options.screenshot);
+                else screenshotFailed = true;
             }
         });
-    } else if (!options.screenshot.empty()) {
-        std::fprintf(stderr,
-                     "sinkhole: --screenshot is ignored with --headless (no renderer); run without --headless, "
-                     "with SDL_VIDEODRIVER=offscreen for no display\n");
     }
 
     if (script) {
@@ -273,6 +281,7 @@ int Run(const Options& options) {
     });
 
     TestAdScreen::Create(world, service);
+    game::SaveWarningBanner::Create(world);
     game::RegisterScenes();
     SceneManager::LoadScene(game::kBootScene);
 
@@ -304,6 +313,15 @@ int Run(const Options& options) {
     app.Frame(0);  // delivers the quit callbacks
 
     int status = 0;
+    if (screenshotFailed) {
+        std::fprintf(stderr, "sinkhole: --screenshot %s: the picture could not be written\n", options.screenshot.c_str());
+        status = 2;
+    }
+    if (script && script->FailedTaps() > 0) {
+        std::fprintf(stderr, "sinkhole: script %s: %d tap(s) found no active element (see the log)\n",
+                     options.script.c_str(), script->FailedTaps());
+        status = 2;
+    }
     if (!options.dumpState.empty() && !WriteFile(options.dumpState, game::StateDump::ToJson())) status = 2;
     if (!options.dumpSettings.empty()) {
         bool ok = game::ABTest::instance ? game::WriteSettingsDump(*game::ABTest::instance, options.dumpSettings) : [&] {
@@ -325,6 +343,13 @@ int Run(const Options& options) {
     Haptics::SetListener(nullptr);
     Haptics::SetTimeSource(nullptr);
     game::AdsAnalyticsService::SetInstance(nullptr);
+    // Progress the save file refused is lost with the process: say so and end non-zero.
+    if (!game::SaveManager::RetryUnsaved()) {
+        std::fprintf(stderr, "sinkhole: progress could not be saved to %s; this run's progress is lost\n",
+                     game::SaveManager::File().Path().empty() ? options.dataDir.c_str()
+                                                              : game::SaveManager::File().Path().c_str());
+        if (status == 0) status = 3;
+    }
     game::SaveManager::Close();
     return status;
 }

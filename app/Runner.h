@@ -5,7 +5,8 @@
 
 namespace sh::app {
 
-// Exit status: 0 for a normal end, 2 for unreadable input files.
+// Exit status: 0 for a normal end; 2 for unusable inputs or outputs, a missed script tap or a
+// data directory in use; 3 when progress could not be saved.
 int Run(const Options& options);
 
 }  // namespace sh::app

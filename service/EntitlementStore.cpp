@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 
 namespace sh::service {
@@ -54,11 +55,12 @@ void EntitlementStore::Load() {
     if (path_.empty()) return;
     std::error_code ec;
     if (!fs::exists(path_, ec)) return;
-    std::ifstream file(path_, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-
-    const std::string content = text.str();
+    std::string content, why;
+    if (!ReadRegularFile(path_, content, &why)) {
+        // Not damage: whatever stands there is left alone.
+        Log::Error("Entitlements: cannot read ", path_, " (", why, "); starting with no purchases");
+        return;
+    }
     const json root = json::parse(content, nullptr, false);
     bool valid = !root.is_discarded() && root.is_object();
     if (valid) {

@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "service/RemoteValuesJson.h"
 
@@ -349,14 +350,12 @@ LocalServiceConfig ParseLocalServiceConfig(std::string_view jsonText, std::strin
 }
 
 LocalServiceConfig LoadLocalServiceConfig(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        Log::Error("Service config ", path, " cannot be read; using the default service behaviour");
+    std::string text, why;
+    if (!ReadRegularFile(path, text, &why)) {
+        Log::Error("Service config ", path, " cannot be read (", why, "); using the default service behaviour");
         return {};
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return ParseLocalServiceConfig(text.str(), path);
+    return ParseLocalServiceConfig(text, path);
 }
 
 std::string_view ToString(AdOutcome outcome) {

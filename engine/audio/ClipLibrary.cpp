@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/WavFile.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 
 namespace sh {
@@ -40,12 +41,12 @@ void ClipLibrary::Add(AudioClipPtr clip) {
 }
 
 bool ClipLibrary::LoadManifest(const std::string& manifestPath) {
-    std::ifstream in(manifestPath);
-    if (!in) {
-        Log::Error("audio: cannot open manifest ", manifestPath);
+    std::string text, why;
+    if (!ReadRegularFile(manifestPath, text, &why)) {
+        Log::Error("audio: cannot open manifest ", manifestPath, ": ", why);
         return false;
     }
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         Log::Error("audio: manifest ", manifestPath, " is not valid JSON");
         return false;

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 
 namespace sh {
@@ -151,13 +152,12 @@ AudioClipPtr DecodeWav(std::span<const uint8_t> bytes, std::string name, std::st
 }
 
 AudioClipPtr LoadWavFile(const std::string& path, std::string name) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error("audio: cannot open clip '", name, "' at ", path);
+    std::vector<uint8_t> bytes;
+    std::string reason;
+    if (!ReadRegularFile(path, bytes, &reason)) {
+        Log::Error("audio: cannot open clip '", name, "' at ", path, ": ", reason);
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string reason;
     AudioClipPtr clip = DecodeWav(bytes, name, &reason);
     if (!clip) Log::Error("audio: clip '", name, "' at ", path, " is unusable: ", reason);
     return clip;

@@ -6,6 +6,7 @@
 #include <map>
 #include <sstream>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 
 namespace sh {
@@ -85,14 +86,12 @@ std::shared_ptr<const TextAsset> Resources::Load(std::string_view path) {
     }
     std::string file = Resolve(path);
     if (file.empty()) return nullptr;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Log::Warning("Resources: cannot read ", file);
+    std::string text, why;
+    if (!ReadRegularFile(file, text, &why)) {
+        Log::Warning("Resources: cannot read ", file, ": ", why);
         return nullptr;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    auto asset = std::make_shared<TextAsset>(TextAsset{std::string(path), ss.str()});
+    auto asset = std::make_shared<TextAsset>(TextAsset{std::string(path), std::move(text)});
     cache.emplace(std::string(path), asset);
     return asset;
 }

@@ -1,6 +1,7 @@
 #include "engine/data/KeyValueDatabase.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 
@@ -65,6 +66,18 @@ int BindText(sqlite3_stmt* s, int index, std::string_view text) {
                                SQLITE_UTF8);
 }
 
+// A directory, pipe or device where the store or one of its companions belongs: opening a
+// pipe would block for good, and none of them may be moved aside as if damaged.
+std::optional<std::string> NotRegular(const std::string& path) {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        const std::string p = path + suffix;
+        struct stat st {};
+        if (::stat(p.c_str(), &st) != 0 || S_ISREG(st.st_mode)) continue;
+        return p + (S_ISDIR(st.st_mode) ? " is a directory" : " is not a regular file");
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 KeyValueDatabase::KeyValueDatabase(Config config) : config_(std::move(config)) {}
@@ -94,6 +107,10 @@ void KeyValueDatabase::CloseConnection(bool skipCheckpoint) {
 
 void KeyValueDatabase::OpenOrRecover() {
     const std::string& label = config_.label;
+    if (auto odd = NotRegular(path_)) {
+        Log::Error(label, ": ", *odd, "; it is left alone, reads give defaults and saves will fail");
+        return;
+    }
     OpenResult result = TryOpen(path_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, true);
     if (result == OpenResult::Corrupt) {
         const std::string why = problem_;

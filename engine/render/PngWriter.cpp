@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 
 namespace sh {
@@ -28,15 +29,28 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
 }
 
 bool ReadPng(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba) {
+    std::vector<uint8_t> bytes;
+    std::string why;
+    if (!ReadRegularFile(path, bytes, &why)) {
+        Log::Error("png: cannot read ", path, ": ", why);
+        return false;
+    }
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
         Log::Error("png: cannot read ", path, ": ", image.message);
         return false;
     }
+    // The header's claim is checked before anything is allocated for it.
+    if (image.width == 0 || image.height == 0 || image.width > kMaxPngSide || image.height > kMaxPngSide) {
+        Log::Error("png: ", path, " claims ", image.width, "x", image.height, " pixels; at most ", kMaxPngSide,
+                   " on a side are read");
+        png_image_free(&image);
+        return false;
+    }
     image.format = PNG_FORMAT_RGBA;
-    rgba.resize(PNG_IMAGE_SIZE(image));
+    rgba.resize(size_t(image.width) * size_t(image.height) * 4);
     if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
         Log::Error("png: cannot read ", path, ": ", image.message);
         png_image_free(&image);

@@ -12,6 +12,8 @@ namespace sh {
 bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
 
 // For tests and tools: reads an 8-bit RGBA or RGB PNG back (RGB gains opaque alpha).
+// Larger images (by their header) are refused before any pixel memory is allocated.
+constexpr unsigned kMaxPngSide = 8192;
 bool ReadPng(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba);
 
 }  // namespace sh

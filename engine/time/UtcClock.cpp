@@ -68,10 +68,16 @@ std::optional<int64_t> UtcClock::ParseIso8601(std::string_view text) {
     int y, mo, d, h, mi;
     double sec;
     char z = 0;
+    int used = 0;
     std::string s(text);
-    int n = std::sscanf(s.c_str(), "%4d-%2d-%2dT%2d:%2d:%lf%c", &y, &mo, &d, &h, &mi, &sec, &z);
-    if (n != 7 || z != 'Z') return std::nullopt;
-    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 || sec < 0 || sec >= 61)
+    int n = std::sscanf(s.c_str(), "%4d-%2d-%2dT%2d:%2d:%lf%c%n", &y, &mo, &d, &h, &mi, &sec, &z, &used);
+    if (n != 7 || z != 'Z' || static_cast<size_t>(used) != s.size()) return std::nullopt;
+    // A date that does not exist (30 February, 31 April) is refused, not rolled over.
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (mo < 1 || mo > 12) return std::nullopt;
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    const int monthDays = kDays[mo - 1] + (mo == 2 && leap ? 1 : 0);
+    if (d < 1 || d > monthDays || h < 0 || h > 23 || mi < 0 || mi > 59 || !(sec >= 0 && sec < 60))
         return std::nullopt;
     int64_t days = DaysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d));
     double ms = ((static_cast<double>(days) * 24 + h) * 60 + mi) * 60000.0 + sec * 1000.0;

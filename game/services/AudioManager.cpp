@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/Singleton.h"
 #include "engine/core/World.h"
@@ -159,8 +160,9 @@ void AudioManager::ToggleMusicStatus(bool status) {
 bool AudioManager::LoadContent(const std::string& audioDir) {
     const std::string path = audioDir + "/manifest.json";
     if (!library_.LoadManifest(path)) return false;
-    std::ifstream in(path);
-    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    std::string text;
+    if (!sh::ReadRegularFile(path, text)) return false;
+    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) return false;
 
     auto clipOf = [this](const nlohmann::json& name) -> sh::AudioClipPtr {

@@ -1,6 +1,8 @@
 #include "game/services/RegionSetter.h"
 
 #include <fstream>
+
+#include "engine/core/FileRead.h"
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -51,14 +53,12 @@ RegionTokens RegionSetter::ReadTokens(std::string_view serviceConfigJson, std::s
 }
 
 RegionTokens RegionSetter::ReadTokensFromFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        sh::Log::Warning("RegionSetter: cannot read ", path, "; no region tokens");
+    std::string text, why;
+    if (!sh::ReadRegularFile(path, text, &why)) {
+        sh::Log::Warning("RegionSetter: cannot read ", path, " (", why, "); no region tokens");
         return {};
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ReadTokens(text.str(), path);
+    return ReadTokens(text, path);
 }
 
 }  // namespace sh::game

@@ -1,6 +1,9 @@
 #include "game/services/SaveManager.h"
 
+#include <algorithm>
 #include <array>
+#include <initializer_list>
+#include <type_traits>
 #include <filesystem>
 #include <memory>
 
@@ -9,6 +12,7 @@
 #include "engine/data/Preferences.h"
 #include "engine/data/SaveFile.h"
 #include "engine/time/UtcClock.h"
+#include "game/services/UnsavedValues.h"
 
 namespace sh::game {
 
@@ -18,7 +22,15 @@ struct Stores {
     std::unique_ptr<SaveFile> save = std::make_unique<SaveFile>();
     std::unique_ptr<Preferences> prefs = std::make_unique<Preferences>();
     bool open = false;
+    std::string dataDir;
+    UnsavedValues unsaved;
+    bool lossReported = false;
+    int refusedSinceReopen = 0;
+    std::function<void()> onLoss;
 };
+
+// A store that refuses writes is reopened at most once per this many refused saves.
+constexpr int kReopenEvery = 16;
 
 Stores& State() {
     static Stores stores;
@@ -72,7 +84,74 @@ std::optional<T> Migrate(std::string_view key, sh::PrefValueType asked, Read rea
     return std::nullopt;
 }
 
+void ReopenSaveFile() {
+    Stores& s = State();
+    if (!s.open || s.dataDir.empty()) return;
+    s.save = std::make_unique<SaveFile>((std::filesystem::path(s.dataDir) / SaveFile::kFileName).string());
+}
+
+bool Retry(bool reopenNow);
+
+void ReportLoss(std::string_view key) {
+    Stores& s = State();
+    if (s.lossReported) return;
+    s.lossReported = true;
+    Log::Error("SaveManager: \"", key, "\" could not be saved to ",
+               s.save->Path().empty() ? std::string("(no save file)") : s.save->Path(),
+               "; progress is kept in memory and saving is retried, but it will be lost at exit "
+               "unless the save file accepts writes again");
+    if (s.onLoss) s.onLoss();
+}
+
+// Every save goes through here: the values refused earlier are retried first, then this one;
+// a refused value is kept in memory.
+bool Store(std::string_view key, SaveValueType type, SaveValue value) {
+    Stores& s = State();
+    if (!s.unsaved.Empty()) Retry(false);
+    if (WriteSaveValue(*s.save, key, type, value)) {
+        s.unsaved.Erase(key);
+        return true;
+    }
+    s.unsaved.Put(key, type, std::move(value));
+    ++s.refusedSinceReopen;
+    ReportLoss(key);
+    return false;
+}
+
+// Writes the values kept in memory. A store that cannot be written at all is reopened first
+// (on saves only once per kReopenEvery refusals, so a dead disk is not hammered).
+bool Retry(bool reopenNow) {
+    Stores& s = State();
+    if (s.unsaved.Empty()) return true;
+    if (!s.save->IsWritable()) {
+        if (!reopenNow && s.refusedSinceReopen < kReopenEvery) return false;
+        s.refusedSinceReopen = 0;
+        ReopenSaveFile();
+        if (!s.save->IsWritable()) return false;
+    }
+    if (!s.unsaved.FlushInto(*s.save)) return false;
+    Log::Info("SaveManager: the save file accepts writes again; everything kept in memory is saved");
+    s.lossReported = false;
+    return true;
+}
+
+const UnsavedValues::Entry* Unsaved(std::string_view key) {
+    return State().unsaved.Find(key);
+}
+
 }  // namespace
+
+bool SaveManager::HasUnsavedValues() {
+    return !State().unsaved.Empty();
+}
+
+bool SaveManager::RetryUnsaved() {
+    return Retry(true);
+}
+
+void SaveManager::SetProgressLossListener(std::function<void()> listener) {
+    State().onLoss = std::move(listener);
+}
 
 bool SaveManager::Open(const std::string& dataDir) {
     Close();
@@ -82,6 +161,7 @@ bool SaveManager::Open(const std::string& dataDir) {
     s.save = std::make_unique<SaveFile>((dir / SaveFile::kFileName).string());
     s.prefs = std::make_unique<Preferences>((dir / Preferences::kFileName).string());
     s.open = true;
+    s.dataDir = dataDir;
     return s.save->IsWritable() && s.prefs->IsWritable();
 }
 
@@ -90,6 +170,10 @@ void SaveManager::Close() {
     s.save = std::make_unique<SaveFile>();
     s.prefs = std::make_unique<Preferences>();
     s.open = false;
+    s.dataDir.clear();
+    s.unsaved.Clear();
+    s.lossReported = false;
+    s.refusedSinceReopen = 0;
 }
 
 bool SaveManager::IsOpen() {
@@ -109,10 +193,23 @@ bool SaveManager::IsPreferenceOnlyKey(std::string_view key) {
 }
 
 bool SaveManager::KeyExists(std::string_view key) {
+    if (const auto* u = Unsaved(key)) return !u->deleted || PreferencesStore().HasKey(key);
     return File().Has(key) || PreferencesStore().HasKey(key);
 }
 
+// A value kept in memory after a refused save answers before the file does: `fallback` when it
+// was a delete or has another type than asked, else the value.
+template <typename T>
+std::optional<T> FromUnsaved(std::string_view key, std::initializer_list<SaveValueType> types, T fallback) {
+    const auto* u = Unsaved(key);
+    if (!u) return std::nullopt;
+    if (u->deleted || std::find(types.begin(), types.end(), u->type) == types.end()) return fallback;
+    if constexpr (std::is_same_v<T, int32_t>) return static_cast<int32_t>(std::get<int64_t>(u->value));
+    else return std::get<T>(u->value);
+}
+
 int32_t SaveManager::LoadInt(std::string_view key, int32_t defaultValue) {
+    if (auto v = FromUnsaved<int32_t>(key, {SaveValueType::Int}, defaultValue)) return *v;
     const auto unmoved = Migrate<int32_t>(
         key, PrefValueType::Int, [&](Preferences& p) { return p.GetInt(key, 0); },
         [&](SaveFile& f, int32_t v) { return f.SetInt(key, v); });
@@ -121,6 +218,8 @@ int32_t SaveManager::LoadInt(std::string_view key, int32_t defaultValue) {
 }
 
 std::string SaveManager::LoadString(std::string_view key, std::string_view defaultValue) {
+    if (auto v = FromUnsaved<std::string>(key, {SaveValueType::Text}, std::string(defaultValue)))
+        return std::move(*v);
     auto unmoved = Migrate<std::string>(
         key, PrefValueType::Text, [&](Preferences& p) { return p.GetString(key, ""); },
         [&](SaveFile& f, const std::string& v) { return f.SetText(key, v); });
@@ -129,58 +228,73 @@ std::string SaveManager::LoadString(std::string_view key, std::string_view defau
 }
 
 int64_t SaveManager::LoadLong(std::string_view key, int64_t defaultValue) {
+    if (auto v = FromUnsaved<int64_t>(key, {SaveValueType::Long}, defaultValue)) return *v;
     return File().GetLong(key, defaultValue);
 }
 
 // A key only in the preferences store "exists" but has no save-file value: these read it as absent.
 bool SaveManager::LoadBool(std::string_view key, bool defaultValue) {
+    if (auto v = FromUnsaved<bool>(key, {SaveValueType::Bool}, defaultValue)) return *v;
     return File().GetBool(key, defaultValue);
 }
 double SaveManager::LoadDouble(std::string_view key) {
+    if (auto v = FromUnsaved<double>(key, {SaveValueType::Double}, 0.0)) return *v;
     return File().GetDouble(key, 0.0);
 }
 int64_t SaveManager::LoadDate(std::string_view key) {
+    if (auto v = FromUnsaved<int64_t>(key, {SaveValueType::DateTime}, UtcClock::NowMs())) return *v;
     return File().GetDateTime(key, UtcClock::NowMs());
 }
 
 std::vector<int32_t> SaveManager::LoadList(std::string_view key,
                                            const std::vector<int32_t>& /*defaultValue*/) {
-    return File().GetIntList(key, {});
+    return LoadList(key);
 }
 std::vector<int32_t> SaveManager::LoadList(std::string_view key) {
+    if (auto v = FromUnsaved<std::vector<int32_t>>(key, {SaveValueType::IntList}, {})) return std::move(*v);
     return File().GetIntList(key, {});
 }
 std::vector<uint8_t> SaveManager::LoadImage(std::string_view key) {
+    if (auto v = FromUnsaved<std::vector<uint8_t>>(key, {SaveValueType::Image}, {})) return std::move(*v);
     return File().GetImage(key, {});
 }
 
 bool SaveManager::SaveInt(std::string_view key, int32_t value) {
-    return File().SetInt(key, value);
+    return Store(key, SaveValueType::Int, int64_t{value});
 }
 bool SaveManager::SaveLong(std::string_view key, int64_t value) {
-    return File().SetLong(key, value);
+    return Store(key, SaveValueType::Long, value);
 }
 bool SaveManager::SaveDouble(std::string_view key, double value) {
-    return File().SetDouble(key, value);
+    return Store(key, SaveValueType::Double, value);
 }
 bool SaveManager::SaveBool(std::string_view key, bool value) {
-    return File().SetBool(key, value);
+    return Store(key, SaveValueType::Bool, value);
 }
 bool SaveManager::SaveString(std::string_view key, std::string_view value) {
-    return File().SetText(key, value);
+    return Store(key, SaveValueType::Text, std::string(value));
 }
 bool SaveManager::SaveDate(std::string_view key, int64_t unixMs) {
-    return File().SetDateTime(key, unixMs);
+    return Store(key, SaveValueType::DateTime, unixMs);
 }
 bool SaveManager::SaveList(std::string_view key, const std::vector<int32_t>& value) {
-    return File().SetIntList(key, value);
+    return Store(key, SaveValueType::IntList, value);
 }
 bool SaveManager::SaveImage(std::string_view key, const std::vector<uint8_t>& bytes) {
-    return File().SetImage(key, bytes);
+    return Store(key, SaveValueType::Image, bytes);
 }
 
 bool SaveManager::DeleteKey(std::string_view key) {
-    return File().Delete(key);
+    Stores& s = State();
+    if (!s.unsaved.Empty()) Retry(false);
+    if (File().Delete(key)) {
+        s.unsaved.Erase(key);
+        return true;
+    }
+    s.unsaved.PutDeleted(key);
+    ++s.refusedSinceReopen;
+    ReportLoss(key);
+    return false;
 }
 
 }  // namespace sh::game

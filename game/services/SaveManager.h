@@ -17,9 +17,12 @@
 // As a guard, LoadInt/LoadString never migrate these keys (they log a warning instead).
 //
 // Saves return false, with a log line, when the value did not reach the file; the game may
-// ignore that and go on. Dates are ms since the Unix epoch, UTC.
+// ignore that and go on: the value is kept in memory (later reads see it) and every later
+// save first retries the oldest value kept, so progress plays forward and reaches the file as
+// soon as it accepts writes again. Dates are ms since the Unix epoch, UTC.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,6 +73,14 @@ public:
 
     // Removes the key from the save file only; the preferences store is not touched.
     static bool DeleteKey(std::string_view key);
+
+    // True while some value lives only in memory because the save file refused it.
+    static bool HasUnsavedValues();
+    // Writes the values kept in memory again, reopening the store first when it could not be
+    // written; true when nothing is left unsaved.
+    static bool RetryUnsaved();
+    // Runs once per Open, the first time a value cannot be saved (the game tells the player).
+    static void SetProgressLossListener(std::function<void()> listener);
 };
 
 }  // namespace sh::game

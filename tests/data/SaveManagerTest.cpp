@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <sstream>
@@ -371,6 +372,46 @@ TEST(SaveManagerClosed, ReadsGiveDefaultsAndSavesReportFailure) {
     EXPECT_FALSE(SaveManager::KeyExists("level"));
     EXPECT_FALSE(SaveManager::SaveInt("level", 5));
     EXPECT_TRUE(log.Contains("not open"));
+}
+
+}  // namespace
+}  // namespace sh::game
+
+namespace sh::game {
+namespace {
+
+// A save file that refuses writes (here a directory stands where it belongs): play goes on
+// from memory, the player is told once, and the values reach the file once it can be written.
+TEST(SaveManagerFailingStore, RefusedSavesLiveInMemoryUntilTheStoreAcceptsThem) {
+    sh::testing::TempDir dir;
+    std::filesystem::create_directory(dir.File(SaveFile::kFileName));
+    LogCapture log;
+    EXPECT_FALSE(SaveManager::Open(dir.Path()));
+    int told = 0;
+    SaveManager::SetProgressLossListener([&told] { ++told; });
+
+    EXPECT_FALSE(SaveManager::SaveInt("level", 7));
+    EXPECT_FALSE(SaveManager::SaveString("CoinsOwned", "250"));
+    EXPECT_FALSE(SaveManager::SaveInt("level", 8));
+    EXPECT_FALSE(SaveManager::DeleteKey("LevelAttempts"));
+    EXPECT_EQ(SaveManager::LoadInt("level", 1), 8) << "the next level must come from memory";
+    EXPECT_EQ(SaveManager::LoadString("CoinsOwned", "0"), "250");
+    EXPECT_TRUE(SaveManager::KeyExists("level"));
+    EXPECT_FALSE(SaveManager::KeyExists("LevelAttempts"));
+    EXPECT_EQ(SaveManager::LoadInt("CoinsOwned", -1), -1) << "a kept value of another type reads as the default";
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(SaveManager::HasUnsavedValues());
+    EXPECT_FALSE(SaveManager::RetryUnsaved());
+
+    std::filesystem::remove(dir.File(SaveFile::kFileName));
+    EXPECT_TRUE(SaveManager::RetryUnsaved());
+    EXPECT_FALSE(SaveManager::HasUnsavedValues());
+    SaveManager::SetProgressLossListener(nullptr);
+    SaveManager::Close();
+
+    SaveFile reopened(dir.File(SaveFile::kFileName));
+    EXPECT_EQ(reopened.GetInt("level", 0), 8);
+    EXPECT_EQ(reopened.GetText("CoinsOwned", ""), "250");
 }
 
 }  // namespace

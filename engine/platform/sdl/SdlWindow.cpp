@@ -40,6 +40,10 @@ void RequestContext(bool gles) {
 
 }  // namespace
 
+bool SdlWindow::ShowMessage(const std::string& title, const std::string& text) {
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), text.c_str(), nullptr) == 0;
+}
+
 std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowConfig& config) {
     if (config.width <= 0 || config.height <= 0) {
         Log::Error("window: bad size ", config.width, "x", config.height);

@@ -32,6 +32,8 @@ class SdlWindow {
 public:
     // Null (with a logged error) when no window or GL context can be made.
     static std::unique_ptr<SdlWindow> Create(const WindowConfig& config);
+    // A modal message box with no window of ours; false when no display can show it.
+    static bool ShowMessage(const std::string& title, const std::string& text);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;

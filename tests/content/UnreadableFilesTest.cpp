@@ -1,0 +1,81 @@
+// Content files that are not what they should be: a directory, a pipe or a truncated file
+// where a sound, a manifest, a picture or a config belongs. Each read gives a log line and
+// nothing (the caller's built-in fallback), never an exception or a read that waits forever.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <vector>
+
+#include "engine/audio/ClipLibrary.h"
+#include "engine/audio/WavFile.h"
+#include "engine/core/Log.h"
+#include "engine/render/PngWriter.h"
+#include "service/LocalServiceConfig.h"
+#include "tests/data/TempDir.h"
+
+namespace sh {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<char> Head(const std::string& path, size_t bytes) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> data(bytes);
+    in.read(data.data(), static_cast<std::streamsize>(bytes));
+    data.resize(static_cast<size_t>(in.gcount()));
+    return data;
+}
+
+TEST(UnreadableFiles, DirectoriesPipesAndTruncatedFilesAreReportedNotFatal) {
+    testing::TempDir dir;
+    const std::string content = std::string(SINKHOLE_SOURCE_DIR) + "/content";
+    struct Reader {
+        const char* name;
+        std::string sample;  // a good file of this kind, cut short for the truncated case
+        std::function<bool(const std::string& path)> read;  // true when it gave something
+    };
+    const Reader readers[] = {
+        {"sound", content + "/audio/coin.wav", [](const std::string& p) { return LoadWavFile(p, "coin") != nullptr; }},
+        {"manifest", content + "/audio/manifest.json",
+         [](const std::string& p) { return ClipLibrary().LoadManifest(p); }},
+        {"picture", content + "/ui/icons.png",
+         [](const std::string& p) {
+             int w = 0, h = 0;
+             std::vector<uint8_t> rgba;
+             return ReadPng(p, w, h, rgba);
+         }},
+        {"service config", "",
+         [](const std::string& p) {
+             service::LoadLocalServiceConfig(p);  // the defaults either way
+             return false;
+         }},
+    };
+    for (const Reader& r : readers) {
+        const std::string base = dir.File(std::string(r.name) + "-");
+        std::vector<std::pair<const char*, std::string>> hazards;
+        fs::create_directory(base + "dir");
+        hazards.emplace_back("a directory", base + "dir");
+        ASSERT_EQ(::mkfifo((base + "pipe").c_str(), 0600), 0);
+        hazards.emplace_back("a pipe", base + "pipe");
+        if (!r.sample.empty()) {
+            const std::vector<char> head = Head(r.sample, 40);
+            ASSERT_EQ(head.size(), 40u) << r.sample;
+            std::ofstream(base + "cut", std::ios::binary).write(head.data(), 40);
+            hazards.emplace_back("a truncated file", base + "cut");
+        }
+        for (const auto& [what, path] : hazards) {
+            LogCapture log;
+            bool gave = true;
+            EXPECT_NO_THROW(gave = r.read(path)) << r.name << " from " << what;
+            EXPECT_FALSE(gave) << r.name << " from " << what;
+            EXPECT_TRUE(log.Contains(path)) << r.name << " from " << what << ": no log line names the file";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace sh

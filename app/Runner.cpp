@@ -42,7 +42,7 @@
 #include "game/scenes/Scenes.h"
 #include "game/services/LocalizationManager.h"
 #include "game/services/SaveManager.h"
-#include "game/ui/SaveWarningBanner.h"
+#include "game/services/SaveWarningBanner.h"
 #include "service/LocalService.h"
 #include <chrono>
 #include <thread>

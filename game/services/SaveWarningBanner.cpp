@@ -1,4 +1,4 @@
-#include "game/ui/SaveWarningBanner.h"
+#include "game/services/SaveWarningBanner.h"
 
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"

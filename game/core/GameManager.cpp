@@ -22,6 +22,7 @@
 #include "game/core/CameraController.h"
 #include "game/core/LevelIndicesHelper.h"
 #include "game/core/LevelManager.h"
+#include "game/core/SessionTracker.h"
 #include "game/core/LevelProgressTimeline.h"
 #include "game/core/SceneLoadingController.h"
 #include "game/core/UpgradeSource.h"
@@ -142,16 +143,7 @@ void GameManager::ApplyHoleGrowthScaling() {
 void GameManager::CountSession() {
     currentSession = SaveManager::LoadInt(KEY_GAME_SESSIONS, 0) + 1;
     SaveManager::SaveInt(KEY_GAME_SESSIONS, currentSession);
-    const int64_t now = UtcClock::NowMs();
-    const int64_t away = now - SaveManager::LoadDate(KEY_LOGOUT_TIME);
-    if (away >= kNewSessionMs) {
-        const int k = SaveManager::LoadInt(KEY_SESSION, 0) + 1;
-        SaveManager::SaveInt(KEY_SESSION, k);
-        if (k <= 99)
-            Service().DesignEvent("Session:" + std::to_string(k) + ":Started",
-                                  static_cast<float>(away / 1000));
-        SaveManager::SaveInt("FirstSessionRV", 0);
-    }
+    SessionTracker::GameStarted(world());
 }
 
 Routine GameManager::StartUp() {
@@ -373,22 +365,28 @@ void GameManager::ShowEndState() {
     if (endPanel) endPanel->SetActive(true);
     Log::Info("level ", visualLevelNumber(), timeup ? " time up" : " cleared", ", power ", power, " of ",
               powerRequiredForThisLevel, isWin ? " (win)" : " (short)");
+    SaveLevelOutcome();
 }
 
-void GameManager::ContinueAfterEnd() {
+void GameManager::SaveLevelOutcome() {
+    if (outcomeSaved_) return;
+    outcomeSaved_ = true;
     if (isBonusLevel) {
         // A bonus level has no target: it always moves on.
         if (levelManager) {
             levelManager->MarkBonusLevelComplete();
-            levelManager->IncreaseLevel();
+            levelManager->SaveNextLevel();
         }
     } else if (isWin) {
-        if (levelManager && !isBonusLevel && SaveManager::LoadInt(KEY_LEVEL_ATTEMPTS, 1) > 1)
-            SaveManager::DeleteKey(KEY_LEVEL_ATTEMPTS);
-        if (levelManager) levelManager->IncreaseLevel();
+        if (SaveManager::LoadInt(KEY_LEVEL_ATTEMPTS, 1) > 1) SaveManager::DeleteKey(KEY_LEVEL_ATTEMPTS);
+        if (levelManager) levelManager->SaveNextLevel();
     } else {
         SetLevelAttempts(LevelAttempts() + 1);
     }
+}
+
+void GameManager::ContinueAfterEnd() {
+    SaveLevelOutcome();
     ShowISAndThenRestartGame();
 }
 
@@ -496,8 +494,11 @@ void GameManager::OnApplicationPause(bool paused) {
         return;
     }
     if (!SaveManager::KeyExists(KEY_PAUSE_TIME)) return;
-    if (UtcClock::NowMs() - SaveManager::LoadDate(KEY_PAUSE_TIME) < kNewSessionMs)
+    const int64_t away = UtcClock::NowMs() - SaveManager::LoadDate(KEY_PAUSE_TIME);
+    if (away < kNewSessionMs)
         Service().DesignEvent("paused:False");
+    else
+        SessionTracker::Resumed(away);
 }
 
 void GameManager::OnApplicationQuit() {

@@ -185,7 +185,10 @@ public:
     void RestartGameClicked();
     void RestartGameForCustomLevel();
     void ShowISAndThenRestartGame();
-    // The end state's button: after a win the next level is saved, then the scene reloads.
+    // The level's outcome, saved once when play ends: after a win (or any bonus level) the
+    // next level, after a loss one more attempt. A player who leaves on the end state keeps it.
+    void SaveLevelOutcome();
+    // The end state's button: the scene reloads for the next attempt.
     void ContinueAfterEnd();
 
     // Rewarded ads: the callback runs once, when the service reports the reward.
@@ -219,6 +222,7 @@ public:
     bool StartUpDone() const { return startUpDone_; }
 
 private:
+    bool outcomeSaved_ = false;
     Routine StartUp();
     Routine PollRvAvailability();
     void RaiseRvAvailabilityChanged();

@@ -4,6 +4,13 @@
 
 namespace sh::game {
 
+int LevelIndicesHelper::Sanitize(int i) {
+    if (i >= 0 && i <= kMaxLevelIndex) return i;
+    const int safe = i < 0 ? 0 : kMaxLevelIndex;
+    Log::Error("saved level index ", i, " is out of range; playing level index ", safe);
+    return safe;
+}
+
 bool LevelIndicesHelper::IsBonusLevel(int i) {
     return i == 3 || (i > 4 && i % 4 == 0);
 }

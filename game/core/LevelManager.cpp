@@ -72,6 +72,10 @@ void LevelManager::IncreaseLevel() {
     SaveManager::SaveInt(KEY_LEVEL, level);
 }
 
+void LevelManager::SaveNextLevel() {
+    SaveManager::SaveInt(KEY_LEVEL, level + 1);
+}
+
 const WeaponUnlockData& LevelManager::weaponUnlockDataPerLevel() const {
     const ABTestValues& s = Settings();
     ProgressionVariant v = ProgressionVariant::Default;
@@ -181,6 +185,10 @@ void LevelManager::genLevel() {
     GameManager* gm = GameManager::gm;
     if (shouldTestLevels) SaveManager::SaveInt(KEY_LEVEL, testLevel);
     level = SaveManager::LoadInt(KEY_LEVEL, 1);
+    if (const int safe = LevelIndicesHelper::Sanitize(level); safe != level) {
+        level = safe;
+        SaveManager::SaveInt(KEY_LEVEL, level);
+    }
     if (SaveManager::LoadInt(GameManager::KEY_LEVEL0, 0) == 0 && !SaveManager::KeyExists(KEY_LEVEL)) {
         level = 0;
         if (gm) gm->isLevel0 = true;

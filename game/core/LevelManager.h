@@ -59,6 +59,8 @@ public:
 
     int GetMaxUnlockedLevel() const;
     void IncreaseLevel();
+    // Saves the level after this one as the one to play next; the level in play stays.
+    void SaveNextLevel();
     const WeaponUnlockData& weaponUnlockDataPerLevel() const;
     int maxLevel() const { return weaponUnlockDataPerLevel().maxLevel(); }
     const BonusLevelsConfiguration& bonusLevelsConfiguration() const;

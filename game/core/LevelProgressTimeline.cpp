@@ -1,5 +1,6 @@
 #include "game/core/LevelProgressTimeline.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -14,7 +15,7 @@ namespace sh::game {
 bool IsBonusLevelIndex(int i) { return LevelIndicesHelper::IsBonusLevel(i); }
 
 TimelineSpan DynamicTimelineSpan(int level) {
-    if (level < 0) level = 0;
+    level = std::clamp(level, 0, LevelIndicesHelper::kMaxLevelIndex);
     int first = 0;
     for (int i = level - 1; i >= 0; --i) {
         if (IsBonusLevelIndex(i)) {

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "MetaTestSupport.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
@@ -19,7 +21,9 @@ TEST(TimelineSpan, RunsFromAfterTheLastBonusToTheNext) {
     };
     for (const Case& c :
          {Case{0, 0, 3}, Case{2, 0, 3}, Case{3, 0, 3}, Case{4, 4, 8}, Case{5, 4, 8}, Case{8, 4, 8},
-          Case{9, 9, 12}, Case{12, 9, 12}, Case{13, 13, 16}, Case{101, 101, 104}}) {
+          Case{9, 9, 12}, Case{12, 9, 12}, Case{13, 13, 16}, Case{101, 101, 104},
+          // Out-of-range indices (a corrupt save) are held to the playable range.
+          Case{-7, 0, 3}, Case{std::numeric_limits<int>::max(), 999997, 1000000}}) {
         TimelineSpan s = DynamicTimelineSpan(c.level);
         EXPECT_EQ(s.first, c.first) << c.level;
         EXPECT_EQ(s.last, c.last) << c.level;

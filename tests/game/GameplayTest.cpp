@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <set>
 
 #include "engine/core/Log.h"
@@ -24,6 +25,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/LevelIndicesHelper.h"
 #include "game/core/LevelManager.h"
+#include "game/core/SceneLoadingController.h"
 #include "game/hole/LevelPhysics.h"
 #include "game/hole/PlayerController.h"
 #include "game/hole/SuckableItem.h"
@@ -127,6 +129,11 @@ TEST(Gameplay, TestLevelFiveLoadsPatternFourAndEndsByTimeOut) {
     EXPECT_TRUE(gm->endPanel->activeSelf());
     EXPECT_EQ(gm->endTitle->text(), "TIME'S UP");
     EXPECT_FALSE(gm->isWin);
+    // The failed attempt is counted when play ends, and once.
+    EXPECT_EQ(SaveManager::LoadInt("LevelAttempts", 1), 2);
+    gm->ContinueAfterEnd();
+    EXPECT_EQ(SaveManager::LoadInt("LevelAttempts", 1), 2);
+    EXPECT_EQ(SaveManager::LoadInt("level", -1), 5);
 }
 
 TEST(Gameplay, TimerDigitsTurnYellowThenRedAndBackWhenTimeIsGiven) {
@@ -189,11 +196,13 @@ TEST(Gameplay, SwallowingTheLastWeaponEndsPlayOnceAndStopsTheTimer) {
     EXPECT_FALSE(gm->timeup);
     h.RunSeconds(2);
     EXPECT_FLOAT_EQ(gm->time, timeLeft);
-    // The end state's button saves the next level and reloads.
-    gm->ContinueAfterEnd();
-    ASSERT_TRUE(h.RunUntil([] { return GameManager::gm && GameManager::gm->canStartGameplay; }, 5));
+    // The win is saved when the level ends: a player who leaves on the end state keeps it.
     EXPECT_EQ(SaveManager::LoadInt("level", -1), 2);
-    EXPECT_EQ(GameManager::gm->levelManager->level, 2);
+    EXPECT_EQ(gm->levelManager->level, 1);  // the level in play is still this one
+    gm->ContinueAfterEnd();
+    EXPECT_EQ(SaveManager::LoadInt("level", -1), 2);
+    ASSERT_TRUE(h.RunUntil([gm] { return GameManager::gm != gm; }, 5));
+    WaitForStart(h);
 }
 
 TEST(Gameplay, TheSwallowFillsTheRingTheRendererDraws) {
@@ -342,6 +351,22 @@ TEST(Gameplay, MissingLayoutFallsBackWithALoggedError) {
     EXPECT_TRUE(log.Contains("level layout \"levelPatterns/Level_5\" is missing"));
     EXPECT_EQ(GameManager::gm->levelManager->loadedPath, "levelPatterns/Level_1");
     EXPECT_FALSE(GameManager::gm->levelManager->weapons.empty());
+}
+
+TEST(Gameplay, HugeSavedLevelIndexIsHeldToThePlayableRange) {
+    Content c;
+    LogCapture log;
+    GameHarness h(Options(c));
+    SaveManager::SaveInt("Level0", 1);
+    SaveManager::SaveInt("level", std::numeric_limits<int>::max());
+    WaitForStart(h);
+    GameManager* gm = GameManager::gm;
+    EXPECT_TRUE(log.Contains("saved level index 2147483647 is out of range"));
+    EXPECT_EQ(gm->levelManager->level, LevelIndicesHelper::kMaxLevelIndex);
+    EXPECT_EQ(SaveManager::LoadInt("level", 0), LevelIndicesHelper::kMaxLevelIndex);
+    EXPECT_FALSE(gm->levelManager->weapons.empty());
+    h.Tap(0.5f, 0.3f);
+    EXPECT_TRUE(gm->started);
 }
 
 TEST(Gameplay, RewardedAdPaysOnceEvenWhenTheServiceRepeatsTheReward) {
@@ -592,6 +617,38 @@ TEST(Gameplay, SessionEventAfterTenMinutesAwayOnly) {
     }
 }
 
+TEST(Gameplay, OneLongSittingIsOneSessionAndALongBackgroundStartsAnother) {
+    Content c;
+    GameHarness h(Options(c));
+    SaveManager::SaveDate("LogoutTime", UtcClock::NowMs() - 700 * 1000);
+    WaitForStart(h);
+    EXPECT_EQ(SaveManager::LoadInt("Session", 0), 1);
+    // Level after level for half an hour: the old quit time is still the last one saved.
+    for (int i = 0; i < 3; ++i) {
+        UtcClock::Advance(700);
+        SaveManager::SaveInt("FirstSessionRV", 5);
+        GameManager::gm->RestartGame();
+        ASSERT_TRUE(h.RunUntil([] { return !SceneLoadingController::IsLoading(); }, 10));
+        WaitForStart(h);
+    }
+    EXPECT_EQ(SaveManager::LoadInt("Session", 0), 1);
+    EXPECT_EQ(SaveManager::LoadInt("FirstSessionRV", 0), 5);
+    EXPECT_FALSE(h.JournalHas("Session:2"));
+    EXPECT_EQ(SaveManager::LoadInt("GameSessions", 0), 4);  // every start-screen visit counts
+    // Ten minutes in the background is a new session, reported with the time away.
+    h.world().SendApplicationPause(true);
+    UtcClock::Advance(650);
+    h.world().SendApplicationPause(false);
+    EXPECT_EQ(SaveManager::LoadInt("Session", 0), 2);
+    EXPECT_TRUE(h.JournalHas("\"Session:2:Started\",\"value\":650"));
+    EXPECT_EQ(SaveManager::LoadInt("FirstSessionRV", 5), 0);
+    // A short one is not.
+    h.world().SendApplicationPause(true);
+    UtcClock::Advance(100);
+    h.world().SendApplicationPause(false);
+    EXPECT_EQ(SaveManager::LoadInt("Session", 0), 2);
+}
+
 TEST(Gameplay, BonusLevelLoadsItsBonusLayoutAndAlwaysMovesOn) {
     Content c;
     c.dir.CopyContent({"Bonus Level Patterns"});
@@ -607,10 +664,12 @@ TEST(Gameplay, BonusLevelLoadsItsBonusLayoutAndAlwaysMovesOn) {
     EXPECT_EQ(gm->powerRequiredForThisLevel, 0);  // no target without the star system
     gm->time = 0;
     ASSERT_TRUE(h.RunUntil([gm] { return gm->gameOver; }, 2));
+    // Saved as the level ends (the test-level override replays index 3 on the reload).
+    EXPECT_EQ(SaveManager::LoadInt("level", -1), 4);
+    EXPECT_EQ(SaveManager::LoadInt("BonusCleared", 0), 1);
     gm->ContinueAfterEnd();
-    ASSERT_TRUE(h.RunUntil([] { return GameManager::gm && GameManager::gm->canStartGameplay; }, 5));
-    EXPECT_EQ(GameManager::gm->levelManager->level, 4);
-    EXPECT_EQ(GameManager::gm->levelManager->levelIndex, 3);
+    ASSERT_TRUE(h.RunUntil([gm] { return GameManager::gm != gm; }, 5));
+    WaitForStart(h);
     EXPECT_EQ(SaveManager::LoadInt("LevelAttempts", 1), 1);
 }
 

@@ -6,6 +6,8 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/Joystick.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/visual/CameraComponent.h"
 #include "game/content/WeaponCatalogue.h"
 #include "game/core/GameManager.h"
@@ -82,6 +84,55 @@ Vec2 AutoplayBot::Steer() {
     return dir * strength;
 }
 
+bool AutoplayBot::Pressable(GameObject* element) {
+    if (!element || !element->activeInHierarchy()) return false;
+    auto* button = element->GetComponent<Selectable>();
+    return button && button->interactable;
+}
+
+void AutoplayBot::PressAt(GameObject* element) {
+    Vec2 p;
+    if (!UiSystem::NormalisedCenterOf(element, p)) return;
+    Input::FeedPointerDown(p);
+}
+
+// After play: like a player, hold each weapon button with weapons left until it runs dry,
+// start the runner with a press, and collect on the end state.
+void AutoplayBot::PlayFinale() {
+    World& w = world();
+    if (holding_) {
+        if (!Pressable(holding_.Get())) {
+            Input::FeedPointerUp();
+            holding_ = {};
+        }
+        return;
+    }
+    if (tapFrames_ > 0) return;
+    if (GameObject* button = w.Find("Canvas/EndState/ContinueButton"); Pressable(button)) {
+        endTimer_ += time().deltaTime;
+        if (continueDelay >= 0 && endTimer_ >= continueDelay) {
+            PressAt(button);
+            tapFrames_ = 2;
+        }
+        return;
+    }
+    if (GameObject* start = w.Find("Canvas/RunnerStart"); Pressable(start)) {
+        PressAt(start);
+        tapFrames_ = 2;
+        return;
+    }
+    if (GameObject* panel = w.Find("Canvas/WeaponsPanel")) {
+        for (int k = 0; k < 13; ++k) {
+            Transform* t = panel->transform()->Find("Weapon_" + std::to_string(k));
+            if (t && Pressable(t->gameObject())) {
+                PressAt(t->gameObject());
+                holding_ = t->gameObject()->handle();
+                return;
+            }
+        }
+    }
+}
+
 void AutoplayBot::Update() {
     GameManager* gm = GameManager::gm;
     if (!gm) return;
@@ -97,6 +148,10 @@ void AutoplayBot::Update() {
     Joystick* stick = gm->joystick;
     if (gm->gameOver) {
         if (stick) stick->SetScriptedAxes({});
+        if (gm->onPlayEnded.ListenerCount() > 0) {
+            PlayFinale();
+            return;
+        }
         if (continueDelay < 0 || continued_) return;
         endTimer_ += time().deltaTime;
         if (endTimer_ >= continueDelay) {

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Handle.h"
 #include "engine/math/Math.h"
 
 namespace sh::game {
@@ -28,10 +29,14 @@ public:
     void Update() override;
 
 private:
+    void PlayFinale();
+    static bool Pressable(GameObject* element);
+    static void PressAt(GameObject* element);
     bool Fits(const SuckableItem* item, float holeSize) const;
     SuckableItem* PickTarget(Vec3 hole, float holeSize);
 
     int tapFrames_ = 0;
+    Handle<GameObject> holding_;  // the weapon button held down
     float endTimer_ = 0;
     bool continued_ = false;
     const SuckableItem* target_ = nullptr;

@@ -355,7 +355,11 @@ void GameManager::GameOver(bool timeUp) {
 }
 
 void GameManager::ShowEndState() {
-    // Play ends here for now: a plain end state whose button goes on to the next attempt.
+    if (onPlayEnded.ListenerCount() > 0) {
+        onPlayEnded.Emit(timeup);
+        return;
+    }
+    // Without a finish sequence: a plain end state whose button goes on to the next attempt.
     isGameplayDone = true;
     canCollectWeapons = false;
     const float power = pc ? pc->totalPower : 0;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Signal.h"
 #include "game/config/GameLayers.h"
 #include "game/core/TimerDisplay.h"
 #include "game/shootout/Weapon.h"
@@ -138,6 +139,9 @@ public:
     static constexpr std::array<int, 20> levelsAttributionEvents = {
         5, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 130, 160, 190, 250, 300, 400, 500, 600, 700};
     std::function<void()> currentRvCallback;
+    // Play is over (true: the timer ran out); the finish sequence takes it from here. With no
+    // listener the plain end state opens.
+    Signal<bool> onPlayEnded;
     // Raised whenever rewarded-ad availability may have changed.
     std::vector<std::function<void()>> OnRVAvailabiltyChanged;
 

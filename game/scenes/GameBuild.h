@@ -24,6 +24,7 @@ class LevelPlacer;
 class UpgradeSource;
 class GameManager;
 class PlayerController;
+class FinishSequence;
 
 // What the scene's controllers share and the scene owns: content, templates, upgrade tables.
 // It lives on the scene's first object ("GameScene"), so it goes with the scene.
@@ -50,6 +51,7 @@ struct GameBuild {
     PlayerController* hole = nullptr; // the hole (WireHole)
     Transform* canvas = nullptr;      // the interface root (WireCanvas)
     Transform* startPanel = nullptr;  // leaves the screen when play starts (WireStartPanel)
+    FinishSequence* finish = nullptr; // the finish and its weapon buttons (WireFinish)
 };
 
 // One area's wiring step.

@@ -24,6 +24,7 @@ void WireHud(GameBuild&);
 void WireStartPanel(GameBuild&);
 void WireSettings(GameBuild&);
 void WireSizeUpBanner(GameBuild&);
+void WireFinish(GameBuild&);
 void WireEndScreen(GameBuild&);
 void WireHoleRenderer(GameBuild&);
 void WireAutoplay(GameBuild&);
@@ -52,6 +53,7 @@ constexpr WireStep kGameScene[] = {
     WireStartPanel,
     WireSettings,
     WireSizeUpBanner,
+    WireFinish,
     WireEndScreen,
     WireHoleRenderer,
     WireAutoplay,

@@ -1,29 +1,18 @@
-// The end of a level attempt: the title and the continue button.
+// The end of a level attempt: the end state the finish sequence opens, whose button collects
+// the coins (GrantCoins) and goes on to the next attempt.
 
-#include "engine/core/GameObject.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/Selectable.h"
-#include "game/core/GameManager.h"
+#include "game/finish/FinishSequence.h"
+#include "game/finish/MinimalEndScreen.h"
 #include "game/scenes/GameBuild.h"
-#include "game/services/LocalizedText_TMP.h"
-#include "game/ui/UiElements.h"
 
 namespace sh::game {
 
 void WireEndScreen(GameBuild& b) {
-    GameManager& gm = *b.gm;
-    Image* panel = UiRoundedImage(b.world, b.canvas, "EndPanel", Color{0.05f, 0.05f, 0.1f, 0.75f}, {0.5f, 0.5f},
-                                  {900, 600});
-    gm.endTitle = UiText(b.world, panel->transform(), "Title", "", 84, {0.5f, 0.72f}, {860, 140});
-    Button* next = UiTextButton(b.world, panel->transform(), "ContinueButton", "CONTINUE", Color::Hex(0x3DBE5A),
-                                {0.5f, 0.25f}, {520, 150}, {});
-    if (Transform* label = next->transform()->Find("Label"))
-        label->gameObject()->AddComponent<LocalizedText_TMP>("Continue");
-    next->onClick.AddListener([] {
-        if (GameManager::gm) GameManager::gm->ContinueAfterEnd();
-    });
-    panel->gameObject()->SetActive(false);
-    gm.endPanel = panel->gameObject();
+    MinimalEndScreen* view = BuildMinimalEndScreen(b.world, b.canvas);
+    view->onCollect = [](int64_t coins, int) {
+        if (FinishSequence::instance) FinishSequence::instance->GrantCoins(coins);
+    };
+    if (b.finish) b.finish->endScreen = view;
 }
 
 }  // namespace sh::game

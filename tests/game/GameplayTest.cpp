@@ -26,6 +26,7 @@
 #include "game/core/LevelIndicesHelper.h"
 #include "game/core/LevelManager.h"
 #include "game/core/SceneLoadingController.h"
+#include "game/finish/FinishSequence.h"
 #include "game/hole/LevelPhysics.h"
 #include "game/hole/PlayerController.h"
 #include "game/hole/SuckableItem.h"
@@ -73,6 +74,15 @@ HarnessOptions Options(const Content& c) {
 // Frames until the start-up routine has run.
 void WaitForStart(GameHarness& h) {
     ASSERT_TRUE(h.RunUntil([] { return GameManager::gm && GameManager::gm->canStartGameplay; }, 5));
+}
+
+// Runs the finish and the finale until the end state opens, then presses its button.
+void CollectAtTheEnd(GameHarness& h) {
+    ASSERT_TRUE(h.RunUntil([] { return FinishSequence::instance && FinishSequence::instance->endScreenShown; }, 60));
+    h.RunSeconds(0.5);
+    Vec2 p;
+    ASSERT_TRUE(UiSystem::NormalisedCenterOf(h.world().Find("Canvas/EndState/ContinueButton"), p));
+    h.Tap(p.x, p.y);
 }
 
 void StartPlay(GameHarness& h) {
@@ -126,12 +136,15 @@ TEST(Gameplay, TestLevelFiveLoadsPatternFourAndEndsByTimeOut) {
     EXPECT_NEAR(h.GameTime() - start, 30, 0.05);
     EXPECT_TRUE(gm->timeup);
     EXPECT_EQ(gm->timerDisplay.timerText->text(), "0:00");
-    EXPECT_TRUE(gm->endPanel->activeSelf());
-    EXPECT_EQ(gm->endTitle->text(), "TIME'S UP");
+    h.RunSeconds(0.5);
+    Text* banner = FinishSequence::instance->timeUpText;
+    EXPECT_TRUE(banner->gameObject()->activeSelf());
+    EXPECT_EQ(banner->text(), "TIME'S UP!");  // short of the goal: the banner keeps its own text
+    ASSERT_TRUE(h.RunUntil([] { return FinishSequence::instance->endScreenShown; }, 60));
     EXPECT_FALSE(gm->isWin);
-    // The failed attempt is counted when play ends, and once.
+    // The failed attempt is counted when the level ends, and once.
     EXPECT_EQ(SaveManager::LoadInt("LevelAttempts", 1), 2);
-    gm->ContinueAfterEnd();
+    CollectAtTheEnd(h);
     EXPECT_EQ(SaveManager::LoadInt("LevelAttempts", 1), 2);
     EXPECT_EQ(SaveManager::LoadInt("level", -1), 5);
 }
@@ -188,18 +201,28 @@ TEST(Gameplay, SwallowingTheLastWeaponEndsPlayOnceAndStopsTheTimer) {
     EXPECT_TRUE(gm->levelManager->weapons.empty());
     EXPECT_GT(gm->pc->totalPower, 0);
     EXPECT_EQ(gm->weaponsCount[0], 1);
-    EXPECT_EQ(gm->weaponsEaten["Bullet"].size(), 1u);
-    EXPECT_TRUE(gm->isWin);
-    EXPECT_EQ(gm->endTitle->text(), "LEVEL CLEARED");
+    // The finish reports what was eaten, in the order of the reports, and clears the tallies.
+    const std::vector<std::string> order = {"PercentCompleted_", "Gameplay:TimeSpentMoving", "TimeSpentIdle",
+                                            "TimeSpentNotStarted", "Gameplay:ItemsEaten:Level_2:Attemp_1:Bullet"};
+    size_t at = 0;
+    const std::vector<std::string> journal = h.Journal();
+    for (const std::string& line : journal)
+        if (at < order.size() && line.find(order[at]) != std::string::npos) ++at;
+    EXPECT_EQ(at, order.size());
+    EXPECT_TRUE(gm->weaponsEaten.empty());
     const float timeLeft = gm->time;
     gm->GameOver(true);  // later calls change nothing
     EXPECT_FALSE(gm->timeup);
     h.RunSeconds(2);
     EXPECT_FLOAT_EQ(gm->time, timeLeft);
-    // The win is saved when the level ends: a player who leaves on the end state keeps it.
+    EXPECT_EQ(FinishSequence::instance->timeUpText->text(), "WELL DONE!");
+    // The finale is won; the win is saved when the end state opens, so a player who leaves
+    // there keeps it, and its button reloads for the next level.
+    ASSERT_TRUE(h.RunUntil([] { return FinishSequence::instance->endScreenShown; }, 60));
+    EXPECT_TRUE(gm->isWin);
     EXPECT_EQ(SaveManager::LoadInt("level", -1), 2);
     EXPECT_EQ(gm->levelManager->level, 1);  // the level in play is still this one
-    gm->ContinueAfterEnd();
+    CollectAtTheEnd(h);
     EXPECT_EQ(SaveManager::LoadInt("level", -1), 2);
     ASSERT_TRUE(h.RunUntil([gm] { return GameManager::gm != gm; }, 5));
     WaitForStart(h);
@@ -664,10 +687,10 @@ TEST(Gameplay, BonusLevelLoadsItsBonusLayoutAndAlwaysMovesOn) {
     EXPECT_EQ(gm->powerRequiredForThisLevel, 0);  // no target without the star system
     gm->time = 0;
     ASSERT_TRUE(h.RunUntil([gm] { return gm->gameOver; }, 2));
+    CollectAtTheEnd(h);
     // Saved as the level ends (the test-level override replays index 3 on the reload).
     EXPECT_EQ(SaveManager::LoadInt("level", -1), 4);
     EXPECT_EQ(SaveManager::LoadInt("BonusCleared", 0), 1);
-    gm->ContinueAfterEnd();
     ASSERT_TRUE(h.RunUntil([gm] { return GameManager::gm != gm; }, 5));
     WaitForStart(h);
     EXPECT_EQ(SaveManager::LoadInt("LevelAttempts", 1), 1);
@@ -693,10 +716,10 @@ TEST(Gameplay, BotClearsTheTutorialLevel) {
     for (const char* e : {"\"FTUE:BeforeLoading\"", "\"FTUE:AfterLoading\"", "\"GameLaunched\"",
                           "\"op\":\"level_started\",\"level\":1", "\"GamePlay_Started\""})
         EXPECT_TRUE(h.JournalHas(e)) << e;
-    // It then goes on to level 1.
+    // It then plays the finale, collects on the end state and goes on to level 1.
     ASSERT_TRUE(h.RunUntil(
         [] { return GameManager::gm && GameManager::gm->canStartGameplay && !GameManager::gm->isLevel0; },
-        10));
+        60));
     EXPECT_EQ(GameManager::gm->levelManager->level, 1);
 }
 

@@ -1,0 +1,91 @@
+#pragma once
+// The finish of a level: when play ends it reports how the level went, shows the time-up
+// banner, waits for the revive offer (when one is wired), credits the swallowed weapons'
+// coins to the level's earnings and hands over to the boss battle, the runner or the bonus
+// reward. The finale calls ShowEndScreen once; the end state's button ends in GrantCoins,
+// which flies the coins in and restarts.
+//
+// Also holds the finale's weapon tallies: DetermineAvailableWeapons sizes the game
+// controller's per-kind tables and EnableWeaponsButtons opens the buttons that have weapons.
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Signal.h"
+#include "game/finish/EndScreenSeam.h"
+#include "game/finish/FinishRules.h"
+
+namespace sh {
+class Text;
+class RectTransform;
+}  // namespace sh
+
+namespace sh::game {
+
+class WeaponPanel;
+
+enum class FinaleKind { None, Runner, Boss, Bonus };
+const char* FinaleKindName(FinaleKind kind);
+
+class FinishSequence : public Behaviour {
+public:
+    static FinishSequence* instance;
+
+    // Scene wiring.
+    WeaponPanel* weaponsPanel = nullptr;
+    Text* timeUpText = nullptr;  // the banner
+    EndScreenSeam* endScreen = nullptr;
+    ReviveSeam* revive = nullptr;  // none yet: no revive is offered
+    GameObject* fightGround = nullptr;
+    GameObject* levelGround = nullptr;
+    std::vector<int> rewardsList;  // base coins per pattern index - 1
+    // The finales, connected by the wiring; a missing one ends the level at once.
+    Signal<> onStartBossBattle;
+    Signal<> onStartRunner;
+    Signal<> onSkip;
+    // The boss fight's end-screen figure, when a fight ran.
+    std::function<int()> fetchPercentDamage;
+    // Interstitial placements ("TimerUp", "BossFightEnd") for the ad pacing to take.
+    Signal<const char*> onInterstitialPlacement;
+
+    // Finale state.
+    FinaleKind kind = FinaleKind::None;
+    bool isReviveActive = false;
+    int gemsCollected = 0;  // the runner's diamond, or the boss's
+    int64_t levelEarnings = 0;  // what CalculateMoneyEarned added this level
+    int64_t coinsPaid = -1;     // what the end state shows, once open
+    bool endScreenShown = false;
+    int showEndScreenCalls = 0;
+
+    void StartFinishSequence(bool timeup);
+    void ShowEndScreen(bool isWin, float delay, float multiplier);
+    void LoadBonusRewardScreen();
+    void CalculateMoneyEarned();
+    void GrantCoins(int64_t value);
+    void DetermineAvailableWeapons();
+    void EnableWeaponsButtons();
+    void Skip();
+
+    bool GoalMissed() const;
+    const char* Outcome() const;
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    Routine FinishRoutine(bool timeup);
+    Routine LevelComplete(float delay, float multiplier, bool isWin);
+    Routine LevelFailed(float delay, float multiplier, bool isWin);
+    Routine GrantCoinsRoutine(int64_t value);
+    void OpenEndScreen(int levelIndex, int64_t coins, float multiplier, bool isWin, int gems);
+    void PublishState();
+
+    bool weaponsDetermined_ = false;
+    bool granting_ = false;
+    float multiplier_ = 1;
+};
+
+}  // namespace sh::game

@@ -1,0 +1,39 @@
+// The finish of a level: the sequence that takes over when play ends, its time-up banner and
+// the finale's weapon buttons with the skip button.
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "game/core/GameManager.h"
+#include "game/finish/FinishSequence.h"
+#include "game/finish/WeaponPanel.h"
+#include "game/scenes/GameBuild.h"
+#include "game/services/LocalizedText_TMP.h"
+#include "game/ui/UiElements.h"
+#include "game/ui/UiStyle.h"
+
+namespace sh::game {
+
+void WireFinish(GameBuild& b) {
+    auto* finish = b.world.Create("FinishSequence")->AddComponent<FinishSequence>();
+    finish->rewardsList = b.res.tables.rewardsList;
+    finish->weaponsPanel = BuildWeaponPanel(b.world, b.canvas);
+    if (GameObject* skip = finish->weaponsPanel->skipButton)
+        if (auto* button = skip->GetComponent<Button>())
+            button->onClick.AddListener([] {
+                if (FinishSequence::instance) FinishSequence::instance->Skip();
+            });
+    // The banner waits off screen to the left and slides in when play ends.
+    Text* banner = UiLabel(b.world, b.canvas, "TimeUpText", "TIME'S UP!", 120, {-3000, 250}, {1000, 180});
+    banner->color = style::kCoin;
+    banner->gameObject()->AddComponent<LocalizedText_TMP>("TimeUp");
+    banner->gameObject()->SetActive(false);
+    finish->timeUpText = banner;
+    b.gm->onPlayEnded.Subscribe([](bool timeup) {
+        if (FinishSequence::instance) FinishSequence::instance->StartFinishSequence(timeup);
+    });
+    b.finish = finish;
+}
+
+}  // namespace sh::game

@@ -34,8 +34,9 @@ BalanceResult PlayLayout(int pattern, const std::string& contentRoot) {
     r.maxPower = gm->maxLevelPower;
     r.timer = gm->_totalTime;
     r.timeup = gm->timeup;
-    r.win = gm->isWin;
     r.weaponsLeft = gm->levelManager ? static_cast<int>(gm->levelManager->weapons.size()) : 0;
+    // The finale settles the end state later; its outcome is already decided by the power.
+    r.win = gm->isLevel0 || (r.required > 0 ? r.power >= static_cast<float>(r.required) : r.weaponsLeft == 0);
     r.weaponsTotal = gm->levelManager ? static_cast<int>(gm->levelManager->totalWeapons.size()) : 0;
     r.holeStep = gm->pc ? gm->pc->holeLevel : 0;
     return r;

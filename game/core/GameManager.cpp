@@ -478,6 +478,15 @@ void GameManager::TrackResourceEvent(int flowType, const std::string& currency, 
     Service().ResourceEvent(static_cast<ResourceFlow>(flowType), currency, amount, itemType, itemId);
 }
 
+bool GameManager::ReachTargetPower(float totalPower) {
+    // The star rating is not in the game yet, so the target is always the required power.
+    if (targetPowerReached || powerRequiredForThisLevel <= 0 ||
+        totalPower < static_cast<float>(powerRequiredForThisLevel))
+        return false;
+    targetPowerReached = true;
+    return true;
+}
+
 GameObject* GameManager::FetchWeaponByType(WeaponType type) const {
     GameObject* weaponTemplate = nullptr;
     if (weaponData) weaponData->TryGetWeaponTemplate(type, weaponTemplate);

@@ -204,6 +204,8 @@ public:
     void TrackResourceEvent(int flowType, const std::string& currency, float amount,
                             const std::string& itemType, const std::string& itemId);
     bool IsPointerOnUI() const;
+    // True the first time the attempt's total power reaches the level's required power.
+    bool ReachTargetPower(float totalPower);
     // Per-kind count of swallowed weapons (weapon level 1..13).
     void WeaponsOfEachType(int weaponLevel);
     // The weapon data's template of a kind; null when the kind is not listed.

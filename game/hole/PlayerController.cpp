@@ -12,14 +12,10 @@
 #include "engine/motion/Motion.h"
 #include "engine/platform/Haptics.h"
 #include "engine/pool/ObjectPool.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Graphic.h"
 #include "game/config/ABTest.h"
 #include "game/config/AdsAnalyticsService.h"
-#include "game/core/CameraController.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
-#include "game/core/LevelProgressBar.h"
 #include "game/core/UpgradeSource.h"
 #include "game/hole/HoleGrowth.h"
 #include "game/hole/HoleRange.h"
@@ -30,14 +26,12 @@
 #include "game/hole/SuckableItem.h"
 #include "game/hole/WeaponSizeChecker.h"
 #include "game/qa/StateDump.h"
-#include "game/services/AudioManager.h"
 #include "game/services/SaveManager.h"
 #include "game/shootout/Weapon.h"
 
 namespace sh::game {
 
 PlayerController* PlayerController::Instance = nullptr;
-float PlayerController::_tempPlayerMul = 1;
 
 namespace {
 constexpr int kRimSegments = 8;
@@ -57,8 +51,6 @@ PhysicsWorld* Physics() {
 
 void PlayerController::Awake() {
     ClaimSceneInstance(Instance, this);
-    _tempPlayerMul = 1;
-    if (GameManager::gm) GameManager::gm->pc = this;
     // Where the hole stands on the ground, for scripted runs that steer it.
     StateDump::Publish(this, "holeX", [this] { return StateDump::Value(double(transform()->position().x)); });
     StateDump::Publish(this, "holeZ", [this] { return StateDump::Value(double(transform()->position().z)); });
@@ -238,7 +230,7 @@ void PlayerController::Update() {
     view.center = transform()->position();
     view.center.y = 0;
     view.radius = 0.5f * HoleSize() * worldScale;
-    view.fill = playerFill ? playerFill->fillAmount : ringFill_;
+    view.fill = ringFill_;
     if (activeSkinIndex >= 0 && activeSkinIndex < static_cast<int>(skins.size()))
         view.ringColor = skins[activeSkinIndex].ringColor;
 }
@@ -329,7 +321,6 @@ void PlayerController::DropOut(GameObject* object) {
     if (item) {
         std::erase(victims, item);
         std::erase(magnetizedItems, item);
-        collectedRbs.push_back(item->Rigidbody());
     }
     if (_canPlayHaptic) {
         Haptics::Play(HapticKind::MediumImpact);
@@ -342,7 +333,6 @@ void PlayerController::DropOut(GameObject* object) {
         if (object->CompareTag("SkinTrial")) {
             if (item) item->DisableItem();
             object->SetActive(false);
-            if (smokePoof) smokePoof->SetActive(true);
             if (gm) gm->isHoleSkinTrialActive = true;
             SaveManager::SaveInt(GameManager::TrialSkinLevel, 1);
         } else if (object->CompareTag("Key")) {
@@ -384,31 +374,15 @@ void PlayerController::OnHourglassRewarded() {
 void PlayerController::AddScore(float amount, Weapon* weapon) {
     GameManager* gm = GameManager::gm;
     if (!gm || !gm->canCollectWeapons || !weapon) return;
-    if (AudioManager* audio = AudioManager::instance)
-        audio->PlayAudio(weapon->isBonusItem ? AudioType::BonusItemCollect : AudioType::ItemCollect,
-                         weapon->level - 1);
     const float p =
         HoleGrowth::PowerWithBonuses(amount, powerPercentModifier, powerPerk, weapon->FetchSkinPowerPerk());
+    onWeaponSwallowed.Emit(weapon, p);
     PlacePowerText(weapon, p);
     const int k = weapon->level - 1;
     if (k >= 0 && k < static_cast<int>(gm->weaponWiseDamage.size())) gm->weaponWiseDamage[k] += p;
     _playerPower += p;
     totalPower += p;
-    WeaponCollectionProgressBar* bar = gm->progressBar;
-    const bool stars = ABTest::instance && ABTest::instance->is_star_system_active;
-    if (stars || !gm->isBonusLevel) {
-        if (bar) bar->SetAttackPowerSliderValue(totalPower);
-        // The star rating is not in the game yet, so the target is always the required power.
-        if (!gm->targetPowerReached && gm->powerRequiredForThisLevel > 0 &&
-            totalPower >= static_cast<float>(gm->powerRequiredForThisLevel)) {
-            gm->targetPowerReached = true;
-            if (bar) {
-                bar->PlayTargetPowerReachedAnimation();
-                bar->SetTargetPowerReachedText();
-            }
-        }
-    }
-    if (bar) bar->SetAttackPowerLabelValue(totalPower);
+    onPowerChanged.Emit(totalPower);
     SizeCheck();
 }
 
@@ -449,92 +423,73 @@ void PlayerController::SizeCheck() {
     const int pattern = gm->levelManager ? gm->levelManager->levelIndex : 0;
     const HoleGrowth::SizeCheck c = HoleGrowth::Check(_playerPower, holeLevel, gm->upgradeRequirement,
                                                       gm->playerHoleSizeUpThreshold, pattern);
-    _tempPlayerMul = c.remainder;
     ringFill_ = c.fill;
-    for (Image* fill : {playerFill, playerFill_skin}) {
-        if (!fill) continue;
-        motion::DOKill(fill);
-        motion::DOFillAmount(fill, c.fill, 0.1f).SetEase(Ease::Linear);
-    }
     if (!c.sizeUp) return;
     gm->playerHoleSizeUpThreshold = c.nextThreshold;
-    for (Image* fill : {playerFill, playerFill_skin}) {
-        if (!fill) continue;
-        motion::DOKill(fill);
-        fill->fillAmount = 0;
-    }
     _playerPower = 1;
     ringFill_ = 0;
-    speed += 0.1f;
     RefreshScale(true);
 }
 
 // Size.
 
-void PlayerController::RefreshScale(bool sizeUp) {
-    GameManager* gm = GameManager::gm;
-    bool boosted = false;
-    if (sizeUp) {
-        const auto& table = GameManager::upgradeScales;
-        const int count = static_cast<int>(table.size());
-        if (holeLevel > count) {
-            scale = std::max(scale, HoleSize()) + GameManager::sizeUpScale;
-            boosted = true;
-        } else {
-            scale = table[holeLevel - 1];
-            // The walk stops at the table's end; past it the size stays the last entry.
-            while (scale < HoleSize() && holeLevel < count) {
-                ++holeLevel;
-                scale = table[holeLevel - 1];
-            }
-            if (holeLevel > count - 2 && gm && gm->timerDisplay.pulseTarget &&
-                gm->timerDisplay.pulseTarget->childCount() > 0) {
-                Transform* first = gm->timerDisplay.pulseTarget->GetChild(0);
-                motion::DOScale(first, first->localScale() / 1.25f, 0.1f).SetEase(Ease::Linear);
-            }
-        }
-        ++holeLevel;
-        PlaySizeUpBanner();
-        if (AudioManager* audio = AudioManager::instance) audio->PlayAudio(AudioType::SizeUp);
-    }
-    overlapSphereRadius = scale / 2.3f;
+void PlayerController::ApplyScale(float s, bool instant) {
+    scale = s;
     if (visuals) {
         motion::DOKill(visuals);
-        motion::DOScale(visuals, scale, 0.1f).SetEase(Ease::Linear);
+        if (instant)
+            visuals->SetLocalScale(Vec3::One() * s);
+        else
+            motion::DOScale(visuals, s, 0.1f).SetEase(Ease::Linear);
     }
-    CheckWeaponSizes(scale);
-    PlaceColliders(scale);
-    if (sizeUp && gm && !gm->isGameplayDone) ZoomOut(boosted, false);
+    CheckWeaponSizes(s);
+    overlapSphereRadius = s / 2.3f;
+    PlaceColliders(s);
+}
+
+void PlayerController::StepUp(bool boosted, bool instant, bool grown) {
+    ++holeLevel;
+    speed += 0.1f;
+    onSizeStage.Emit(SizeStage{holeLevel, boosted, instant, grown});
+}
+
+void PlayerController::RefreshScale(bool sizeUp) {
+    if (!sizeUp) {
+        ApplyScale(scale, false);
+        return;
+    }
+    const auto& table = GameManager::upgradeScales;
+    const int count = static_cast<int>(table.size());
+    const bool boosted = holeLevel > count;
+    float next = 0;
+    if (boosted) {
+        next = std::max(scale, HoleSize()) + GameManager::sizeUpScale;
+    } else {
+        next = table[holeLevel - 1];
+        // The walk stops at the table's end; past it the size stays the last entry.
+        while (next < HoleSize() && holeLevel < count) {
+            ++holeLevel;
+            next = table[holeLevel - 1];
+        }
+    }
+    ApplyScale(next, false);
+    StepUp(boosted, false, true);
 }
 
 void PlayerController::SetInitialScale(float s) {
     GameManager* gm = GameManager::gm;
     speed *= gm ? gm->holeSpeed : 1.3f;
-    scale = s;
-    if (visuals) {
-        motion::DOKill(visuals);
-        visuals->SetLocalScale(Vec3::One() * s);
-    }
-    CheckWeaponSizes(s);
-    overlapSphereRadius = s / 2.3f;
-    PlaceColliders(s);
+    ApplyScale(s, true);
     const auto& table = GameManager::upgradeScales;
-    for (float entry : table) {
-        if (s >= entry) {
-            ++holeLevel;
-            speed += 0.1f;
-            ZoomOut(false, true);
-        }
-    }
+    for (float entry : table)
+        if (s >= entry) StepUp(false, true, false);
     if (s > table.back() && sizeUpgrade) {
         int counter = 0;
         for (int level = 0; level <= sizeUpgrade->CurrentLevel() - 2; ++level) {
             if (sizeUpgrade->ValueAtLevel(level) <= table.back()) continue;
             if (++counter == 5) {
                 counter = 0;
-                ++holeLevel;
-                speed += 0.1f;
-                ZoomOut(true, true);
+                StepUp(true, true, false);
             }
         }
     }
@@ -544,80 +499,16 @@ void PlayerController::UpgradeScale() {
     if (!sizeUpgrade) return;
     const float s = sizeUpgrade->CurrentValue();
     const float s0 = HoleSize();
-    scale = s;
-    if (visuals) {
-        motion::DOKill(visuals);
-        motion::DOScale(visuals, s, 0.1f).SetEase(Ease::Linear);
-    }
-    CheckWeaponSizes(s);
-    if (sizeUpVFX) world().Instantiate(*sizeUpVFX, sizeUpVFX->transform()->parent())->SetActive(true);
-    overlapSphereRadius = s / 2.3f;
-    PlaceColliders(s);
+    ApplyScale(s, false);
     const auto& table = GameManager::upgradeScales;
-    for (float entry : table) {
-        if (s0 < entry && entry <= s) {
-            ++holeLevel;
-            speed += 0.1f;
-            ZoomOut(false, false);
-        }
-    }
-    if (s > table.back() && sizeUpgrade->CurrentLevel() % 5 == 0) {
-        ++holeLevel;
-        speed += 0.1f;
-        ZoomOut(true, false);
-    }
-    if (AudioManager* audio = AudioManager::instance) audio->PlayAudio(AudioType::Upgrade_Size);
-    if (GameManager* gm = GameManager::gm)
-        AdsAnalyticsService::Instance().DesignEvent(
-            "Upgrade:Level_" + std::to_string(gm->visualLevelNumber()) + ":Attempt_" +
-            std::to_string(gm->LevelAttempts()) + ":Size:UpgradeLevel_" +
-            std::to_string(sizeUpgrade->CurrentLevel()));
-}
-
-void PlayerController::PowerUpgrade() {
-    if (powerUpVFX) world().Instantiate(*powerUpVFX, powerUpVFX->transform()->parent())->SetActive(true);
-    if (AudioManager* audio = AudioManager::instance) audio->PlayAudio(AudioType::Upgrade_Power);
+    for (float entry : table)
+        if (s0 < entry && entry <= s) StepUp(false, false, false);
+    if (s > table.back() && sizeUpgrade->CurrentLevel() % 5 == 0) StepUp(true, false, false);
 }
 
 void PlayerController::CheckWeaponSizes(float s) {
     if (GameManager* gm = GameManager::gm; gm && gm->weaponSizeChecker)
         gm->weaponSizeChecker->CheckWeaponStatus(s);
-}
-
-void PlayerController::ZoomOut(bool boosted, bool instant) {
-    GameManager* gm = GameManager::gm;
-    CameraController* cam = gm ? gm->cam : nullptr;
-    if (!cam) return;
-    if (instant)
-        cam->InstantZoomOut(boosted);
-    else
-        cam->ZoomOut(false, boosted);
-}
-
-void PlayerController::PlaySizeUpBanner() {
-    if (!sizeUpText) return;
-    sizeUpText->SetActive(true);
-    Transform* t = sizeUpText->transform();
-    auto* group = sizeUpText->GetComponent<CanvasGroup>();
-    Tweens::Main().KillAll(sizeUpText);
-    auto seq = Tweens::Main().NewSequence();
-    seq.SetTarget(sizeUpText);
-    if (t->childCount() > 0) {
-        Transform* child = t->GetChild(0);
-        Vec3 rest = child->localPosition();
-        child->SetLocalPosition(rest - Vec3{0, 0.8f, 0});
-        seq.Append(motion::DOLocalMoveY(child, rest.y, 1.1f).SetEase(Ease::Linear));
-    } else {
-        seq.AppendInterval(1.1f);
-    }
-    Vec3 restScale = Vec3::One();
-    t->SetLocalScale(Vec3::Zero());
-    seq.Insert(0, motion::DOScale(t, restScale, 0.2f).SetEase(Ease::OutBack));
-    if (group) {
-        group->alpha = 0;
-        seq.Insert(0, motion::DOFade(group, 1, 0.5f).SetEase(Ease::OutQuad));
-        seq.Insert(1.0f, motion::DOFade(group, 0, 0.5f).SetEase(Ease::InQuad));
-    }
 }
 
 // Skins and magnet.

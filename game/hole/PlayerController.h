@@ -6,6 +6,10 @@
 //
 // Lengths: the size tables (0.12 ... 0.35) and every radius of the rules are in hole units;
 // the level is in metres and `worldScale` metres make one hole unit.
+//
+// The hole does not reach into the views: it raises its signals (power changed, size stage,
+// weapon swallowed) and the scene's wiring connects the progress bar, the timer face, the
+// camera and the sounds.
 
 #include <functional>
 #include <set>
@@ -13,13 +17,12 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Signal.h"
 #include "engine/math/Math.h"
 #include "engine/physics/PhysicsTypes.h"
 
 namespace sh {
-class Image;
 class Joystick;
-class ObjectPool;
 }  // namespace sh
 
 namespace sh::game {
@@ -27,6 +30,14 @@ namespace sh::game {
 class SuckableItem;
 class Weapon;
 class UpgradeSource;
+
+// One step up the hole's size steps.
+struct SizeStage {
+    int holeLevel = 1;     // the step reached
+    bool boosted = false;  // past the size table (the camera's bigger step)
+    bool instant = false;  // set at level start: no animation
+    bool grown = false;    // grown by swallowing (not set at start or by an upgrade)
+};
 
 struct SkinData {
     std::string name;  // names the skin's resource under "HoleSkins/"
@@ -37,7 +48,10 @@ struct SkinData {
 class PlayerController : public Behaviour {
 public:
     static PlayerController* Instance;
-    static float _tempPlayerMul;
+
+    Signal<float> onPowerChanged;                 // the attempt's total power
+    Signal<const SizeStage&> onSizeStage;         // once per step gained
+    Signal<Weapon*, float> onWeaponSwallowed;     // a weapon counted, with the power it gave
 
     float worldScale = 10;  // metres per hole unit
     float _distanceCheckBuffer = 0.002f;
@@ -48,19 +62,13 @@ public:
     float magnetVfxScale = 1.2f;
     float superMagnetRangeMultiplier = 2;
     float speedMultiplier = 1;
-    GameObject* smokePoof = nullptr;
     GameObject* fillRing_default = nullptr;
     GameObject* fillRing_skin = nullptr;
     std::vector<SkinData> skins;
     int activeSkinIndex = 0;
     Transform* powerTextParent = nullptr;
-    GameObject* sizeUpText = nullptr;
-    GameObject* powerUpVFX = nullptr;
-    GameObject* sizeUpVFX = nullptr;
     Transform* visuals = nullptr;
     Joystick* floatingJoystick = nullptr;
-    Image* playerFill = nullptr;
-    Image* playerFill_skin = nullptr;
     float powerPercentModifier = 0;
     float _hapticDelay = 0.1f;
     bool _canPlayHaptic = true;
@@ -68,15 +76,13 @@ public:
     float scale = 0.12f;
     float speed = 0.35f;  // hole units per second
     float overlapSphereRadius = 0.12f / 2.3f;
-    float powerPerk = 0, timerPerk = 0, speedPerk = 0;
+    float powerPerk = 0;
     bool isInteracting = false;
     std::vector<SuckableItem*> victims;
     std::vector<SuckableItem*> magnetizedItems;
     float x = 0, y = 0;
     Vec3 targetPos;
-    float collMulFactor = 50;
     int scoreMultiplier = 1;
-    std::vector<BodyId> collectedRbs;
     std::set<Weapon*> collectedWeapons;
     int holeLevel = 1;
     float magnetBasePercent = 0, superMagnetBasePercent = 0;
@@ -102,9 +108,10 @@ public:
 
     // Puts the hole, its mover, sensor and opening at `position` at once.
     void PlaceAt(Vec3 position);
+    // The size at level start: the steps the size passes are taken at once.
     void SetInitialScale(float scaleValue);
+    // The size upgrade gained a level: grow to its value, taking the steps passed.
     void UpgradeScale();
-    void PowerUpgrade();
     void InitPlayerSkin();
     void InitSkinPerks();
     void EnableMagnetVfx();
@@ -121,6 +128,7 @@ public:
 
     void AddScore(float amount, Weapon* weapon);
     void SizeCheck();
+    // Applies `scale` (Start), or grows one size step (`sizeUp`, from swallowing).
     void RefreshScale(bool sizeUp);
 
     // Counting and dropping out (the counting sphere's contacts).
@@ -139,10 +147,13 @@ private:
     void CreateBodies();
     void PlaceColliders(float s);
     void PlacePowerText(Weapon* weapon, float power);
-    void PlaySizeUpBanner();
     void DropOut(GameObject* object);
     void OnHourglassRewarded();
-    void ZoomOut(bool boosted, bool instant);
+    // The one way the size changes: the view (at once or over 0.1 s), the swallow radius,
+    // the weapons' grey-out and the colliders.
+    void ApplyScale(float s, bool instant);
+    // One size step gained: faster, and the views hear of it.
+    void StepUp(bool boosted, bool instant, bool grown);
     void CheckWeaponSizes(float s);
 
     float _playerPower = 0;

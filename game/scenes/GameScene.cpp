@@ -27,6 +27,7 @@ void WireSizeUpBanner(GameBuild&);
 void WireFinish(GameBuild&);
 void WireEndScreen(GameBuild&);
 void WireHoleRenderer(GameBuild&);
+void WireAudio(GameBuild&);
 void WireAutoplay(GameBuild&);
 
 namespace {
@@ -56,6 +57,7 @@ constexpr WireStep kGameScene[] = {
     WireFinish,
     WireEndScreen,
     WireHoleRenderer,
+    WireAudio,
     WireAutoplay,
 };
 

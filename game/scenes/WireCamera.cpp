@@ -60,6 +60,15 @@ void WireCamera(GameBuild& b) {
     follow->bounds = LevelGroundBounds;
     follow->framingMargin = 1.2f;
     follow->framingTopRow = 0.55f;
+    // Each size step pulls the view back; a step grown after play ended leaves it be.
+    b.hole->onSizeStage.Subscribe([controller](const SizeStage& stage) {
+        GameManager* gm = GameManager::gm;
+        if (stage.grown && (!gm || gm->isGameplayDone)) return;
+        if (stage.instant)
+            controller->InstantZoomOut(stage.boosted);
+        else
+            controller->ZoomOut(false, stage.boosted);
+    });
 }
 
 void WireLook(GameBuild& b) {

@@ -14,6 +14,7 @@
 #include "game/scenes/GameBuild.h"
 #include "game/scenes/HoleRendererBridge.h"
 #include "game/services/LocalizedText_TMP.h"
+#include "game/ui/Feedback.h"
 #include "game/ui/UiElements.h"
 
 namespace sh::game {
@@ -69,7 +70,9 @@ void WireSizeUpBanner(GameBuild& b) {
     label->gameObject()->AddComponent<LocalizedText_TMP>("SizeUp");
     label->color = Color::Hex(0xFFE14D);
     banner->SetActive(false);
-    b.hole->sizeUpText = banner;
+    b.hole->onSizeStage.Subscribe([banner](const SizeStage& stage) {
+        if (stage.grown) feedback::RiseAndFade(banner);
+    });
 }
 
 void WireHoleRenderer(GameBuild& b) {

@@ -1,9 +1,12 @@
 // The level's heads-up display: the timer face, the restart and zoom buttons and the bonus
 // level's caption.
 
+#include "engine/core/Transform.h"
+#include "engine/motion/Motion.h"
 #include "engine/ui/Graphic.h"
 #include "game/core/CameraController.h"
 #include "game/core/GameManager.h"
+#include "game/hole/PlayerController.h"
 #include "game/scenes/GameBuild.h"
 #include "game/scenes/MetaBuilders.h"
 
@@ -27,6 +30,15 @@ void WireHud(GameBuild& b) {
     gm.restartButton = hud.restartButton.root;
     gm.zoomButton = hud.zoomButton.root;
     gm.bonusLevelText = hud.bonusLevelText;
+    // Growing into the table's last two sizes shrinks the timer face's first part a little.
+    b.hole->onSizeStage.Subscribe([&gm](const SizeStage& stage) {
+        constexpr int kSizes = static_cast<int>(GameManager::upgradeScales.size());
+        Transform* face = gm.timerDisplay.pulseTarget;
+        if (!stage.grown || stage.boosted || stage.holeLevel <= kSizes - 1 || !face || face->childCount() == 0)
+            return;
+        Transform* first = face->GetChild(0);
+        motion::DOScale(first, first->localScale() / 1.25f, 0.1f).SetEase(Ease::Linear);
+    });
 }
 
 }  // namespace sh::game

@@ -8,7 +8,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "game/config/ABTest.h"
+#include "game/config/AdsAnalyticsService.h"
 #include "game/core/GameManager.h"
+#include "game/core/LevelProgressBar.h"
 #include "game/core/UpgradeTableSource.h"
 #include "game/economy/IncrementalUpgrade.h"
 #include "game/economy/UpgradePanel.h"
@@ -16,6 +19,7 @@
 #include "game/scenes/GameBuild.h"
 #include "game/scenes/GameContext.h"
 #include "game/scenes/MetaBuilders.h"
+#include "game/services/AudioManager.h"
 #include "game/services/LanguageChangeListener.h"
 #include "game/services/LocalizationManager.h"
 #include "game/services/LocalizedText_TMP.h"
@@ -23,6 +27,12 @@
 #include "game/ui/UiElements.h"
 
 namespace sh::game {
+
+namespace {
+void PlaySound(AudioType type) {
+    if (AudioManager* audio = AudioManager::instance) audio->PlayAudio(type);
+}
+}  // namespace
 
 void WireCanvas(GameBuild& b) {
     if (!UiArt::IsLoaded()) UiArt::Load(b.context.renderer);
@@ -53,13 +63,20 @@ void WireStartScreen(GameBuild& b) {
             if (GameManager::gm) GameManager::gm->OnTimerUpgraded();
         });
         up.size->upgradeCallback.AddListener([] {
-            if (GameManager::gm && GameManager::gm->pc) GameManager::gm->pc->UpgradeScale();
+            GameManager* gm = GameManager::gm;
+            if (!gm || !gm->pc || !gm->pc->sizeUpgrade) return;
+            gm->pc->UpgradeScale();
+            PlaySound(AudioType::Upgrade_Size);
+            AdsAnalyticsService::Instance().DesignEvent(
+                "Upgrade:Level_" + std::to_string(gm->visualLevelNumber()) + ":Attempt_" +
+                std::to_string(gm->LevelAttempts()) + ":Size:UpgradeLevel_" +
+                std::to_string(gm->pc->sizeUpgrade->CurrentLevel()));
         });
         up.power->upgradeCallback.AddListener([] {
             GameManager* gm = GameManager::gm;
             if (!gm || !gm->pc) return;
             if (gm->powerUpgrade) gm->pc->powerPercentModifier = gm->powerUpgrade->CurrentValue();
-            gm->pc->PowerUpgrade();
+            PlaySound(AudioType::Upgrade_Power);
         });
     }
     b.hole->sizeUpgrade = gm.sizeUpgrade;
@@ -79,6 +96,18 @@ void WireStartScreen(GameBuild& b) {
     gm.timeline = tl.timeline;
     gm.progressBar = tl.progressBar;
     gm.unlockWeaponSprites = tl.unlockWeaponSprites;
+    // The power bar follows the hole's power (a bonus level has no target, so no bar).
+    b.hole->onPowerChanged.Subscribe([&gm, bar = tl.progressBar](float total) {
+        const bool stars = ABTest::instance && ABTest::instance->is_star_system_active;
+        if (stars || !gm.isBonusLevel) {
+            if (bar) bar->SetAttackPowerSliderValue(total);
+            if (gm.ReachTargetPower(total) && bar) {
+                bar->PlayTargetPowerReachedAnimation();
+                bar->SetTargetPowerReachedText();
+            }
+        }
+        if (bar) bar->SetAttackPowerLabelValue(total);
+    });
 }
 
 void WireStartPanel(GameBuild& b) {

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/motion/Motion.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 
 namespace sh::game::feedback {
@@ -78,6 +79,31 @@ Tween CountUp(Text* text, int64_t from, int64_t to, float duration,
             1.0f, duration)
         .SetEase(Ease::OutQuad)
         .SetTarget(text);
+}
+
+Sequence RiseAndFade(GameObject* banner) {
+    banner->SetActive(true);
+    Transform* t = banner->transform();
+    auto* group = banner->GetComponent<CanvasGroup>();
+    Tweens::Main().KillAll(banner);
+    auto seq = Tweens::Main().NewSequence();
+    seq.SetTarget(banner);
+    if (t->childCount() > 0) {
+        Transform* child = t->GetChild(0);
+        Vec3 rest = child->localPosition();
+        child->SetLocalPosition(rest - Vec3{0, 0.8f, 0});
+        seq.Append(motion::DOLocalMoveY(child, rest.y, 1.1f).SetEase(Ease::Linear));
+    } else {
+        seq.AppendInterval(1.1f);
+    }
+    t->SetLocalScale(Vec3::Zero());
+    seq.Insert(0, motion::DOScale(t, Vec3::One(), 0.2f).SetEase(Ease::OutBack));
+    if (group) {
+        group->alpha = 0;
+        seq.Insert(0, motion::DOFade(group, 1, 0.5f).SetEase(Ease::OutQuad));
+        seq.Insert(1.0f, motion::DOFade(group, 0, 0.5f).SetEase(Ease::InQuad));
+    }
+    return seq;
 }
 
 }  // namespace sh::game::feedback

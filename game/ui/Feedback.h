@@ -9,6 +9,7 @@
 #include "engine/tween/Tween.h"
 
 namespace sh {
+class GameObject;
 class Transform;
 class Text;
 }  // namespace sh
@@ -27,6 +28,10 @@ Tween PopIn(Transform* t, float duration = 0.2f);
 Tween PopOut(Transform* t, float duration = 0.2f);
 // A springy kick of the scale that ends where it began.
 Tween Punch(Transform* t, float strength = 0.2f, float duration = 0.3f);
+
+// A banner ("SIZE UP!") shown for 1.5 s: it pops in, its first child rises into place and
+// it fades in and out (through its CanvasGroup, when it has one). It stays active after.
+Sequence RiseAndFade(GameObject* banner);
 
 // Counts a number shown by `format` from `from` to `to` over `duration`, writing each step
 // into `text`; the last step writes exactly `to`. The text is the tween's target.

@@ -25,6 +25,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/LevelIndicesHelper.h"
 #include "game/core/LevelManager.h"
+#include "game/core/LevelProgressBar.h"
 #include "game/core/SceneLoadingController.h"
 #include "game/finish/FinishSequence.h"
 #include "game/hole/LevelPhysics.h"
@@ -35,6 +36,7 @@
 #include "game/services/SaveManager.h"
 #include "game/shootout/Weapon.h"
 #include "game/shootout/WeaponSpawner.h"
+#include "game/ui/NumberText.h"
 #include "tests/game/GameHarness.h"
 
 namespace sh::game {
@@ -296,6 +298,41 @@ TEST(Gameplay, SizeUpNeedsStrictlyMorePowerAndRestartsAtOne) {
     EXPECT_FLOAT_EQ(pc->scale, 0.16f);
     EXPECT_FLOAT_EQ(gm->playerHoleSizeUpThreshold, threshold + 150);
     EXPECT_NEAR(pc->overlapSphereRadius, 0.16f / 2.3f, 1e-6);
+}
+
+// The views hear of the hole through its signals: a step grown by swallowing moves the
+// power bar, starts the camera's step back and shows the banner, once.
+TEST(Gameplay, AGrownSizeStepReachesThePowerBarCameraAndBanner) {
+    Content c;
+    std::vector<SizeStage> stages;
+    HarnessOptions o = Options(c);
+    o.testLevel = 1;
+    GameHarness h(o);
+    StartPlay(h);
+    GameManager* gm = GameManager::gm;
+    PlayerController* pc = gm->pc;
+    pc->onSizeStage.Subscribe([&stages](const SizeStage& s) { stages.push_back(s); });
+    Transform* bannerAt = h.world().Find("Canvas")->transform()->Find("SizeUpText");  // inactive
+    ASSERT_NE(bannerAt, nullptr);
+    GameObject* banner = bannerAt->gameObject();
+    EXPECT_FALSE(banner->activeSelf());
+    Transform* camera = gm->cam->transform();
+    const Vec3 cameraAt = camera->localPosition();
+
+    pc->SetPlayerPower(0);
+    pc->AddScore(static_cast<float>(gm->upgradeRequirement[pc->holeLevel - 1]) + 0.5f,
+                 gm->levelManager->weapons[0]);
+    ASSERT_EQ(stages.size(), 1u);
+    EXPECT_EQ(stages[0].holeLevel, 3);
+    EXPECT_TRUE(stages[0].grown);
+    EXPECT_FALSE(stages[0].instant);
+    EXPECT_FALSE(stages[0].boosted);
+    EXPECT_TRUE(banner->activeSelf());
+    const Text* label = gm->progressBar->attackPowerCurrentValue;
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text().rfind(NumberText::Fixed1(pc->totalPower), 0), 0u) << label->text();
+    h.RunSeconds(0.6);
+    EXPECT_NEAR((camera->localPosition() - cameraAt).Length(), gm->cam->zoomOutMag, 1e-3);
 }
 
 TEST(Gameplay, RangeScanFreesItemsOnceOntoTheFallingLayer) {

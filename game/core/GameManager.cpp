@@ -21,6 +21,7 @@
 #include "game/config/AdsAnalyticsService.h"
 #include "game/core/CameraController.h"
 #include "game/core/LevelIndicesHelper.h"
+#include "game/core/FullScreenAdPause.h"
 #include "game/core/LevelManager.h"
 #include "game/core/SessionTracker.h"
 #include "game/core/LevelProgressTimeline.h"
@@ -60,8 +61,10 @@ void GameManager::Awake() {
     ClaimSceneInstance(gm, this);
     if (!SaveManager::KeyExists(KEY_FIRST_LAUNCH_TIME))
         SaveManager::SaveDate(KEY_FIRST_LAUNCH_TIME, UtcClock::NowMs());
-    // 60 fps, no vsync, single touch and no sleep are the platform's settings here.
-    world().clock().SetTimeScale(1);
+    // 60 fps, no vsync, single touch and no sleep are the platform's settings here. An ad
+    // still open from the last level keeps the game held until it ends.
+    FullScreenAdPause::Ensure(world());
+    if (!FullScreenAdPause::IsPaused()) world().clock().SetTimeScale(1);
     _totalTime = time;
     gameplayDuration = totalGameplayInSeconds = 0;
     InvokeRepeating("UpdateTotalSeconds", 1, 1, [this] { totalGameplayInSeconds += 1; });
@@ -314,6 +317,7 @@ void GameManager::UpdateTimer() {
 }
 
 void GameManager::AddTime(float seconds) {
+    if (gameOver) return;  // a reward that arrives after play has ended adds nothing
     time += seconds;
     timerDisplay.ShowTime(time, isFuelBased);
 }

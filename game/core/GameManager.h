@@ -211,7 +211,7 @@ public:
     // The weapon data's template of a kind; null when the kind is not listed.
     GameObject* FetchWeaponByType(WeaponType type) const;
     const WeaponDataContainer* weaponData = nullptr;
-    // Extra seconds on the running timer (hourglass reward, timer perk).
+    // Extra seconds on the running timer (hourglass reward, timer perk); none once play ended.
     void AddTime(float seconds);
     // Refreshes the three upgrade buttons (the balance changed).
     void updateUpgradeVisuals();

@@ -1,0 +1,43 @@
+#pragma once
+// While a full-screen ad (rewarded or interstitial) is open the game stands still: game time
+// runs at scale 0 and the music is paused. Whatever way the ad ends (closed, rewarded and
+// closed, failed) the time scale and music come back as they were. It lives for the whole
+// run, since an ad shown at a level's end can outlast the scene that showed it.
+
+#include "engine/core/Behaviour.h"
+#include "game/config/ServiceSignal.h"
+
+namespace sh {
+class World;
+}
+
+namespace sh::game {
+
+class AdsAnalyticsService;
+
+class FullScreenAdPause : public Behaviour {
+public:
+    static FullScreenAdPause* instance;
+
+    // Creates the whole-run pauser on first use.
+    static void Ensure(World& world);
+    // True while an ad holds the game.
+    static bool IsPaused() { return instance && instance->paused_; }
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void Opened(bool rewarded);
+    void Ended(bool rewarded);
+    void Apply();
+
+    AdsAnalyticsService* service_ = nullptr;
+    ListenerId started_ = 0, closed_ = 0, failed_ = 0, opened_ = 0, isClosed_ = 0, isFailed_ = 0;
+    bool rewardedOpen_ = false, interstitialOpen_ = false;
+    bool paused_ = false;
+    double scaleBefore_ = 1;
+    bool musicWasPaused_ = false;
+};
+
+}  // namespace sh::game

@@ -1,6 +1,7 @@
 #include "game/content/ContentJson.h"
 
 #include <cstdlib>
+#include <limits>
 
 #include "engine/core/Log.h"
 
@@ -30,7 +31,16 @@ std::optional<float> Float(const Json& j) {
 }
 
 std::optional<int> Int(const Json& j) {
-    if (j.is_number_integer()) return static_cast<int>(j.get<int64_t>());
+    if (j.is_number_unsigned()) {
+        const uint64_t v = j.get<uint64_t>();
+        if (v <= static_cast<uint64_t>(std::numeric_limits<int>::max())) return static_cast<int>(v);
+        return std::nullopt;
+    }
+    if (j.is_number_integer()) {
+        const int64_t v = j.get<int64_t>();
+        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return std::nullopt;
+        return static_cast<int>(v);
+    }
     if (j.is_number_float()) {
         const double v = j.get<double>();
         if (v == std::floor(v) && std::fabs(v) < 2e9) return static_cast<int>(v);

@@ -42,14 +42,16 @@ void ReadList(const Json& j, const char* key, std::vector<int>& out, int lo, int
     out = std::move(v);
 }
 
-float ReadPositive(const Json& j, const char* key, float fallback, std::string_view ctx) {
+// A number above 0 and at most `hi`: past that the level cannot be played as meant (a hole
+// wider than the ground, a timer of days).
+float ReadPositive(const Json& j, const char* key, float fallback, float hi, std::string_view ctx) {
     if (!j.contains(key)) {
         Log::Warning(ctx, ": '", key, "' is missing; using ", fallback);
         return fallback;
     }
     const float v = OptFloat(j, key, fallback, ctx);
-    if (v > 0) return v;
-    Log::Warning(ctx, ": '", key, "' must be above 0; using ", fallback);
+    if (v > 0 && v <= hi) return v;
+    Log::Warning(ctx, ": '", key, "' must be above 0 and at most ", hi, " (not ", v, "); using ", fallback);
     return fallback;
 }
 
@@ -90,14 +92,14 @@ GameTables ParseTables(const std::string& tablesText, const std::string& rewards
         ReadList(j, "eolSectionData", t.eolSectionData, 0, 50, ctx);
         ReadList(j, "bonusLevelHoleSizeLevels", t.bonusLevelHoleSizeLevels, 1, 1000, ctx);
         ReadList(j, "upgradeRequirement", t.upgradeRequirement, 1, 1000000, ctx);
-        t.level0_reward =
-            static_cast<int>(ReadPositive(j, "level0_reward", static_cast<float>(t.level0_reward), ctx));
-        t.level0_multiplier = ReadPositive(j, "level0_multiplier", t.level0_multiplier, ctx);
-        t.reviveTimer = ReadPositive(j, "reviveTimer", t.reviveTimer, ctx);
-        t.time = ReadPositive(j, "time", t.time, ctx);
+        t.level0_reward = static_cast<int>(
+            ReadPositive(j, "level0_reward", static_cast<float>(t.level0_reward), 1e6f, ctx));
+        t.level0_multiplier = ReadPositive(j, "level0_multiplier", t.level0_multiplier, 100, ctx);
+        t.reviveTimer = ReadPositive(j, "reviveTimer", t.reviveTimer, 120, ctx);
+        t.time = ReadPositive(j, "time", t.time, 3600, ctx);
         t.playerHoleSizeUpThreshold =
-            ReadPositive(j, "playerHoleSizeUpThreshold", t.playerHoleSizeUpThreshold, ctx);
-        t.holeRadiusPerSize = ReadPositive(j, "holeRadiusPerSize", t.holeRadiusPerSize, ctx);
+            ReadPositive(j, "playerHoleSizeUpThreshold", t.playerHoleSizeUpThreshold, 1e7f, ctx);
+        t.holeRadiusPerSize = ReadPositive(j, "holeRadiusPerSize", t.holeRadiusPerSize, 50, ctx);
         ReadGrounds(j, t.groundMaterials, ctx);
     } else if (doc) {
         Log::Error(what, ": the tables must be a JSON object; using built-in values");

@@ -1,6 +1,7 @@
 #include "game/content/LevelLayout.h"
 
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -180,6 +181,70 @@ void ParseList(const Json& doc, const char* key, std::string_view what, std::vec
     }
 }
 
+// Caps the lists and moves weapons that lie on the very spot of an earlier one to the nearest
+// free spot around it: a pile of bodies in one place costs the physics more and more per step
+// and never settles.
+void SpreadAndCap(LevelLayout& layout, std::string_view what) {
+    if (layout.weapons.size() > kMaxLayoutWeapons) {
+        Log::Warning(what, ": 'weapons' holds ", layout.weapons.size(), " placements; only the first ",
+                     kMaxLayoutWeapons, " are used");
+        layout.weapons.resize(kMaxLayoutWeapons);
+    }
+    if (layout.pickups.size() > kMaxLayoutPickups) {
+        Log::Warning(what, ": 'pickups' holds ", layout.pickups.size(), " placements; only the first ",
+                     kMaxLayoutPickups, " are used");
+        layout.pickups.resize(kMaxLayoutPickups);
+    }
+    constexpr float kSameSpot = 0.05f;  // closer than this is one spot
+    constexpr float kStep = 0.35f;      // ring spacing of the spots tried around it
+    constexpr int kRings = 60;
+    std::unordered_map<int64_t, std::vector<Vec2>> cells;
+    auto cellOf = [](float v) { return static_cast<int64_t>(std::floor(v / kStep)); };
+    auto keyOf = [](int64_t x, int64_t z) { return (x << 32) ^ (z & 0xffffffff); };
+    auto crowded = [&](Vec2 p, float gap) {
+        const int64_t cx = cellOf(p.x), cz = cellOf(p.y);
+        for (int64_t dx = -1; dx <= 1; ++dx)
+            for (int64_t dz = -1; dz <= 1; ++dz) {
+                auto it = cells.find(keyOf(cx + dx, cz + dz));
+                if (it == cells.end()) continue;
+                for (Vec2 q : it->second)
+                    if ((q - p).LengthSq() < gap * gap) return true;
+            }
+        return false;
+    };
+    std::vector<WeaponPlacement> kept;
+    kept.reserve(layout.weapons.size());
+    size_t moved = 0, dropped = 0;
+    for (WeaponPlacement w : layout.weapons) {
+        Vec2 p{w.position.x, w.position.z};
+        if (crowded(p, kSameSpot)) {
+            bool found = false;
+            for (int ring = 1; ring <= kRings && !found; ++ring) {
+                const int steps = 6 * ring;
+                for (int s = 0; s < steps && !found; ++s) {
+                    const float a = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(steps);
+                    const Vec2 q = p + Vec2{std::cos(a), std::sin(a)} * (kStep * static_cast<float>(ring));
+                    if (!IsInsideGround(layout.ground, q, 0.2f) || crowded(q, kStep * 0.9f)) continue;
+                    p = q;
+                    found = true;
+                }
+            }
+            if (!found) {
+                ++dropped;
+                continue;
+            }
+            w.position.x = p.x;
+            w.position.z = p.y;
+            ++moved;
+        }
+        cells[keyOf(cellOf(p.x), cellOf(p.y))].push_back(p);
+        kept.push_back(w);
+    }
+    if (moved > 0) Log::Warning(what, ": ", moved, " weapons lay on the spot of another; spread out around it");
+    if (dropped > 0) Log::Warning(what, ": ", dropped, " weapons on a crowded spot found no free ground; left out");
+    layout.weapons = std::move(kept);
+}
+
 }  // namespace
 
 bool IsInsideGround(const LevelGround& g, Vec2 p, float margin) {
@@ -271,8 +336,34 @@ std::optional<LevelLayout> ParseLevelLayout(const std::string& text, std::string
         return p;
     });
 
+    SpreadAndCap(layout, what);
+    // Without a weapon the level could never be won and the first level never left.
+    if (layout.weapons.empty()) {
+        Log::Error(what, ": 'weapons' holds no usable weapon; not a usable layout");
+        return std::nullopt;
+    }
     for (const WeaponPlacement& w : layout.weapons) ++layout.weaponCounts[static_cast<int>(w.type)];
-    if (layout.weapons.empty()) Log::Warning(what, ": no weapons; play can only end by the timer");
+    return layout;
+}
+
+LevelLayout BuiltInLevelLayout() {
+    LevelLayout layout;
+    layout.path = "(built-in layout)";
+    layout.name = "BuiltIn";
+    layout.ground.size = {12, 20};
+    AddBorder(layout);
+    // Rows of the smallest kinds, then a few bigger ones the grown hole can reach.
+    for (int row = 0; row < 8; ++row) {
+        for (int col = 0; col < 5; ++col) {
+            WeaponPlacement w;
+            w.type = row < 4 ? WeaponType::Bullet : row < 7 ? WeaponType::ShotgunShell : WeaponType::Shuriken;
+            w.position = {-4.0f + 2.0f * static_cast<float>(col), 0, 2.0f + 1.5f * static_cast<float>(row - 4)};
+            w.rotation = {0, 30.0f * static_cast<float>(row * 5 + col), 0};
+            layout.weapons.push_back(w);
+        }
+    }
+    for (const WeaponPlacement& w : layout.weapons) ++layout.weaponCounts[static_cast<int>(w.type)];
+    layout.holeStart = {0, 0, -6};
     return layout;
 }
 

@@ -74,11 +74,18 @@ struct LevelLayout {
     std::array<int, kWeaponKindCount> weaponCounts{};  // per kind (index = level - 1)
 };
 
-// Null (with a log line) when the layout is missing or not a layout at all; a broken entry
-// is skipped and named by its index.
+// A layout holds at most this many weapons and pickups; more are left out with a log line.
+constexpr size_t kMaxLayoutWeapons = 1000;
+constexpr size_t kMaxLayoutPickups = 200;
+
+// Null (with a log line) when the layout is missing, not a layout at all or has no usable
+// weapon; a broken entry is skipped and named by its index. Weapons on the spot of an earlier
+// one are spread around it.
 std::optional<LevelLayout> LoadLevelLayout(std::string_view resourcePath);
 std::optional<LevelLayout> ParseLevelLayout(const std::string& text, std::string_view what);
 
+// The layout played when no file gives a usable one: rows of small weapons on a plain ground.
+LevelLayout BuiltInLevelLayout();
 // Whether a point of the ground plane lies on the ground, at least `margin` from its edge.
 bool IsInsideGround(const LevelGround& ground, Vec2 xz, float margin = 0);
 // Sum of the weapons' CollectibleScore (what FetchAllActiveWeapons adds up).

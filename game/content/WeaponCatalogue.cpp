@@ -51,21 +51,36 @@ int StatInt(const Json& j, const char* key, int fallback, std::string_view ctx) 
     return OptInt(j, key, fallback, ctx);
 }
 
+// Scores and prices the game adds up: a weapon worth nothing (or less) can never fill the
+// power bar, and sums of huge ones overflow.
+template <typename T>
+T InRange(T v, T lo, T hi, T fallback, const char* key, std::string_view ctx) {
+    if (v >= lo && v <= hi) return v;
+    Log::Warning(ctx, ": '", key, "' = ", v, " is outside ", lo, "..", hi, "; using the built-in value ", fallback);
+    return fallback;
+}
+
 WeaponInfo ParseWeapon(const Json& j, WeaponType type, std::string_view ctx) {
     WeaponInfo w = FallbackWeaponInfo(type);
     const int level = OptInt(j, "level", w.level, ctx);
     if (level != w.level)
         Log::Warning(ctx, ": 'level' must be kind + 1 (", w.level, "), not ", level, "; corrected");
-    w.CollectibleScore = StatInt(j, "CollectibleScore", w.CollectibleScore, ctx);
-    w.killPower = StatFloat(j, "killPower", w.killPower, ctx);
-    w.collectibleCoinsValue = StatInt(j, "collectibleCoinsValue", w.collectibleCoinsValue, ctx);
-    w.bonusScore = StatInt(j, "bonusScore", w.bonusScore, ctx);
+    const WeaponInfo builtIn = FallbackWeaponInfo(type);
+    w.CollectibleScore = InRange(StatInt(j, "CollectibleScore", w.CollectibleScore, ctx), 1, kMaxWeaponScore,
+                                 builtIn.CollectibleScore, "CollectibleScore", ctx);
+    w.killPower = InRange(StatFloat(j, "killPower", w.killPower, ctx), 0.0f, float(kMaxWeaponScore),
+                          builtIn.killPower, "killPower", ctx);
+    w.collectibleCoinsValue = InRange(StatInt(j, "collectibleCoinsValue", w.collectibleCoinsValue, ctx), 0,
+                                      kMaxWeaponScore, builtIn.collectibleCoinsValue, "collectibleCoinsValue", ctx);
+    w.bonusScore = InRange(StatInt(j, "bonusScore", w.bonusScore, ctx), 0, kMaxWeaponScore, builtIn.bonusScore,
+                           "bonusScore", ctx);
     w.isBonusItem = OptBool(j, "isBonusItem", w.isBonusItem, ctx);
     w.minHoleSizeForMagnet = StatFloat(j, "minHoleSizeForMagnet", w.minHoleSizeForMagnet, ctx);
     w.powerTextName = OptString(j, "powerTextName", w.powerTextName, ctx);
     w.skinPowerPerk = OptFloatList(j, "skinPowerPerk", w.skinPowerPerk, ctx);
     w.mass = StatFloat(j, "mass", w.mass, ctx);
-    w.newItemsSizeFactor = OptFloat(j, "newItemsSizeFactor", w.newItemsSizeFactor, ctx);
+    w.newItemsSizeFactor = InRange(OptFloat(j, "newItemsSizeFactor", w.newItemsSizeFactor, ctx), 0.05f, 20.0f,
+                                   builtIn.newItemsSizeFactor, "newItemsSizeFactor", ctx);
     if (auto it = j.find("footprint"); it != j.end() && it->is_object()) {
         const std::string fctx = std::string(ctx) + ".footprint";
         w.footprintRadius = StatFloat(*it, "radius", w.footprintRadius, fctx);
@@ -75,8 +90,10 @@ WeaponInfo ParseWeapon(const Json& j, WeaponType type, std::string_view ctx) {
     } else {
         Log::Warning(ctx, ": 'footprint' is missing; using the built-in size");
     }
-    if (!(w.footprintRadius > 0 && w.groundRadius > 0 && w.height > 0 && w.minHoleSize > 0 && w.mass > 0)) {
-        Log::Warning(ctx, ": sizes and mass must be above 0; using the built-in values");
+    if (!(w.footprintRadius > 0 && w.groundRadius > 0 && w.height > 0 && w.minHoleSize > 0 && w.mass > 0 &&
+          w.footprintRadius <= kMaxWeaponSize && w.groundRadius <= kMaxWeaponSize && w.height <= kMaxWeaponSize &&
+          w.minHoleSize <= kMaxWeaponSize && w.mass <= 1e5f)) {
+        Log::Warning(ctx, ": sizes must be 0..", kMaxWeaponSize, " and mass 0..100000, above 0; using the built-in values");
         const WeaponInfo b = FallbackWeaponInfo(type);
         w.footprintRadius = b.footprintRadius;
         w.groundRadius = b.groundRadius;

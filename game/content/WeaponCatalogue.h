@@ -21,6 +21,10 @@ struct BattlePose {
     float scale = 1;  // held weapons are shown smaller than they lie in the level
 };
 
+// Bounds the catalogue's numbers are read within (a value outside keeps the built-in one).
+constexpr int kMaxWeaponScore = 100000;
+constexpr float kMaxWeaponSize = 50.0f;
+
 struct WeaponInfo {
     WeaponType type = WeaponType::Bullet;
     std::string name;  // "Bullet" .. "Jet"

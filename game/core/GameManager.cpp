@@ -32,6 +32,7 @@
 #include "game/hole/PlayerController.h"
 #include "game/qa/StateDump.h"
 #include "game/services/SaveManager.h"
+#include "game/services/SavedRange.h"
 
 namespace sh::game {
 
@@ -49,7 +50,7 @@ int GameManager::visualLevelNumber() const {
 }
 
 int GameManager::LevelAttempts() const {
-    return SaveManager::LoadInt(KEY_LEVEL_ATTEMPTS, 1);
+    return LoadIntInRange(KEY_LEVEL_ATTEMPTS, 1, 1, kMaxSavedCount);
 }
 void GameManager::SetLevelAttempts(int value) {
     SaveManager::SaveInt(KEY_LEVEL_ATTEMPTS, value);
@@ -144,7 +145,7 @@ void GameManager::ApplyHoleGrowthScaling() {
 }
 
 void GameManager::CountSession() {
-    currentSession = SaveManager::LoadInt(KEY_GAME_SESSIONS, 0) + 1;
+    currentSession = LoadIntInRange(KEY_GAME_SESSIONS, 0, 0, kMaxSavedCount) + 1;
     SaveManager::SaveInt(KEY_GAME_SESSIONS, currentSession);
     SessionTracker::GameStarted(world());
 }
@@ -229,7 +230,7 @@ Routine GameManager::StartUp() {
         Service().DesignEvent("GameLaunched");
     }
     if (banner && levelIndex == 1) isBossLevel = true;
-    const int64_t sinceRestart = UtcClock::NowMs() - SaveManager::LoadDate(KEY_RESTART_TIME_STAMP);
+    const int64_t sinceRestart = UtcClock::NowMs() - LoadDateInRange(KEY_RESTART_TIME_STAMP);
     timeSinceLastSession = static_cast<int>(std::max<int64_t>(sinceRestart, 0) / 1000);
     canStartGameplay = true;
     startUpDone_ = true;
@@ -406,7 +407,7 @@ void GameManager::RestartGame() {
         SceneLoadingController::LoadScene(SceneManager::ActiveSceneName());
         return;
     }
-    SaveManager::SaveInt(KEY_ATTEMPTS, SaveManager::LoadInt(KEY_ATTEMPTS, 0) + 1);
+    SaveManager::SaveInt(KEY_ATTEMPTS, LoadIntInRange(KEY_ATTEMPTS, 0, 0, kMaxSavedCount) + 1);
     if (isWin) {
         SaveManager::SaveInt(TrialSkinLevel, -1);
         SaveManager::SaveInt(ChestKeyLevel, -1);
@@ -511,7 +512,7 @@ void GameManager::OnApplicationPause(bool paused) {
         return;
     }
     if (!SaveManager::KeyExists(KEY_PAUSE_TIME)) return;
-    const int64_t away = UtcClock::NowMs() - SaveManager::LoadDate(KEY_PAUSE_TIME);
+    const int64_t away = UtcClock::NowMs() - LoadDateInRange(KEY_PAUSE_TIME);
     if (away < kNewSessionMs)
         Service().DesignEvent("paused:False");
     else

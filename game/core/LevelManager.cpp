@@ -16,6 +16,7 @@
 #include "game/core/LevelProgressTimeline.h"
 #include "game/hole/PlayerController.h"
 #include "game/services/SaveManager.h"
+#include "game/services/SavedRange.h"
 #include "game/shootout/Weapon.h"
 #include "game/ui/UiArt.h"
 
@@ -64,11 +65,11 @@ void LevelManager::Start() {
 }
 
 int LevelManager::GetMaxUnlockedLevel() const {
-    return SaveManager::LoadInt(KEY_LEVEL, 1);
+    return LoadIntInRange(KEY_LEVEL, 1, 0, kMaxSavedLevel);
 }
 
 void LevelManager::IncreaseLevel() {
-    ++level;
+    level = std::min(level + 1, kMaxSavedLevel);
     SaveManager::SaveInt(KEY_LEVEL, level);
 }
 
@@ -221,6 +222,12 @@ void LevelManager::genLevel() {
         auto name = _defaultBonusLevelsConfiguration.GetBonusLevelName(0);
         levelData = LoadLevelLayout(BonusLayoutPath(name.value_or(std::string{})));
         if (levelData) loadedPath = levelData->path;
+    }
+
+    if (!levelData) {
+        Log::Error("no layout file gives a usable level ", level, "; playing the built-in layout");
+        levelData = BuiltInLevelLayout();
+        loadedPath = levelData->path;
     }
 
     const GroundLook look = GetLevelMaterial(level);

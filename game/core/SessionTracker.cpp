@@ -9,6 +9,7 @@
 #include "game/config/AdsAnalyticsService.h"
 #include "game/core/GameManager.h"
 #include "game/services/SaveManager.h"
+#include "game/services/SavedRange.h"
 
 namespace sh::game {
 
@@ -22,7 +23,7 @@ void SessionTracker::GameStarted(World& world) {
     if (instance) return;  // a level load within the sitting
     world.Create("SessionTracker")->AddComponent<SessionTracker>();
     const int64_t now = UtcClock::NowMs();
-    const int64_t away = now - SaveManager::LoadDate(GameManager::KEY_LOGOUT_TIME);
+    const int64_t away = now - LoadDateInRange(GameManager::KEY_LOGOUT_TIME);
     if (away >= kAwayMs) NewSession(away);
 }
 
@@ -31,7 +32,7 @@ void SessionTracker::Resumed(int64_t awayMs) {
 }
 
 void SessionTracker::NewSession(int64_t awayMs) {
-    const int k = SaveManager::LoadInt(GameManager::KEY_SESSION, 0) + 1;
+    const int k = LoadIntInRange(GameManager::KEY_SESSION, 0, 0, kMaxSavedCount) + 1;
     SaveManager::SaveInt(GameManager::KEY_SESSION, k);
     if (k <= 99)
         AdsAnalyticsService::Instance().DesignEvent("Session:" + std::to_string(k) + ":Started",

@@ -13,6 +13,7 @@
 #include "game/economy/EconomyHost.h"
 #include "game/services/AudioManager.h"
 #include "game/services/SaveManager.h"
+#include "game/services/SavedRange.h"
 #include "game/ui/Feedback.h"
 #include "game/ui/FlyToUi.h"
 #include "game/ui/UiSpace.h"
@@ -51,8 +52,11 @@ void CurrencyManager::LoadBalance() {
                      "\" is not a whole number; using the default ", _defaultValue);
         value = _defaultValue;
     }
-    _currencyOwned = value;
-    shown_ = value;
+    // No play reaches a debt this deep; near the int64 minimum a negation or a spend overflows.
+    const int64_t kept = ClampSaved(KEY_CURRENCY_OWNED, value, -kMaxSavedDebt, std::numeric_limits<int64_t>::max());
+    _currencyOwned = kept;
+    shown_ = kept;
+    if (kept != value) SaveBalance();
 }
 
 void CurrencyManager::OnDestroy() {

@@ -15,6 +15,7 @@
 #include "game/economy/EconomyHost.h"
 #include "game/economy/UpgradePanel.h"
 #include "game/services/SaveManager.h"
+#include "game/services/SavedRange.h"
 #include "game/ui/ButtonAnimator.h"
 #include "game/ui/Feedback.h"
 #include "game/ui/NumberText.h"
@@ -62,7 +63,7 @@ void IncrementalUpgrade::LoadLevel() {
                      KEY_UPGRADE_LEVEL, "\" is below 1; using 1");
         saved = 1;
     }
-    upgradeLevel = saved;
+    upgradeLevel = ClampSaved(KEY_UPGRADE_LEVEL, saved, 1, kMaxSavedCount);
 }
 
 void IncrementalUpgrade::SaveLevel() const {

@@ -111,11 +111,34 @@ bool ParseUpgradeSO(const std::string& text, std::string_view what, UpgradeSO& o
     return true;
 }
 
+bool CheckUpgradeTable(const UpgradeSO& so, UpgradeKind kind, std::string_view what) {
+    // What a level of each kind may give: timer seconds, hole size (the ground is 12 wide at
+    // 5 world units per size), power.
+    const float maxValue = kind == UpgradeKind::Timer ? 3600.0f : kind == UpgradeKind::Size ? 2.0f : 1e6f;
+    constexpr float kMaxCost = 1e12f;
+    for (size_t i = 0; i < so.upgradeInfo.size(); ++i) {
+        const UpgradeInfo& e = so.upgradeInfo[i];
+        const std::pair<const char*, std::pair<float, float>> fields[] = {
+            {"cost", {e.cost, kMaxCost}},
+            {"slideLevelsCost", {e.slideLevelsCost, kMaxCost}},
+            {"value", {e.value, maxValue}},
+            {"slideLevelsValues", {e.slideLevelsValues, maxValue}},
+        };
+        for (const auto& [name, v] : fields) {
+            if (v.first >= 0 && v.first <= v.second) continue;
+            Log::Error(what, ": entry ", i, " \"", name, "\" = ", v.first, " is outside 0..", v.second,
+                       "; the table is not used");
+            return false;
+        }
+    }
+    return true;
+}
+
 UpgradeSO LoadUpgradeTable(UpgradeKind kind) {
     const std::string path = UpgradeTablePath(kind);
     auto asset = Resources::Load(path);
     UpgradeSO so;
-    if (asset && ParseUpgradeSO(asset->text, path, so)) return so;
+    if (asset && ParseUpgradeSO(asset->text, path, so) && CheckUpgradeTable(so, kind, path)) return so;
     Log::Warning("Upgrade table \"", path, "\" unavailable; using the built-in table");
     return DefaultUpgradeTable(kind);
 }

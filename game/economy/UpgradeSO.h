@@ -47,6 +47,9 @@ std::string UpgradeTablePath(UpgradeKind kind);
 // Reads a table from JSON text. A malformed file or an empty table gives false with an
 // error logged; a bad field in an entry is logged with the entry's index and read as 0.
 bool ParseUpgradeSO(const std::string& text, std::string_view what, UpgradeSO& out);
+// False (with a line naming the file, entry and field) when a cost or value is negative or
+// past what the kind can use (a hole wider than the ground, a timer of hours).
+bool CheckUpgradeTable(const UpgradeSO& so, UpgradeKind kind, std::string_view what);
 // The kind's table from content, or its built-in table (with a logged line) when the
 // file is missing or bad.
 UpgradeSO LoadUpgradeTable(UpgradeKind kind);

@@ -35,6 +35,10 @@ TEST(MalformedInput, LayoutsThatCannotBeUsedAreNull) {
         {R"({"ground": {"shape": "hexagon", "size": [4, 4]}})", "hexagon"},
         {R"({"ground": {"shape": "rect", "size": [0, 16]}})", "ground size"},
         {R"({"ground": {"shape": "circle"}})", "'radius' is missing"},
+        {Layout(""), "'weapons' holds no usable weapon"},
+        {Layout(R"("weapons": {"kind": 0})"), "'weapons' must be a list"},
+        {Layout(R"("weapons": [{"kind": 0, "at": "middle"}, {"kind": 0, "at": [0, 0], "scale": 0}])"),
+         "'weapons' holds no usable weapon"},
     };
     for (const auto& c : cases) {
         LogCapture log;
@@ -63,8 +67,8 @@ TEST(MalformedInput, BadLayoutEntriesAreSkippedByIndex) {
              EXPECT_EQ(l.weaponCounts[1], 1);
              EXPECT_EQ(l.weaponCounts[2], 0);
          }},
-        {R"("weapons": [{"kind": 0, "at": "middle"}, {"kind": 0, "at": [0, 0], "scale": 0}])",
-         "weapons[0]: skipped", [](const LevelLayout& l) { EXPECT_TRUE(l.weapons.empty()); }},
+        {R"("weapons": [{"kind": 0, "at": "middle"}, {"kind": 0, "at": [0, 0], "scale": 0}, {"kind": 1, "at": [1, 1]}])",
+         "weapons[0]: skipped", [](const LevelLayout& l) { EXPECT_EQ(l.weapons.size(), 1u); }},
         {R"("weapons": [{"kind": 0, "at": [0, 0]}], "pickups": [{"type": "coin", "at": [0, 1]}, {"type": "letter", "at": [1, 1], "letter": "Q"}])",
          "pickups[0]: skipped",
          [](const LevelLayout& l) {
@@ -81,8 +85,6 @@ TEST(MalformedInput, BadLayoutEntriesAreSkippedByIndex) {
          [](const LevelLayout& l) { EXPECT_EQ(l.holeStart, Vec3{}); }},
         {R"("weapons": [{"kind": 0, "at": [0, 0]}], "miniSizeUpgrade": 0)", "miniSizeUpgrade",
          [](const LevelLayout& l) { EXPECT_EQ(l.miniSizeUpgrade, 1); }},
-        {R"("weapons": {"kind": 0})", "'weapons' must be a list",
-         [](const LevelLayout& l) { EXPECT_TRUE(l.weapons.empty()); }},
         {R"("weapons": [{"kind": 0, "at": [0, 0], "yaw": "left"}])", "'yaw' must be a number",
          [](const LevelLayout& l) { EXPECT_EQ(l.weapons.at(0).rotation, Vec3{}); }},
     };
@@ -137,6 +139,76 @@ TEST(MalformedInput, CatalogueFallsBackPerKind) {
             EXPECT_FALSE(models.Get(static_cast<WeaponType>(k), WeaponSkin::Crazy).body.Empty());
         }
     }
+}
+
+// Numbers that parse but leave the game unplayable or overflow its sums keep the built-in
+// value, with a line naming the file and the field.
+TEST(MalformedInput, ContentNumbersOutOfRangeKeepBuiltInValues) {
+    const WeaponInfo builtIn = FallbackWeaponInfo(WeaponType::Bullet);
+    const GameTables defaults = ParseTables("{}", R"({"rewardsList": [100]})", "test/tables");
+    const struct {
+        std::string field;
+        std::string value;
+        std::function<void(const std::string& field, const std::string& value)> check;
+    } cases[] = {
+        {"CollectibleScore", "0", nullptr},
+        {"CollectibleScore", "-5", nullptr},
+        {"CollectibleScore", "2147483647", nullptr},
+        {"CollectibleScore", "4294967296", nullptr},
+        {"collectibleCoinsValue", "-1", nullptr},
+        {"bonusScore", "-3", nullptr},
+        {"holeRadiusPerSize", "1e9",
+         [&](const std::string& f, const std::string& v) {
+             EXPECT_EQ(ParseTables("{\"" + f + "\": " + v + "}", "{}", "test/tables").holeRadiusPerSize,
+                       defaults.holeRadiusPerSize);
+         }},
+        {"time", "1e7",
+         [&](const std::string& f, const std::string& v) {
+             EXPECT_EQ(ParseTables("{\"" + f + "\": " + v + "}", "{}", "test/tables").time, defaults.time);
+         }},
+    };
+    for (const auto& c : cases) {
+        LogCapture log;
+        if (c.check) {
+            c.check(c.field, c.value);
+            EXPECT_TRUE(log.Contains("test/tables: '" + c.field + "'")) << c.field << " = " << c.value << ": " << log.Text();
+            continue;
+        }
+        const auto cat =
+            ParseWeaponCatalogue(R"({"weapons": [{"kind": 0, ")" + c.field + "\": " + c.value + "}]}", "test/weapons");
+        const WeaponInfo& bullet = cat->Get(WeaponType::Bullet);
+        EXPECT_EQ(bullet.CollectibleScore, builtIn.CollectibleScore) << c.field << " = " << c.value;
+        EXPECT_EQ(bullet.collectibleCoinsValue, builtIn.collectibleCoinsValue) << c.field << " = " << c.value;
+        EXPECT_EQ(bullet.bonusScore, builtIn.bonusScore) << c.field << " = " << c.value;
+        EXPECT_TRUE(log.Contains("test/weapons")) << log.Text();
+        EXPECT_TRUE(log.Contains("'" + c.field + "'")) << c.field << " = " << c.value << ": " << log.Text();
+    }
+}
+
+// Ten thousand weapons on one spot: the loader keeps a bounded number and spreads them so no
+// two share a spot (the physics would otherwise grind on one pile for ever).
+TEST(MalformedInput, PiledUpWeaponsAreCappedAndSpread) {
+    std::string weapons;
+    for (int i = 0; i < 10000; ++i) weapons += std::string(i ? "," : "") + R"({"kind": 0, "at": [1, 2]})";
+    LogCapture log;
+    const auto layout = ParseLevelLayout(
+        R"({"ground": {"shape": "rect", "size": [30, 40]}, "weapons": [)" + weapons + "]}", "test/Pile");
+    ASSERT_TRUE(layout);
+    EXPECT_LE(layout->weapons.size(), kMaxLayoutWeapons);
+    EXPECT_GE(layout->weapons.size(), 500u) << "spread out, most of them still fit";
+    EXPECT_TRUE(log.Contains("test/Pile: 'weapons' holds 10000 placements")) << log.Text();
+    EXPECT_TRUE(log.Contains("spread out")) << log.Text();
+    float closest = 1e9f;
+    for (size_t i = 0; i < layout->weapons.size(); ++i) {
+        const Vec3 a = layout->weapons[i].position;
+        EXPECT_TRUE(IsInsideGround(layout->ground, {a.x, a.z}));
+        for (size_t j = i + 1; j < layout->weapons.size(); ++j) {
+            const Vec3 b = layout->weapons[j].position;
+            closest = std::min(closest, std::hypot(a.x - b.x, a.z - b.z));
+        }
+    }
+    EXPECT_GT(closest, 0.3f);
+    EXPECT_EQ(layout->weapons.front().position, (Vec3{1, 0, 2})) << "the first keeps its spot";
 }
 
 TEST(MalformedInput, CatalogueSkipsBrokenPartsAndBorrowsMissingSkins) {

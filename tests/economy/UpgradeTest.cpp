@@ -1,4 +1,6 @@
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "MetaTestSupport.h"
 #include "engine/core/Log.h"
@@ -46,6 +48,37 @@ TEST(UpgradeTable, BadFilesAreRefusedWithALogLine) {
     EXPECT_EQ(out.upgradeInfo[0].cost, 0);
     EXPECT_EQ(out.upgradeInfo[1].value, 32);
     EXPECT_TRUE(log.Contains("entry 0 has a bad \"cost\""));
+}
+
+// A table that parses but would break play (a negative price, a hole wider than the ground,
+// a timer of hours) is replaced by the built-in one, with a line naming file, entry and field.
+TEST(UpgradeTable, TablesWithValuesPlayCannotUseFallBackToBuiltIn) {
+    const std::string dir = ::testing::TempDir() + "/upgrade_tables";
+    std::filesystem::create_directories(dir + "/ui");
+    Resources::SetRoot(dir);
+    const struct {
+        UpgradeKind kind;
+        const char* entries;
+        const char* log;
+    } cases[] = {
+        {UpgradeKind::Size, R"({"cost": 0, "value": 0.12}, {"cost": 50, "value": 400})", "entry 1 \"value\" = 400"},
+        {UpgradeKind::Size, R"({"cost": 0, "value": -0.5})", "entry 0 \"value\" = -0.5"},
+        {UpgradeKind::Timer, R"({"cost": -10, "value": 30})", "entry 0 \"cost\" = -10"},
+        {UpgradeKind::Timer, R"({"cost": 0, "value": 90000})", "entry 0 \"value\" = 90000"},
+        {UpgradeKind::Power, R"({"cost": 0, "value": 5, "slideLevelsValues": -1})", "\"slideLevelsValues\" = -1"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = UpgradeTablePath(c.kind);
+        std::ofstream(dir + "/" + path + ".json") << "{\"upgradeInfo\": [" << c.entries << "]}";
+        Resources::SetRoot(dir);  // drops the cached file
+        LogCapture log;
+        const UpgradeSO so = LoadUpgradeTable(c.kind);
+        EXPECT_TRUE(log.Contains(c.log)) << c.entries << ": " << log.Text();
+        EXPECT_TRUE(log.Contains(path)) << log.Text();
+        EXPECT_EQ(so.Count(), DefaultUpgradeTable(c.kind).Count()) << c.entries;
+    }
+    Resources::SetRoot(std::string(SINKHOLE_SOURCE_DIR) + "/content");
+    std::filesystem::remove_all(dir);
 }
 
 TEST(UpgradeTable, ShippedTablesLoadAndClimb) {

@@ -19,6 +19,12 @@ struct HoleDesc {
     // 0..1 of the ring lit, sweeping from the rim's +Z side toward +X (clockwise seen from
     // above with +Z up the screen).
     float fill = 0.0f;
+    // The ring's pattern: a second colour laid over `ringColor` by one of the patterns below,
+    // `ringPatternCount` repeats round the rim.
+    enum class Pattern : int { Solid = 0, Stripes, Dots, Checker, Gradient, Zigzag, Double, Spiral };
+    Pattern ringPattern = Pattern::Solid;
+    Color ringColor2{0.35f, 0.8f, 1.0f};
+    float ringPatternCount = 0;
 };
 
 }  // namespace sh

@@ -105,12 +105,20 @@ GameObject* LevelPlacer::BuildWeaponTemplate(World& world, const WeaponCatalogue
     GameObject* model = world.Create("Model", object->transform());
     weapon->model = model->transform();
     if (models) {
-        const WeaponModel& m = models->Get(type, WeaponSkin::Default);
-        AddMesh(model, m.body, MakeMaterial(Color::White()));
-        if (!m.glow.Empty()) {
-            auto glow = MakeMaterial(Color::White());
-            glow->lit = false;
-            AddMesh(world.Create("Glow", model->transform()), m.glow, glow);
+        // One child per look (default, realistic, crazy); the weapon shows the one its kind wears.
+        const WeaponSkin looks[] = {WeaponSkin::Default, WeaponSkin::Realistic, WeaponSkin::Crazy};
+        const char* names[] = {"Default", "Realistic", "Crazy"};
+        for (int i = 0; i < 3; ++i) {
+            GameObject* look = world.Create(names[i], model->transform());
+            const WeaponModel& m = models->Get(type, looks[i]);
+            AddMesh(look, m.body, MakeMaterial(Color::White()));
+            if (!m.glow.Empty()) {
+                auto glow = MakeMaterial(Color::White());
+                glow->lit = false;
+                AddMesh(world.Create("Glow", look->transform()), m.glow, glow);
+            }
+            look->SetActive(i == 0);
+            weapon->_skins.push_back(look);
         }
     }
     auto* item = object->AddComponent<SuckableItem>();

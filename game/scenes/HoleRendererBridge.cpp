@@ -24,10 +24,13 @@ void HoleRendererBridge::LateUpdate() {
     // A deep near-black well; its top keeps a hint of the ring's hue so the soft inner wall
     // reads against the dark.
     hole.depth = std::max(4.0f, 3.0f * view.radius);
-    hole.wallTop = Lerp(Color{0.07f, 0.06f, 0.11f}, view.ringColor, 0.12f);
+    hole.wallTop = Lerp(view.wallColor, view.ringColor, 0.12f);
     hole.wallBottom = Color{0.0f, 0.0f, 0.01f};
     hole.ringColor = view.ringColor;
-    hole.ringWidth = std::max(0.16f, 0.26f * view.radius);
+    hole.ringWidth = std::max(0.16f, 0.26f * view.radius) * std::clamp(view.rimWidth, 0.5f, 2.0f);
+    hole.ringColor2 = view.ringColor2;
+    hole.ringPattern = static_cast<HoleDesc::Pattern>(std::clamp(view.ringPattern, 0, 7));
+    hole.ringPatternCount = view.ringPatternCount;
     hole.fill = view.fill;
     scene->SetHole(hole);
 }

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "game/core/GameManager.h"
+#include "game/shootout/WeaponLooks.h"
 
 namespace sh::game {
 
@@ -32,6 +33,7 @@ void Weapon::AlignForBattle() {
 
 void Weapon::Start() {
     started_ = true;
+    if (!_skins.empty()) AssignSkin(WeaponLooks::Get(type()));
     Register();
 }
 

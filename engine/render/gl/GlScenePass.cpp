@@ -257,6 +257,9 @@ void GlBackend::DrawRing(const FrameData& frame, const Mat4& viewProj, FrameStat
     ring_.Set("uHole", Vec4(h.center, std::max(h.radius, 0.0f)));
     ring_.Set("uRingWidth", std::max(h.ringWidth, 0.0f));
     ring_.Set("uRingColor", h.ringColor);
+    ring_.Set("uRingColor2", h.ringColor2);
+    ring_.Set("uPattern", static_cast<int>(h.ringPattern));
+    ring_.Set("uPatternCount", h.ringPatternCount);
     ring_.Set("uFill", Clamp01(h.fill));
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);

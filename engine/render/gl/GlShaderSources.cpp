@@ -292,13 +292,36 @@ in vec2 vUv;
 in vec3 vWorld;
 layout(location = 0) out vec4 fragColor;
 uniform vec4 uRingColor;
+uniform vec4 uRingColor2;
+uniform int uPattern;
+uniform float uPatternCount;
 uniform float uFill;
+// Share of the second colour at u (0..1 round the rim) and v (0..1 across its visible band).
+float PatternMix(float u, float v) {
+    float n = max(uPatternCount, 1.0);
+    float w = fwidth(u * n) + 0.001;
+    if (uPattern == 1) return smoothstep(0.5 - w, 0.5 + w, fract(u * n));
+    if (uPattern == 2) {
+        vec2 c = vec2(fract(u * n) - 0.5, v - 0.5) * 2.0;
+        return 1.0 - smoothstep(0.62, 0.7, length(c));
+    }
+    if (uPattern == 3) return abs(step(0.5, fract(u * n * 0.5)) - step(0.5, v));
+    if (uPattern == 4) return 0.5 + 0.5 * sin(u * n * 6.2831853);
+    if (uPattern == 5) {
+        float edge = 0.5 + 0.35 * (abs(fract(u * n) * 2.0 - 1.0) * 2.0 - 1.0);
+        return smoothstep(edge - 0.04, edge + 0.04, v);
+    }
+    if (uPattern == 6) return smoothstep(0.34, 0.38, v) * (1.0 - smoothstep(0.62, 0.66, v));
+    if (uPattern == 7) return smoothstep(0.5 - w, 0.5 + w, fract(u * n + v * 0.8));
+    return 0.0;
+}
 void main() {
     float filled = 1.0 - smoothstep(uFill - 0.004, uFill, vUv.x);
     if (uFill <= 0.0) filled = 0.0;
     float body = smoothstep(0.0, 0.2, vUv.y) * (1.0 - smoothstep(0.5, 1.0, vUv.y));
-    vec3 bright = min(uRingColor.rgb * 1.25 + vec3(0.18), vec3(1.0));
-    vec3 dim = uRingColor.rgb * 0.7 + vec3(0.04);  // still reads as the skin colour on pale ground
+    vec3 skin = mix(uRingColor.rgb, uRingColor2.rgb, PatternMix(vUv.x, clamp(vUv.y / 0.8, 0.0, 1.0)));
+    vec3 bright = min(skin * 1.25 + vec3(0.18), vec3(1.0));
+    vec3 dim = skin * 0.7 + vec3(0.04);  // still reads as the skin colour on pale ground
     vec3 c = mix(dim, bright, filled);
     fragColor = vec4(c, body * mix(0.8, 1.0, filled) * uRingColor.a);
 }

@@ -1,0 +1,137 @@
+#include "game/skins/ShopItem.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Graphic.h"
+#include "game/config/ABTest.h"
+#include "game/config/AdsAnalyticsService.h"
+#include "game/economy/CurrencyManager.h"
+#include "game/economy/CurrencyRVPopup.h"
+#include "game/economy/EconomyHost.h"
+#include "game/skins/CardEffects.h"
+#include "game/skins/ShopManager.h"
+#include "game/skins/ShopRules.h"
+#include "game/ui/UiArt.h"
+
+namespace sh::game {
+
+namespace {
+
+const ABTestValues& Settings() {
+    static const ABTestValues defaults;
+    return ABTest::instance ? static_cast<const ABTestValues&>(*ABTest::instance) : defaults;
+}
+
+std::string GemTag() {
+    std::string tag = UiArt::Tag("gem");
+    return tag.empty() ? "<sprite=1>" : tag;
+}
+
+void ShowBanner(const CardBanner& b, bool on, const std::string& text) {
+    if (!b.root) return;
+    b.root->SetActive(on);
+    if (on && b.text) b.text->SetText(text);
+}
+
+ShopItemData& Fallback() {
+    static ShopItemData none;
+    return none;
+}
+
+}  // namespace
+
+ShopItemData& ShopItem::data() {
+    if (!_manager || recordIndex < 0 || recordIndex >= static_cast<int>(_manager->shopSavedData.shopItems.size()))
+        return Fallback();
+    return _manager->shopSavedData.shopItems[recordIndex];
+}
+
+const ShopItemData& ShopItem::data() const {
+    return const_cast<ShopItem*>(this)->data();
+}
+
+void ShopItem::InitItem() {
+    if (!_manager) return;
+    ShopItemData& d = data();
+    const ShopProgress p = _manager->Progress();
+    ApplyDerivedOwnership(d, p);
+    // A hacker skin may be offered for ads instead of gems while the test setting says so.
+    _isTemporarilyRVBased = false;
+    if (d.itemType == ShopItemType::CurrencyUnlockable && _canBeRVBased && Settings().hole_hacker_skins_rv_based) {
+        _isTemporarilyRVBased = true;
+        d.RVsNeededToUnlock = Settings().hole_hacker_skins_rvs_required;
+        if (!d.isUnlocked && d.RVsNeededToUnlock > 0 && d.RVsWatched >= d.RVsNeededToUnlock) d.isUnlocked = true;
+    }
+    const Banner banner = BannerFor(d, p, _isTemporarilyRVBased, isUnlockedForVIP, GemTag());
+    ShowBanner(_banner_levelUnlockable, banner.kind == BannerKind::Level, banner.text);
+    ShowBanner(_banner_currencyUnlockable, banner.kind == BannerKind::Currency, banner.text);
+    ShowBanner(_banner_rvUnlockable, banner.kind == BannerKind::Rv, banner.text);
+    if (perkText) {
+        const bool fuel = EconomyHost::Current().IsFuelBased();
+        perkText->SetText(fuel ? perkDescription_Fuel : perkDescription);
+    }
+    if (itemImage) itemImage->grayscale = !IsOwnedFor(d, isUnlockedForVIP, p.isVip);
+    SetOutline(_manager->activeItemIndex == index);
+}
+
+void ShopItem::SetOutline(bool on) {
+    if (activeOutline) activeOutline->SetActive(on);
+}
+
+void ShopItem::ItemClicked() {
+    if (!_manager) return;
+    ShopItemData& d = data();
+    const ShopProgress p = _manager->Progress();
+    switch (DecideClick(d, IsOwnedFor(d, isUnlockedForVIP, p.isVip), p, _isTemporarilyRVBased)) {
+        case ClickAction::Select:
+            _manager->SetActiveItem(this);
+            return;
+        case ClickAction::WatchAd: {
+            Handle<ShopItem> self = handle<ShopItem>();
+            EconomyHost::Current().ShowRV(
+                [self] {
+                    if (ShopItem* card = self.Get()) card->OnAdWatched();
+                },
+                "ShopSkin_" + gameObject()->name());
+            return;
+        }
+        case ClickAction::Buy:
+            if (_manager->gems) _manager->gems->UpdateCurrency(-d.unlockCost, true, false, false);
+            AdsAnalyticsService::Instance().ResourceEvent(ResourceFlow::Sink, "Diamonds",
+                                                          static_cast<float>(d.unlockCost), "Shop", "Skin");
+            d.isUnlocked = true;
+            Log::Info("Hole skin \"", d.UID, "\" bought for ", d.unlockCost, " gems");
+            _manager->OnCardUnlocked(this);
+            return;
+        case ClickAction::NotEnoughGems:
+            if (_manager->gemsOffer) _manager->gemsOffer->EnableRVPopup("Skins");
+            ShakeCard(cardTransform);
+            return;
+        case ClickAction::Locked:
+            ShakeCard(cardTransform);
+            return;
+    }
+}
+
+void ShopItem::OnAdWatched() {
+    if (!_manager) return;
+    ShopItemData& d = data();
+    if (CountWatchedAd(d)) {
+        Log::Info("Hole skin \"", d.UID, "\" unlocked by ads");
+        _manager->OnCardUnlocked(this);
+        return;
+    }
+    _manager->SaveShopData();
+    InitItem();
+}
+
+int ShopItem::FetchCompletionPercent(int currentLevel) const {
+    const int plays = _manager ? _manager->Progress().unlockPlays : 0;
+    return game::FetchCompletionPercent(data(), currentLevel, plays);
+}
+
+int ShopItem::FetchIncrementPercent() const {
+    return game::FetchIncrementPercent(data());
+}
+
+}  // namespace sh::game

@@ -323,13 +323,31 @@ void GameManager::AddTime(float seconds) {
     timerDisplay.ShowTime(time, isFuelBased);
 }
 
+void GameManager::UpdateTimerPerk(float perkValue) {
+    if (!pc) return;
+    if (pc->timerPerk != 0) {
+        time -= pc->timerPerk;
+        _totalTime -= pc->timerPerk;
+    }
+    pc->timerPerk = perkValue;
+    time = _totalTime = _tempTime = time + perkValue;
+    timerDisplay.ShowTime(time, isFuelBased);
+}
+
+void GameManager::UpdateSpeedPerk(float perkValue) {
+    if (!pc) return;
+    if (pc->speedPerk != 0) pc->speed -= pc->speedPerk;
+    pc->speedPerk = perkValue;
+    pc->speed += perkValue;
+}
+
 void GameManager::updateUpgradeVisuals() {
     if (upgradePanelController) upgradePanelController->UpdateVisuals();
 }
 
 void GameManager::OnTimerUpgraded() {
     if (started || isLevel0 || !timerUpgrade) return;
-    time = _totalTime = _tempTime = timerUpgrade->CurrentValue();
+    time = _totalTime = _tempTime = timerUpgrade->CurrentValue() + (pc ? pc->timerPerk : 0.0f);
     timerDisplay.ShowTime(time, isFuelBased);
 }
 

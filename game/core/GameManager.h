@@ -213,6 +213,10 @@ public:
     const WeaponDataContainer* weaponData = nullptr;
     // Extra seconds on the running timer (hourglass reward, timer perk); none once play ended.
     void AddTime(float seconds);
+    // The hole skin's perks: the previous perk comes off before the new one goes on, so a
+    // perk applied twice counts once.
+    void UpdateTimerPerk(float perkValue);
+    void UpdateSpeedPerk(float perkValue);
     // Refreshes the three upgrade buttons (the balance changed).
     void updateUpgradeVisuals();
     // The timer upgrade gained a level on the start screen: the level timer follows it.

@@ -231,8 +231,15 @@ void PlayerController::Update() {
     view.center.y = 0;
     view.radius = 0.5f * HoleSize() * worldScale;
     view.fill = ringFill_;
-    if (activeSkinIndex >= 0 && activeSkinIndex < static_cast<int>(skins.size()))
-        view.ringColor = skins[activeSkinIndex].ringColor;
+    if (activeSkinIndex >= 0 && activeSkinIndex < static_cast<int>(skins.size())) {
+        const SkinData& skin = skins[activeSkinIndex];
+        view.ringColor = skin.ringColor;
+        view.ringColor2 = skin.ringColor2;
+        view.ringPattern = skin.ringPattern;
+        view.ringPatternCount = skin.ringPatternCount;
+        view.rimWidth = skin.rimWidth;
+        view.wallColor = skin.wallColor;
+    }
 }
 
 // Range rule and scans.
@@ -518,14 +525,42 @@ void PlayerController::InitPlayerSkin() {
         if (skin.spawnedSkin) world().Destroy(skin.spawnedSkin);
         skin.spawnedSkin = nullptr;
     }
-    // Only the default look exists so far: its ring is part of the hole itself.
+    // The rim itself is drawn from the skin's look (Update hands it to the renderer); a skin
+    // with a trim puts its particles on the hole.
+    if (activeSkinIndex >= 0 && activeSkinIndex < static_cast<int>(skins.size())) {
+        SkinData& skin = skins[activeSkinIndex];
+        if (skin.trimTemplate) {
+            skin.spawnedSkin = world().Instantiate(*skin.trimTemplate, transform());
+            skin.spawnedSkin->transform()->SetLocalPosition({0, 0.05f, 0});
+            skin.spawnedSkin->SetActive(true);
+        }
+    }
     if (fillRing_default) fillRing_default->SetActive(activeSkinIndex == 0);
     if (fillRing_skin) fillRing_skin->SetActive(activeSkinIndex != 0);
 }
 
 void PlayerController::InitSkinPerks() {
-    // The default skin has no perks.
-    powerPerk = 0;
+    SkinData none;
+    const SkinData& skin =
+        activeSkinIndex >= 0 && activeSkinIndex < static_cast<int>(skins.size()) ? skins[activeSkinIndex] : none;
+    powerPerk = skin.powerPerk;
+    if (GameManager* gm = GameManager::gm) {
+        gm->UpdateTimerPerk(skin.timerPerk);
+        gm->UpdateSpeedPerk(skin.speedPerk);
+    }
+    // The size perk widens the starting hole; taking the old one off first keeps a second
+    // application from stacking.
+    if (skin.sizePerk != sizePerk && !(GameManager::gm && GameManager::gm->started)) {
+        scale = std::max(0.01f, scale - sizePerk + skin.sizePerk);
+        sizePerk = skin.sizePerk;
+        if (visuals) {
+            motion::DOKill(visuals);
+            visuals->SetLocalScale(Vec3::One() * scale);
+        }
+        CheckWeaponSizes(scale);
+        overlapSphereRadius = scale / 2.3f;
+        PlaceColliders(scale);
+    }
 }
 
 void PlayerController::EnableMagnetVfx() {

@@ -43,6 +43,14 @@ struct SkinData {
     std::string name;  // names the skin's resource under "HoleSkins/"
     Color ringColor = Color::White();
     GameObject* spawnedSkin = nullptr;
+    // The rest of the look the renderer draws (see HoleView) and the skin's perks.
+    Color ringColor2 = Color::White();
+    int ringPattern = 0;
+    float ringPatternCount = 0;
+    float rimWidth = 1;
+    Color wallColor{0.07f, 0.06f, 0.11f, 1.0f};
+    GameObject* trimTemplate = nullptr;  // particles over the rim, copied onto the hole
+    float sizePerk = 0, powerPerk = 0, timerPerk = 0, speedPerk = 0;
 };
 
 class PlayerController : public Behaviour {
@@ -76,7 +84,7 @@ public:
     float scale = 0.12f;
     float speed = 0.35f;  // hole units per second
     float overlapSphereRadius = 0.12f / 2.3f;
-    float powerPerk = 0;
+    float powerPerk = 0, timerPerk = 0, speedPerk = 0, sizePerk = 0;
     bool isInteracting = false;
     std::vector<SuckableItem*> victims;
     std::vector<SuckableItem*> magnetizedItems;

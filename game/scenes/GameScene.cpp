@@ -23,6 +23,7 @@ void WireStartScreen(GameBuild&);
 void WireHud(GameBuild&);
 void WireStartPanel(GameBuild&);
 void WireSettings(GameBuild&);
+void WireShops(GameBuild&);
 void WireSizeUpBanner(GameBuild&);
 void WireFinish(GameBuild&);
 void WireEndScreen(GameBuild&);
@@ -53,6 +54,7 @@ constexpr WireStep kGameScene[] = {
     WireHud,
     WireStartPanel,
     WireSettings,
+    WireShops,
     WireSizeUpBanner,
     WireFinish,
     WireEndScreen,

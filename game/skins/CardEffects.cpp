@@ -53,12 +53,12 @@ void UiConfetti::Burst(Transform* over) {
         GameObject* piece = world().Create("Piece", transform());
         piece->SetLayer(gameObject()->layer());
         auto* rt = piece->AddComponent<RectTransform>();
-        rt->SetSize({rng.Range(14.0f, 24.0f), rng.Range(8.0f, 14.0f)});
+        rt->SetSize({rng.Range(20.0f, 34.0f), rng.Range(12.0f, 20.0f)});
         auto* img = piece->AddComponent<Image>();
         img->color = kConfettiColors[i % std::size(kConfettiColors)];
         img->raycastTarget = false;
         const float angle = rng.Range(0.0f, 6.2831853f);
-        const float speed = rng.Range(160.0f, 420.0f);
+        const float speed = rng.Range(220.0f, 520.0f);
         const Vec2 out{std::cos(angle) * speed, std::sin(angle) * speed + 180.0f};
         rt->anchoredPosition = {0, 0};
         piece->transform()->SetLocalEulerAngles({0, 0, rng.Range(0.0f, 360.0f)});

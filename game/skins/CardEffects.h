@@ -22,7 +22,7 @@ void PopCard(Transform* card);
 // the pieces out from there; they fall, spin and fade. Pieces live under this object.
 class UiConfetti : public Behaviour {
 public:
-    int pieces = 36;
+    int pieces = 48;
     float lifetime = 1.1f;
     void Burst(Transform* over);
     // Pieces still flying (for tests and pictures).

@@ -70,12 +70,19 @@ void ShopItem::InitItem() {
         const bool fuel = EconomyHost::Current().IsFuelBased();
         perkText->SetText(fuel ? perkDescription_Fuel : perkDescription);
     }
-    if (itemImage) itemImage->grayscale = !IsOwnedFor(d, isUnlockedForVIP, p.isVip);
+    // Skins still to be reached by playing wait in grey; those for sale keep their colours.
+    const bool earnedByPlaying = d.itemType == ShopItemType::LevelUnlockable || d.itemType == ShopItemType::PlaysUnlockable;
+    if (itemImage) itemImage->grayscale = earnedByPlaying && !IsOwnedFor(d, isUnlockedForVIP, p.isVip);
     SetOutline(_manager->activeItemIndex == index);
 }
 
 void ShopItem::SetOutline(bool on) {
     if (activeOutline) activeOutline->SetActive(on);
+    const bool owned = _manager && IsOwnedFor(data(), isUnlockedForVIP, _manager->Progress().isVip);
+    ShowBanner(ownedTag, owned, on ? "SELECTED" : "SELECT");
+    if (ownedTag.root)
+        if (auto* pill = ownedTag.root->GetComponent<Image>())
+            pill->color = on ? Color::Hex(0x5BCC40) : Color::Hex(0x4FA8FF);
 }
 
 void ShopItem::ItemClicked() {
@@ -116,7 +123,10 @@ void ShopItem::ItemClicked() {
 void ShopItem::OnAdWatched() {
     if (!_manager) return;
     ShopItemData& d = data();
-    if (CountWatchedAd(d)) {
+    const bool unlocked = CountWatchedAd(d);
+    Log::Info("Hole skin \"", d.UID, "\": ", d.RVsWatched, "/", d.RVsNeededToUnlock, " ads watched (",
+              FetchCompletionPercent(_manager->Progress().levelIndex), "%)");
+    if (unlocked) {
         Log::Info("Hole skin \"", d.UID, "\" unlocked by ads");
         _manager->OnCardUnlocked(this);
         return;

@@ -37,6 +37,7 @@ public:
     Image* itemImage = nullptr;
     GameObject* activeOutline = nullptr;
     CardBanner _banner_levelUnlockable, _banner_currencyUnlockable, _banner_rvUnlockable;
+    CardBanner ownedTag;  // "SELECTED" on the active skin, "SELECT" on the other owned ones
     ShopManager* _manager = nullptr;
     Transform* cardTransform = nullptr;
 

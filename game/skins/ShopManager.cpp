@@ -10,7 +10,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "game/config/AdsAnalyticsService.h"
-#include "game/core/GameManager.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/EconomyHost.h"
 #include "game/qa/StateDump.h"
@@ -96,11 +95,11 @@ void ShopManager::LoadShopData() {
                                  std::max(0, static_cast<int>(shopItems.size()) - 1));
     CheckForVIP();
     if (!shopItems.empty()) SetActiveItem(shopItems[activeItemIndex], true);
+    // The hole takes the loaded skin (its perks come with the level's start).
+    for (auto& f : OnActiveSkinChanged)
+        if (f) f(activeItemIndex);
     InitRVSkin();
     if (newItemBadge) newItemBadge->SetActive(SaveManager::LoadInt(KEY_NEW_ITEM, 0) == 1);
-    if (gems) {
-        if (GameManager* gm = GameManager::gm) _rvCoinsValue = gm->rvGems;
-    }
     if (_rvCoinsButtonText) _rvCoinsButtonText->SetText("+ " + UiArt::Tag("gem") + std::to_string(_rvCoinsValue));
 }
 
@@ -127,7 +126,7 @@ void ShopManager::SetActiveItem(ShopItem* item, bool isInit) {
 
 void ShopManager::InitPlayerSkin() {
     if (!previewImage || activeItemIndex >= static_cast<int>(shopItems.size())) return;
-    if (SpriteRef s = UiArt::LoadImage(FetchSkinIcon(activeItemIndex))) previewImage->sprite = s;
+    if (SpriteRef s = UiArt::LoadImage(FetchSkinIcon(activeItemIndex), renderer)) previewImage->sprite = s;
 }
 
 bool ShopManager::IsSkinUnlocked(int index) const {
@@ -190,7 +189,7 @@ void ShopManager::InitRVSkin() {
     rvSkinItem = candidates[Random::Range(0, static_cast<int>(candidates.size()))];
     trialSkinIndex = rvSkinItem->index;
     if (trialImage)
-        if (SpriteRef s = UiArt::LoadImage(FetchSkinIcon(trialSkinIndex))) trialImage->sprite = s;
+        if (SpriteRef s = UiArt::LoadImage(FetchSkinIcon(trialSkinIndex), renderer)) trialImage->sprite = s;
 }
 
 void ShopManager::OnCardUnlocked(ShopItem* item) {
@@ -254,8 +253,7 @@ void ShopManager::CloseShop() {
     open_ = false;
     SetActive(_touchBlocker, true);
     for (CanvasGroup* g : overlayCanvas) FadeGroup(g, 1, false);
-    GameManager* gm = GameManager::gm;
-    if (!gm || gm->canShowWeaponShop) FadeGroup(weaponShopCanvas, 1, false);
+    if (!weaponShopAllowed || weaponShopAllowed()) FadeGroup(weaponShopCanvas, 1, false);
     Handle<ShopManager> self = handle<ShopManager>();
     auto done = [self] {
         ShopManager* m = self.Get();
@@ -289,6 +287,7 @@ void ShopManager::SwitchShopTab(int tabIndex) {
             motion::DOScale(card->cardTransform, 1.0f, 0.15f).SetDelay(0.05f * n++).SetEase(Ease::OutBack);
         }
     }
+    if (OnTabSwitched && tabIndex >= 0 && tabIndex < static_cast<int>(content.size())) OnTabSwitched(content[tabIndex]);
     if (_shopBg && tabIndex >= 0 && tabIndex < static_cast<int>(_rarityBasedColors.size()))
         _shopBg->color = _rarityBasedColors[tabIndex];
 }

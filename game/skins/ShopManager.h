@@ -21,6 +21,7 @@
 
 namespace sh {
 class CanvasGroup;
+class Renderer;
 class Image;
 class Text;
 }  // namespace sh
@@ -56,6 +57,7 @@ public:
     bool _isFirstOpen = true;
     std::vector<Color> _rarityBasedColors;
     Image* _shopBg = nullptr;
+    std::function<void(GameObject*)> OnTabSwitched;  // the scroll view takes the tab's content
 
     // Screen.
     GameObject* _shopSetup = nullptr;  // the shop's whole tree
@@ -72,9 +74,11 @@ public:
     UiConfetti* confetti = nullptr;
 
     // What the shop needs from the rest of the game (set by the scene).
+    Renderer* renderer = nullptr;  // uploads the card pictures (null headless)
     CurrencyManager* gems = nullptr;
     CurrencyRVPopup* gemsOffer = nullptr;
-    std::function<int()> levelIndex;  // the level index in play
+    std::function<int()> levelIndex;           // the level index in play
+    std::function<bool()> weaponShopAllowed;   // the other shop's button may come back
     // Raised when a skin became owned (the trial pick and the daily rewards refresh) and
     // when the active skin changed (the hole re-skins).
     std::vector<std::function<void(int)>> OnSkinOwned;

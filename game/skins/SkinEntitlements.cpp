@@ -1,7 +1,6 @@
 #include "game/skins/SkinEntitlements.h"
 
 #include "game/config/AdsAnalyticsService.h"
-#include "game/core/GameManager.h"
 
 namespace sh::game {
 
@@ -11,18 +10,18 @@ std::function<bool()>& Query() {
     return query;
 }
 
-bool DefaultVip() {
-    if (GameManager::gm && GameManager::gm->isVip) return true;
+}  // namespace
+
+bool SkinEntitlements::StoreSubscriptionActive() {
     AdsAnalyticsService& service = AdsAnalyticsService::Instance();
     if (!service.IsStoreInitialized()) return false;
     for (const StoreProduct& p : service.GetAllProducts())
         if (p.type == ProductType::Subscription && p.purchaseActive) return true;
     return false;
 }
-}  // namespace
 
 bool SkinEntitlements::IsVip() {
-    return Query() ? Query()() : DefaultVip();
+    return Query() ? Query()() : StoreSubscriptionActive();
 }
 
 std::function<bool()> SkinEntitlements::SetVipQuery(std::function<bool()> query) {

@@ -1,8 +1,8 @@
 #pragma once
 // Whether the player holds VIP, as the skin shops ask it: a VIP card counts as owned while it
-// is true. The query can be replaced (the VIP subscription installs its own, tests a fixed
-// answer); by default it asks the game controller's flag and the store front for an active
-// subscription.
+// is true. The query can be replaced (the scene adds the game controller's VIP flag, the VIP
+// subscription may install its own, tests a fixed answer); by default it asks the store front
+// for an active subscription.
 
 #include <functional>
 
@@ -11,6 +11,8 @@ namespace sh::game {
 class SkinEntitlements {
 public:
     static bool IsVip();
+    // The default query: the store front reports an active subscription.
+    static bool StoreSubscriptionActive();
     // Null restores the default query; returns the previous one.
     static std::function<bool()> SetVipQuery(std::function<bool()> query);
 };

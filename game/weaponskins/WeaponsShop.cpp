@@ -9,6 +9,7 @@
 #include "game/config/ABTest.h"
 #include "game/config/AdsAnalyticsService.h"
 #include "game/core/GameManager.h"
+#include "game/shootout/Weapon.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/EconomyHost.h"
 #include "game/qa/StateDump.h"
@@ -44,12 +45,12 @@ void FadeGroup(CanvasGroup* g, float to, bool deactivateAtEnd) {
 }
 
 // The icons of one look for every kind, from the weapon icon pictures.
-std::unique_ptr<SpriteSet> LoadSpriteSet(const char* look) {
+std::unique_ptr<SpriteSet> LoadSpriteSet(const char* look, Renderer* renderer) {
     auto set = std::make_unique<SpriteSet>();
     for (int k = 0; k < kWeaponKindCount; ++k) {
         const std::string path =
             "ui/weapons/" + std::string(WeaponTypeName(static_cast<WeaponType>(k))) + "_" + look + ".png";
-        set->sprites.push_back(UiArt::LoadImage(path));
+        set->sprites.push_back(UiArt::LoadImage(path, renderer));
     }
     return set;
 }
@@ -144,9 +145,9 @@ void WeaponsShop::CheckForVIP() {
 }
 
 void WeaponsShop::LoadSets() {
-    defaultSet = LoadSpriteSet("default");
-    realisticSet = LoadSpriteSet("realistic");
-    crazySet = LoadSpriteSet("crazy");
+    defaultSet = LoadSpriteSet("default", renderer);
+    realisticSet = LoadSpriteSet("realistic", renderer);
+    crazySet = LoadSpriteSet("crazy", renderer);
     for (size_t i = 0; i < skinSets.size(); ++i) skinSets[i]->SetWeaponSprites(static_cast<int>(skinSets[i]->weapon));
 }
 
@@ -221,6 +222,15 @@ void WeaponsShop::PublishState() {
     StateDump::Publish(this, "weaponSkins", [this] {
         std::vector<int64_t> out;
         for (WeaponSkinSet* set : skinSets) out.push_back(set->activeItemIndex);
+        return StateDump::Value(out);
+    });
+    // The look the weapons of each kind on the level show (-1: none of the kind on it).
+    StateDump::Publish(this, "weaponLooksOnLevel", [] {
+        std::vector<int64_t> out(kWeaponKindCount, -1);
+        if (GameManager* gm = GameManager::gm)
+            for (const auto& [name, list] : gm->weaponsOnLevel)
+                for (const Weapon* w : list)
+                    if (w && out[static_cast<int>(w->type())] < 0) out[static_cast<int>(w->type())] = w->_currentSkinIndex;
         return StateDump::Value(out);
     });
     StateDump::Publish(this, "weaponShopOpen", [this] { return StateDump::Value(open_); });

@@ -15,6 +15,7 @@
 
 namespace sh {
 class CanvasGroup;
+class Renderer;
 class Text;
 }  // namespace sh
 
@@ -51,6 +52,7 @@ public:
     std::unique_ptr<SpriteSet> defaultSet, realisticSet, crazySet;
 
     std::vector<WeaponSkinSetInfo> shipped;  // per kind
+    Renderer* renderer = nullptr;  // uploads the card pictures (null headless)
     CurrencyManager* gems = nullptr;
     CurrencyRVPopup* gemsOffer = nullptr;
     std::function<int()> maxUnlockedLevel;                 // the frontier

@@ -1,0 +1,132 @@
+// The skin shops in the game scene, tapped as a finger taps: a hole skin's look reaches the
+// renderer's view and its perks the hole; banners keep their text over refreshes; a locked
+// weapon card never becomes the set's choice, while an unlocked one dresses every weapon of
+// its kind on the level.
+
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiSystem.h"
+#include "game/core/GameManager.h"
+#include "game/hole/HoleView.h"
+#include "game/hole/PlayerController.h"
+#include "game/services/SaveManager.h"
+#include "game/shootout/Weapon.h"
+#include "game/skins/ShopItem.h"
+#include "game/skins/ShopManager.h"
+#include "game/weaponskins/WeaponShopItem.h"
+#include "game/weaponskins/WeaponSkinSet.h"
+#include "game/weaponskins/WeaponsShop.h"
+#include "tests/game/GameHarness.h"
+
+namespace sh::game {
+namespace {
+
+using testing::GameHarness;
+using testing::HarnessOptions;
+
+class SkinShopScene : public ::testing::Test {
+protected:
+    SkinShopScene() : h(Options()) {
+        EXPECT_TRUE(h.RunUntil([] { return GameManager::gm && GameManager::gm->StartUpDone(); }, 5));
+    }
+    static HarnessOptions Options() {
+        HarnessOptions o;
+        o.testLevel = 2;
+        return o;
+    }
+    // A press and release on the element's centre; false when it is not on screen.
+    bool TapPath(const std::string& path) {
+        Vec2 p;
+        if (!UiSystem::NormalisedCenterOf(h.world().Find(path), p)) return false;
+        h.Tap(p.x, p.y);
+        h.Frames(2);
+        return true;
+    }
+    ShopItem* Card(const std::string& uid) {
+        for (ShopItem* c : ShopManager::instance->shopItems)
+            if (c->data().UID == uid) return c;
+        return nullptr;
+    }
+    GameHarness h;
+};
+
+TEST_F(SkinShopScene, ChosenSkinDressesTheHoleAndAppliesItsPerksOnce) {
+    ShopManager* shop = ShopManager::instance;
+    ASSERT_TRUE(shop);
+    GameManager* gm = GameManager::gm;
+    PlayerController* pc = gm->pc;
+    const float time = gm->time;
+    const float speed = pc->speed;
+    // Candy: +5 s; owned through a reward, then chosen twice over.
+    ShopItem* candy = Card("HoleSkin_Candy");
+    ASSERT_TRUE(candy);
+    shop->UnlockSkinAsReward(candy->index);
+    shop->SetActiveItem(candy);
+    h.Frames(2);
+    EXPECT_EQ(pc->activeSkinIndex, candy->index);
+    EXPECT_FLOAT_EQ(gm->time, time + 5);
+    EXPECT_EQ(HoleView::Current().ringPattern, 7);  // the candy spiral
+    // Galaxy: speed, no timer; the candy's 5 s come off again.
+    ShopItem* galaxy = Card("HoleSkin_Galaxy");
+    shop->UnlockSkinAsReward(galaxy->index);
+    h.Frames(2);
+    EXPECT_FLOAT_EQ(gm->time, time);
+    EXPECT_NEAR(pc->speed, speed + 0.04f, 1e-5);
+    EXPECT_TRUE(pc->skins[galaxy->index].spawnedSkin);  // its sparkle trim is on the hole
+    EXPECT_EQ(SaveManager::LoadInt(ShopManager::KEY_ACTIVE_ITEM, -1), galaxy->index);
+    EXPECT_FALSE(gm->started);
+}
+
+TEST_F(SkinShopScene, BannersDoNotPileUpOnRefresh) {
+    ASSERT_TRUE(TapPath("Canvas/StartPanel/SkinShopButton"));
+    h.RunSeconds(0.5);
+    ShopItem* lime = Card("HoleSkin_Lime");
+    ShopItem* rainbow = Card("HoleSkin_Rainbow");
+    ASSERT_TRUE(lime && rainbow);
+    for (int i = 0; i < 3; ++i) {
+        lime->InitItem();
+        rainbow->InitItem();
+        ShopManager::instance->RefreshCards();
+    }
+    EXPECT_EQ(lime->_banner_levelUnlockable.text->text(), "3 PLAYS");
+    EXPECT_EQ(rainbow->_banner_rvUnlockable.text->text(), "0/3");
+    EXPECT_FALSE(GameManager::gm->started);
+}
+
+TEST_F(SkinShopScene, OnlyAnOwnedWeaponCardBecomesTheChoice) {
+    WeaponsShop* shop = WeaponsShop::instance;
+    ASSERT_TRUE(shop);
+    ASSERT_TRUE(TapPath("Canvas/StartPanel/WeaponShopButton"));
+    h.RunSeconds(0.5);
+    WeaponSkinSet* bullets = shop->skinSets[0];
+    ASSERT_EQ(bullets->weapon, WeaponType::Bullet);
+    ASSERT_TRUE(bullets->_isUnlocked);
+    const std::string row = "Canvas/WeaponShop/Panel/Scroll/Content/Set_Bullet/";
+    // Too few gems for the realistic look: the offer opens, the choice stays on card 0.
+    ASSERT_TRUE(TapPath(row + "WeaponSkin_Bullet_Realistic/Button"));
+    EXPECT_EQ(bullets->activeItemIndex, 0);
+    EXPECT_TRUE(h.world().Find("Canvas/GemsOfferPanel")->activeSelf());
+    h.world().Find("Canvas/GemsOfferPanel")->SetActive(false);
+    // Ads for the crazy look: the first ad alone does not make it the choice.
+    ASSERT_TRUE(TapPath(row + "WeaponSkin_Bullet_Crazy/Button"));
+    h.RunSeconds(1.5);
+    EXPECT_EQ(bullets->activeItemIndex, 0);
+    ASSERT_TRUE(TapPath(row + "WeaponSkin_Bullet_Crazy/Button"));
+    h.RunSeconds(0.5);
+    EXPECT_EQ(bullets->activeItemIndex, 2);
+    int bulletsSeen = 0;
+    for (const auto& [name, list] : GameManager::gm->weaponsOnLevel)
+        for (const Weapon* w : list)
+            if (w->type() == WeaponType::Bullet) {
+                ++bulletsSeen;
+                EXPECT_EQ(w->_currentSkinIndex, 2);
+                if (w->_skins.size() == 3) EXPECT_TRUE(w->_skins[2]->activeSelf());
+            }
+    EXPECT_GT(bulletsSeen, 0);
+    EXPECT_EQ(SaveManager::LoadInt(bullets->KEY_ACTIVE_ITEM, -1), 2);
+}
+
+}  // namespace
+}  // namespace sh::game

@@ -167,8 +167,14 @@ void PlayerController::FixedUpdate() {
     const float dt = time().deltaTime;
     const bool started = gm && gm->started;
     if (!started) timeSpentNotStarted += dt;
-    if (!started || gm->gameOver) return;
+    if (!started) return;
     PhysicsWorld* w = Physics();
+    if (gm->gameOver) {
+        // The hole stands still, but what is already falling in keeps being pulled down while
+        // the end's grace lets it count.
+        if (gm->canCollectWeapons) PullVictims(w, dt);
+        return;
+    }
 
     x = floatingJoystick ? floatingJoystick->Horizontal() : 0.0f;
     y = floatingJoystick ? floatingJoystick->Vertical() : 0.0f;
@@ -197,10 +203,7 @@ void PlayerController::FixedUpdate() {
     isInteracting = std::fabs(x) > 1.17549435e-38f || std::fabs(y) > 1.17549435e-38f;
 
     if (!w) return;
-    const float pull = scale * gm->gravity * GameManager::holeForceMultiplier * dt * 2 * worldScale;
-    for (SuckableItem* item : victims)
-        if (item->Rigidbody() != kNoBody)
-            w->AddForce(item->Rigidbody(), {0, -pull, 0}, ForceMode::VelocityChange);
+    PullVictims(w, dt);
 
     if (isMagnetActive && magnetAttractionPoint) {
         const Vec3 attract = magnetAttractionPoint->position();
@@ -216,6 +219,15 @@ void PlayerController::FixedUpdate() {
             w->AddForce(body, Vec3{20 * d.x, -20, 20 * d.y} * worldScale, ForceMode::Force);
         }
     }
+}
+
+void PlayerController::PullVictims(PhysicsWorld* w, float dt) {
+    GameManager* gm = GameManager::gm;
+    if (!w || !gm) return;
+    const float pull = scale * gm->gravity * GameManager::holeForceMultiplier * dt * 2 * worldScale;
+    for (SuckableItem* item : victims)
+        if (item->Rigidbody() != kNoBody)
+            w->AddForce(item->Rigidbody(), {0, -pull, 0}, ForceMode::VelocityChange);
 }
 
 void PlayerController::Update() {
@@ -261,10 +273,14 @@ void PlayerController::GetAllItemsInRange(float range, std::vector<SuckableItem*
 
 void PlayerController::RangeScan() {
     GameManager* gm = GameManager::gm;
-    if (gm && gm->gameOver) return;
-    victims.clear();
-    GetAllItemsInRange(overlapSphereRadius, victims);
-    for (SuckableItem* item : victims) item->SetPhysicsEnabled();
+    if (gm && gm->gameOver && !gm->canCollectWeapons) return;
+    // Nothing is freed before play starts or once it has ended; in the end's grace what is
+    // already falling still counts.
+    if (gm && gm->started && !gm->gameOver) {
+        victims.clear();
+        GetAllItemsInRange(overlapSphereRadius, victims);
+        for (SuckableItem* item : victims) item->SetPhysicsEnabled();
+    }
 
     // A freed item that fell through but missed the sphere still counts.
     scratch_.clear();

@@ -23,6 +23,7 @@
 
 namespace sh {
 class Joystick;
+class PhysicsWorld;
 }  // namespace sh
 
 namespace sh::game {
@@ -132,6 +133,8 @@ public:
                                  std::vector<SuckableItem*>& out) const;
     void GetAllItemsInRange(float range, std::vector<SuckableItem*>& out) const;
     void RangeScan();
+    // The downward pull on the items over the opening.
+    void PullVictims(PhysicsWorld* w, float dt);
     void MagnetScan();
 
     void AddScore(float amount, Weapon* weapon);

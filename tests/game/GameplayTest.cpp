@@ -230,6 +230,30 @@ TEST(Gameplay, SwallowingTheLastWeaponEndsPlayOnceAndStopsTheTimer) {
     WaitForStart(h);
 }
 
+TEST(Gameplay, AWeaponFallingWhenTimeRunsOutStillCountsForOneSecond) {
+    Content c;
+    c.dir.Write("levelPatterns/Level_1.json", LayoutJson(12, 20, {{1, {0.2f, 0}}, {0, {4, 8}}}));
+    HarnessOptions o = Options(c);
+    o.testLevel = 1;
+    GameHarness h(o);
+    StartPlay(h);
+    GameManager* gm = GameManager::gm;
+    PlayerController* pc = gm->pc;
+    SuckableItem* item = gm->levelManager->weapons[0]->gameObject()->GetComponent<SuckableItem>();
+    // Time runs out as the shell tips into the opening.
+    ASSERT_TRUE(h.RunUntil([item] { return item->PhysicsEnabled() && item->BodyPosition().y < -0.05f; }, 2));
+    ASSERT_EQ(pc->totalPower, 0);
+    gm->time = 0;
+    gm->UpdateTimer();
+    ASSERT_TRUE(gm->gameOver);
+    EXPECT_TRUE(gm->canCollectWeapons);
+    h.RunSeconds(0.9);
+    EXPECT_GT(pc->totalPower, 0);  // counted in the grace
+    EXPECT_TRUE(gm->canCollectWeapons);
+    h.RunSeconds(0.2);
+    EXPECT_FALSE(gm->canCollectWeapons);
+}
+
 TEST(Gameplay, TheSwallowFillsTheRingTheRendererDraws) {
     Content c;
     c.dir.Write("levelPatterns/Level_1.json", LayoutJson(12, 20, {{0, {0, 0}}, {0, {4, 8}}}));
@@ -346,7 +370,12 @@ TEST(Gameplay, RangeScanFreesItemsOnceOntoTheFallingLayer) {
     GameManager* gm = GameManager::gm;
     SuckableItem* near = gm->levelManager->weapons[0]->gameObject()->GetComponent<SuckableItem>();
     SuckableItem* far = gm->levelManager->weapons[1]->gameObject()->GetComponent<SuckableItem>();
-    // Scans run before play too; the item in range is freed, the far one stays kinematic.
+    // Nothing is freed before the first touch, even right under the hole.
+    EXPECT_FALSE(near->PhysicsEnabled());
+    EXPECT_EQ(LevelPhysics::instance->physics().GetBodyType(near->Rigidbody()), BodyType::Kinematic);
+    h.Tap(0.5f, 0.3f);
+    h.Frames(5);
+    // Then the item in range is freed, the far one stays kinematic.
     EXPECT_TRUE(near->PhysicsEnabled());
     EXPECT_EQ(near->gameObject()->layer(), LevelPhysics::kFallingLayer);
     EXPECT_EQ(LevelPhysics::instance->physics().GetBodyType(near->Rigidbody()), BodyType::Dynamic);

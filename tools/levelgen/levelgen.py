@@ -37,6 +37,9 @@ SIZE_UP_SCALE = 0.08
 REQUIREMENT = [16, 56, 84, 117, 154, 196, 238, 280, 322, 364]
 HOLE_RADIUS_PER_SIZE = 5.0
 DEFAULT_TIMER = 30
+# Metres from the hole's start to the nearest item's edge: the largest opening a level starts
+# with (0.16 x 5 m) and a margin.
+START_CLEAR = 1.2
 
 FOLDERS = {
     "base": "levelPatterns",
@@ -136,6 +139,9 @@ class Layout:
 
     def free(self, x, z, r, pack=0.9):
         if not self.inside(x, z, r + 0.15) or self.blocked(x, z, r + 0.1):
+            return False
+        # The hole's start stays clear: nothing lies in or at the edge of its opening.
+        if math.hypot(x - self.start[0], z - self.start[1]) < START_CLEAR + r:
             return False
         for cx, cz, cr in self.circles:
             if (x - cx) ** 2 + (z - cz) ** 2 < (pack * (r + cr)) ** 2:

@@ -249,11 +249,11 @@ void LevelManager::CollectLayoutWeapons(int& sum) {
     if (!spawnedLevelPattern) return;
     for (Weapon* w : spawnedLevelPattern->gameObject()->GetComponentsInChildren<Weapon>()) {
         weapons.push_back(w);
-        if (w->level >= 1) {
-            if (static_cast<int>(testCount.size()) < w->level) testCount.resize(w->level, 0);
-            ++testCount[w->level - 1];
+        if (w->info().level >= 1) {
+            if (static_cast<int>(testCount.size()) < w->info().level) testCount.resize(w->info().level, 0);
+            ++testCount[w->info().level - 1];
         }
-        sum += w->CollectibleScore;
+        sum += w->info().CollectibleScore;
     }
 }
 

@@ -91,17 +91,8 @@ GameObject* LevelPlacer::BuildWeaponTemplate(World& world, const WeaponCatalogue
     const WeaponInfo& info = catalogue.Get(type);
     GameObject* object = world.Create(info.name, holder);
     auto* weapon = object->AddComponent<Weapon>();
-    weapon->level = info.level;
-    weapon->CollectibleScore = info.CollectibleScore;
-    weapon->killPower = info.killPower;
-    weapon->collectibleCoinsValue = info.collectibleCoinsValue;
-    weapon->bonusScore = info.bonusScore;
+    weapon->record = &info;
     weapon->isBonusItem = info.isBonusItem;
-    weapon->minHoleSizeForMagnet = info.minHoleSizeForMagnet;
-    if (!info.powerTextName.empty()) weapon->powerTextName = info.powerTextName;
-    weapon->skinPowerPerk = info.skinPowerPerk;
-    weapon->battlePosition = info.battlePose.position;
-    weapon->battleRotation = Quat::Euler(info.battlePose.rotation);
     GameObject* model = world.Create("Model", object->transform());
     weapon->model = model->transform();
     if (models) {

@@ -205,7 +205,7 @@ void FinishSequence::CalculateMoneyEarned() {
     if (!gm || !gm->pc) return;
     std::vector<finish::SwallowedCoins> swallowed;
     for (Weapon* w : gm->pc->collectedWeapons)
-        if (w) swallowed.push_back({w->bonusScore, w->collectibleCoinsValue});
+        if (w) swallowed.push_back({w->info().bonusScore, w->info().collectibleCoinsValue});
     levelEarnings = finish::LevelEarnings(swallowed, gm->isBonusLevel);
     if (gm->coinManager && levelEarnings > 0) gm->coinManager->UpdateCurrency(levelEarnings, false, true, false);
 }
@@ -337,7 +337,7 @@ void FinishSequence::DetermineAvailableWeapons() {
     if (!gm || !gm->levelManager) return;
     std::vector<int> levels;
     for (Weapon* w : gm->levelManager->totalWeapons)
-        if (w) levels.push_back(w->level);
+        if (w) levels.push_back(w->info().level);
     const finish::AvailableWeapons a = finish::DetermineAvailableWeapons(levels);
     if (weaponsPanel)
         for (int k = 0; k < weaponsPanel->Count(); ++k)

@@ -263,7 +263,7 @@ void PlayerController::GetAllItemsBetweenRange(float closer, float further, bool
         HoleRangeRule::Make(transform()->position(), closer, further, reduceClosePoint, slack, worldScale);
     for (SuckableItem* item : SuckableItem::Instances()) {
         Weapon* weapon = item->weapon();
-        if (rule.Accepts(item->BodyPosition(), weapon ? weapon->level : 0)) out.push_back(item);
+        if (rule.Accepts(item->BodyPosition(), weapon ? weapon->info().level : 0)) out.push_back(item);
     }
 }
 
@@ -303,7 +303,7 @@ void PlayerController::MagnetScan() {
         overlapSphereRadius,
         overlapSphereRadius + (isMagnetSuper ? superMagnetRangeFactor : magnetRangeFactor), true, scratch_);
     for (SuckableItem* item : scratch_) {
-        if (Weapon* weapon = item->weapon(); weapon && weapon->minHoleSizeForMagnet > size) continue;
+        if (Weapon* weapon = item->weapon(); weapon && weapon->info().minHoleSizeForMagnet > size) continue;
         item->SetPhysicsEnabled();
         if (item->BodyPosition().y < height - kMagnetHeightTolerance * worldScale) continue;
         magnetizedItems.push_back(item);
@@ -318,11 +318,11 @@ void PlayerController::OnTriggerEnter(GameObject* other) {
     collectedWeapons.insert(weapon);
     GameManager* gm = GameManager::gm;
     if (gm) {
-        gm->WeaponsOfEachType(weapon->level);
+        gm->WeaponsOfEachType(weapon->info().level);
         auto& list = gm->weaponsEaten[weapon->gameObject()->name()];
         if (std::find(list.begin(), list.end(), weapon) == list.end()) list.push_back(weapon);
     }
-    AddScore(static_cast<float>(weapon->CollectibleScore * scoreMultiplier), weapon);
+    AddScore(static_cast<float>(weapon->info().CollectibleScore * scoreMultiplier), weapon);
 }
 
 void PlayerController::OnTriggerExit(GameObject* other) {
@@ -401,7 +401,7 @@ void PlayerController::AddScore(float amount, Weapon* weapon) {
         HoleGrowth::PowerWithBonuses(amount, powerPercentModifier, powerPerk, weapon->FetchSkinPowerPerk());
     onWeaponSwallowed.Emit(weapon, p);
     PlacePowerText(weapon, p);
-    const int k = weapon->level - 1;
+    const int k = weapon->info().level - 1;
     if (k >= 0 && k < static_cast<int>(gm->weaponWiseDamage.size())) gm->weaponWiseDamage[k] += p;
     _playerPower += p;
     totalPower += p;
@@ -412,15 +412,15 @@ void PlayerController::AddScore(float amount, Weapon* weapon) {
 void PlayerController::PlacePowerText(Weapon* weapon, float power) {
     GameManager* gm = GameManager::gm;
     ObjectPool* pool = gm ? gm->pool : nullptr;
-    if (!pool || !pool->Has(weapon->powerTextName)) return;
+    if (!pool || !pool->Has(weapon->PowerTextName())) return;
     GameObject* text =
-        pool->Spawn(weapon->powerTextName, transform()->position(), Quat::Identity(), powerTextParent);
+        pool->Spawn(weapon->PowerTextName(), transform()->position(), Quat::Identity(), powerTextParent);
     if (!text) return;
     auto* refs = text->GetComponent<PowerTextReferences>();
     if (refs) {
         char buf[48];
         if (weapon->isBonusItem)
-            std::snprintf(buf, sizeof buf, "+%d<sprite=0>", weapon->bonusScore);
+            std::snprintf(buf, sizeof buf, "+%d<sprite=0>", weapon->info().bonusScore);
         else
             std::snprintf(buf, sizeof buf, "+%.1f<sprite=0>", static_cast<double>(power));
         refs->text = buf;

@@ -11,7 +11,7 @@ void WireAudio(GameBuild& b) {
     b.hole->onWeaponSwallowed.Subscribe([](Weapon* weapon, float) {
         if (AudioManager* audio = AudioManager::instance)
             audio->PlayAudio(weapon->isBonusItem ? AudioType::BonusItemCollect : AudioType::ItemCollect,
-                             weapon->level - 1);
+                             weapon->info().level - 1);
     });
     b.hole->onSizeStage.Subscribe([](const SizeStage& stage) {
         if (!stage.grown) return;

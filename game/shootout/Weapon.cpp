@@ -9,10 +9,23 @@
 
 namespace sh::game {
 
+const WeaponInfo& Weapon::info() const {
+    static const WeaponInfo kPlain = [] {
+        WeaponInfo w;
+        w.collectibleCoinsValue = 0;
+        w.bonusScore = 0;
+        return w;
+    }();
+    return record ? *record : kPlain;
+}
+
+const std::string& Weapon::PowerTextName() const {
+    static const std::string kDefault = "PowerText";
+    return info().powerTextName.empty() ? kDefault : info().powerTextName;
+}
+
 float Weapon::FetchSkinPowerPerk() const {
-    if (skinPowerPerk.empty()) return 0;
-    int i = std::clamp(_currentSkinIndex, 0, static_cast<int>(skinPowerPerk.size()) - 1);
-    return skinPowerPerk[i];
+    return info().FetchSkinPowerPerk(_currentSkinIndex);
 }
 
 void Weapon::AssignSkin(int index) {
@@ -26,8 +39,8 @@ void Weapon::AssignSkin(int index) {
 void Weapon::AlignForBattle() {
     gameObject()->SetActive(false);
     if (model) {
-        model->SetLocalPosition(battlePosition);
-        model->SetLocalRotation(battleRotation);
+        model->SetLocalPosition(info().battlePose.position);
+        model->SetLocalRotation(Quat::Euler(info().battlePose.rotation));
     }
 }
 

@@ -1,38 +1,38 @@
 #pragma once
-// The component every weapon in a level carries: its kind, power and coin values, its skin
-// looks and the pose it takes for the finale. Weapons list themselves in the game
-// controller's `weaponsOnLevel` while they are enabled.
+// The component every weapon in a level carries. What every weapon of a kind shares (power
+// and coin values, magnet size, skin perks, the finale's pose) is its kind's record in the
+// weapon catalogue, which the weapon points at; the weapon itself holds only what is its
+// own: the skin shown, its model and whether it was fired. Weapons list themselves in the
+// game controller's `weaponsOnLevel` while they are enabled.
 
 #include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/math/Math.h"
+#include "game/content/WeaponCatalogue.h"
 #include "game/shootout/WeaponType.h"
 
 namespace sh::game {
 
 class Weapon : public Behaviour {
 public:
+    // The kind's catalogue record, set by the level placer; the catalogue lives as long as
+    // the scene. A weapon without one reads as a plain bullet.
+    const WeaponInfo* record = nullptr;
+    const WeaponInfo& info() const;
+
     // One child object per skin look; the one at `_currentSkinIndex` is shown.
     std::vector<GameObject*> _skins;
-    std::vector<float> skinPowerPerk;
     int _currentSkinIndex = 0;
-    bool isBonusItem = false;
-    int bonusScore = 0;
-    float minHoleSizeForMagnet = 0;
-    std::string powerTextName = "PowerText";
-    int level = 1;
-    int CollectibleScore = 1;
-    float killPower = 1;
-    int collectibleCoinsValue = 0;
     Transform* model = nullptr;
-    // The model's local pose for the finale.
-    Vec3 battlePosition;
-    Quat battleRotation;
     bool isFired = false;
+    // The kind's flag to begin with; a layout may place any weapon as a bonus item.
+    bool isBonusItem = false;
 
-    WeaponType type() const { return static_cast<WeaponType>(level - 1); }
+    WeaponType type() const { return static_cast<WeaponType>(info().level - 1); }
+    // The pooled text that shows the power it gives ("PowerText" unless the kind names one).
+    const std::string& PowerTextName() const;
 
     // 0 without perks; otherwise the perk of the current skin, the index clamped to the list.
     float FetchSkinPowerPerk() const;

@@ -1,20 +1,12 @@
 #include "game/shootout/WeaponSpawner.h"
 
-#include <array>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "game/config/ABTest.h"
 #include "game/core/GameManager.h"
+#include "game/shootout/Weapon.h"
 
 namespace sh::game {
-
-float NewItemsSizeFactor(WeaponType type) {
-    static constexpr std::array<float, kWeaponKindCount> kFactors = {
-        1, 1, 0.73f, 0.78f, 0.8f, 0.645f, 0.58f, 0.6f, 0.7f, 0.85f, 0.975f, 1.0f, 1.0f};
-    const int i = static_cast<int>(type);
-    return IsValidWeaponKind(i) ? kFactors[i] : 1.0f;
-}
 
 void WeaponSpawner::Awake() {
     GameManager* gm = GameManager::gm;
@@ -23,8 +15,10 @@ void WeaponSpawner::Awake() {
     Transform* t = transform();
     spawned_ = world().Instantiate(*source, t->position(), t->rotation(), t->parent());
     spawned_->SetName(source->name());
-    if (ABTest::instance && ABTest::instance->newItemsSizesProgression) {
-        const float f = NewItemsSizeFactor(type);
+    // The kind's factor comes with its catalogue record, through the template's weapon.
+    const Weapon* weapon = source->GetComponent<Weapon>();
+    if (weapon && ABTest::instance && ABTest::instance->newItemsSizesProgression) {
+        const float f = weapon->info().newItemsSizeFactor;
         spawned_->transform()->SetLocalScale(spawned_->transform()->localScale() * f);
     }
 }

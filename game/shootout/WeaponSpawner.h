@@ -1,15 +1,12 @@
 #pragma once
 // Places a weapon of one kind where it stands: a copy of the kind's template from the game
 // controller's weapon data, under the spawner's parent. With the new item sizes progression
-// the copy is scaled by its kind's factor.
+// the copy is scaled by its kind's factor from the weapon catalogue.
 
 #include "engine/core/Behaviour.h"
 #include "game/shootout/WeaponType.h"
 
 namespace sh::game {
-
-// Scale of a kind under the new item sizes progression (1 for kinds left unchanged).
-float NewItemsSizeFactor(WeaponType type);
 
 class WeaponSpawner : public Behaviour {
 public:

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <set>
 
@@ -66,6 +68,11 @@ public:
     std::string Root() const { return dir.Path(); }
     ScratchDir dir;
 };
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 HarnessOptions Options(const Content& c) {
     HarnessOptions o;
@@ -290,12 +297,12 @@ TEST(Gameplay, AWeaponIsCountedOnceAndGivesNoPowerWhileCollectingIsOff) {
     Weapon* b = gm->levelManager->weapons[1];
     pc->OnTriggerEnter(a->gameObject());
     pc->OnTriggerEnter(a->gameObject());
-    EXPECT_FLOAT_EQ(pc->totalPower, static_cast<float>(a->CollectibleScore));
-    EXPECT_EQ(gm->weaponsCount[a->level - 1], 1);
+    EXPECT_FLOAT_EQ(pc->totalPower, static_cast<float>(a->info().CollectibleScore));
+    EXPECT_EQ(gm->weaponsCount[a->info().level - 1], 1);
 
     gm->canCollectWeapons = false;
     pc->OnTriggerEnter(b->gameObject());
-    EXPECT_FLOAT_EQ(pc->totalPower, static_cast<float>(a->CollectibleScore));
+    EXPECT_FLOAT_EQ(pc->totalPower, static_cast<float>(a->info().CollectibleScore));
     EXPECT_TRUE(pc->collectedWeapons.count(b));
     EXPECT_EQ(gm->weaponsEaten[b->gameObject()->name()].back(), b);
 }
@@ -558,6 +565,13 @@ TEST(Gameplay, PauseShorterThanTenMinutesReportsTheResume) {
 TEST(Gameplay, NewItemSizesShrinkWeaponsByKindFromTheirOwnFolder) {
     Content c;
     c.dir.Write("LevelPatternsNewItemsSizes/Level_0.json", LayoutJson(12, 20, {{5, {3, 3}}, {0, {-3, 3}}}));
+    // The factor is the catalogue's: the pistol's (0.645 as shipped) is changed in the copy.
+    const std::string weaponsPath = c.Root() + "/weapons/weapons.json";
+    std::string weapons = ReadFile(weaponsPath);
+    const std::string pistolFactor = "\"newItemsSizeFactor\": 0.645";
+    ASSERT_NE(weapons.find(pistolFactor), std::string::npos);
+    weapons.replace(weapons.find(pistolFactor), pistolFactor.size(), "\"newItemsSizeFactor\": 0.5");
+    c.dir.Write("weapons/weapons.json", weapons);
     HarnessOptions o = Options(c);
     o.boot = true;
     o.service.remoteVariables["B_NEW_ITEMS_SIZES_PROGRESSION"] = true;
@@ -567,7 +581,7 @@ TEST(Gameplay, NewItemSizesShrinkWeaponsByKindFromTheirOwnFolder) {
     EXPECT_EQ(lm->loadedPath, "LevelPatternsNewItemsSizes/Level_0");
     ASSERT_EQ(lm->weapons.size(), 2u);
     for (Weapon* w : lm->weapons) {
-        const float expected = w->type() == WeaponType::Pistol ? 0.645f : 1.0f;
+        const float expected = w->type() == WeaponType::Pistol ? 0.5f : 1.0f;
         EXPECT_NEAR(w->transform()->localScale().x, expected, 1e-5) << w->gameObject()->name();
     }
     // A spawner whose kind has no template places nothing; the first listed template wins.

@@ -11,33 +11,23 @@ using game::AppendJsonString;
 JournalRecord::JournalRecord(std::string_view direction, std::string_view kind, std::string_view op)
     : direction_(direction), kind_(kind), op_(op) {}
 
-void JournalRecord::Key(std::string_view key) {
-    if (!arguments_.empty()) arguments_ += ',';
-    AppendJsonString(arguments_, key);
-    arguments_ += ':';
-}
-
 JournalRecord& JournalRecord::Text(std::string_view key, std::string_view value) {
-    Key(key);
-    AppendJsonString(arguments_, value);
+    arguments_.push_back({std::string(key), {}, true, std::string(value)});
     return *this;
 }
 
 JournalRecord& JournalRecord::Int(std::string_view key, int64_t value) {
-    Key(key);
-    arguments_ += std::to_string(value);
+    arguments_.push_back({std::string(key), std::to_string(value), false, {}});
     return *this;
 }
 
 JournalRecord& JournalRecord::Bool(std::string_view key, bool value) {
-    Key(key);
-    arguments_ += value ? "true" : "false";
+    arguments_.push_back({std::string(key), value ? "true" : "false", false, {}});
     return *this;
 }
 
 JournalRecord& JournalRecord::Float(std::string_view key, float value) {
-    Key(key);
-    arguments_ += game::FormatJsonFloat(value);
+    arguments_.push_back({std::string(key), game::FormatJsonFloat(value), false, {}});
     return *this;
 }
 
@@ -61,21 +51,14 @@ void Journal::Close() {
 }
 
 void Journal::SetSecret(std::string secret) {
-    secretForms_.clear();
-    if (secret.empty()) return;
-    std::string escaped;
-    AppendJsonString(escaped, secret);
-    escaped = escaped.substr(1, escaped.size() - 2);
-    secretForms_.push_back(std::move(secret));
-    if (escaped != secretForms_.front()) secretForms_.push_back(std::move(escaped));
+    secret_ = std::move(secret);
 }
 
-std::string Journal::Redacted(std::string line) const {
-    for (const std::string& secret : secretForms_) {
-        for (size_t at = line.find(secret); at != std::string::npos; at = line.find(secret, at + 10))
-            line.replace(at, secret.size(), "[redacted]");
-    }
-    return line;
+std::string Journal::Redacted(std::string text) const {
+    if (secret_.empty()) return text;
+    for (size_t at = text.find(secret_); at != std::string::npos; at = text.find(secret_, at + 10))
+        text.replace(at, secret_.size(), "[redacted]");
+    return text;
 }
 
 std::string Journal::Format(const JournalRecord& record) {
@@ -93,12 +76,15 @@ std::string Journal::Format(const JournalRecord& record) {
     AppendJsonString(line, record.kind());
     line += ",\"op\":";
     AppendJsonString(line, record.op());
-    if (!record.arguments().empty()) {
+    for (const JournalRecord::Argument& a : record.arguments()) {
         line += ',';
-        line += record.arguments();
+        AppendJsonString(line, a.key);
+        line += ':';
+        if (a.isText) AppendJsonString(line, Redacted(a.text));
+        else line += a.json;
     }
     line += '}';
-    return Redacted(std::move(line));
+    return line;
 }
 
 void Journal::Write(const JournalRecord& record) {

@@ -27,13 +27,18 @@ public:
     const std::string& direction() const { return direction_; }
     const std::string& kind() const { return kind_; }
     const std::string& op() const { return op_; }
-    // The argument members, already JSON: `"key":value` joined by commas.
-    const std::string& arguments() const { return arguments_; }
+
+    struct Argument {
+        std::string key;
+        std::string json;  // the value as JSON (numbers, bools)
+        bool isText = false;
+        std::string text;  // the raw value of a text member, escaped when written
+    };
+    const std::vector<Argument>& arguments() const { return arguments_; }
 
 private:
-    void Key(std::string_view key);
     std::string direction_, kind_, op_;
-    std::string arguments_;
+    std::vector<Argument> arguments_;
 };
 
 class Journal {
@@ -49,7 +54,9 @@ public:
     bool IsOpen() const { return file_.is_open(); }
 
     void SetClocks(const ServiceClocks& clocks) { clocks_ = clocks.Completed(); }
-    // A value that must never reach the file (a service token): replaced wherever it appears.
+    // A value that must never reach the file (a service token): replaced by "[redacted]"
+    // wherever it appears inside a text member, before the member is written as JSON; the
+    // journal's own members and numbers are never touched, so every line stays valid JSON.
     void SetSecret(std::string secret);
 
     // The line as it would be written (without the newline); numbers the record.
@@ -60,11 +67,11 @@ public:
     int64_t LinesWritten() const { return seq_; }
 
 private:
-    std::string Redacted(std::string line) const;
+    std::string Redacted(std::string text) const;
 
     std::ofstream file_;
     ServiceClocks clocks_ = ServiceClocks{}.Completed();
-    std::vector<std::string> secretForms_;
+    std::string secret_;
     int64_t seq_ = 0;
 };
 

@@ -1,6 +1,8 @@
 #include "service/LocalServiceConfig.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -100,6 +102,50 @@ private:
     const json& object_;
     std::string path_;
 };
+
+// A number past the double range (1e400) makes the JSON parser refuse the whole document; such
+// a number is turned into a text before parsing, so only its own member falls back.
+std::string QuoteOverflowingNumbers(std::string_view text, std::string_view sourceName) {
+    std::string out;
+    out.reserve(text.size());
+    bool inString = false;
+    for (size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (inString) {
+            out += c;
+            if (c == '\\' && i + 1 < text.size()) out += text[++i];
+            else if (c == '"') inString = false;
+            ++i;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+            out += c;
+            ++i;
+            continue;
+        }
+        if (c == '-' || (c >= '0' && c <= '9')) {
+            size_t end = i + 1;
+            while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '.' ||
+                                         text[end] == 'e' || text[end] == 'E' || text[end] == '+' || text[end] == '-'))
+                ++end;
+            const std::string token(text.substr(i, end - i));
+            const double v = std::strtod(token.c_str(), nullptr);
+            if (std::isfinite(v)) {
+                out += token;
+            } else {
+                Log::Warning(sourceName, ": the number ", token.substr(0, 40),
+                             " is beyond the range of numbers; its member keeps its default");
+                out += "\"" + token + "\"";
+            }
+            i = end;
+            continue;
+        }
+        out += c;
+        ++i;
+    }
+    return out;
+}
 
 bool IsRewardedKind(AdKind kind) {
     return kind == AdKind::Rewarded || kind == AdKind::HighValueRewarded;
@@ -304,10 +350,14 @@ LocalServiceConfig Read(const json& root) {
     }
     if (const json* v = r.Find("ready")) ReadReady(*v, config);
     // "remote" is the short spelling of the same member.
-    if (const json* v = r.Find("remote_variables"))
+    if (const json* v = r.Find("remote_variables")) {
         config.remoteVariables = ReadRemoteVariables(*v, "remote_variables");
-    else if (const json* shortForm = r.Find("remote"))
+        if (r.Find("remote"))
+            Log::Warning("service config: both \"remote_variables\" and its short spelling \"remote\" are given; "
+                         "\"remote\" is ignored");
+    } else if (const json* shortForm = r.Find("remote")) {
         config.remoteVariables = ReadRemoteVariables(*shortForm, "remote");
+    }
     if (const json* v = r.Find("ads")) ReadAds(*v, config);
     if (const json* v = r.Find("store")) ReadStore(*v, config);
     r.Bool("privacy_region", config.privacyProtectedRegion);
@@ -332,7 +382,8 @@ const ProductConfig* LocalServiceConfig::FindProduct(std::string_view id) const 
 
 LocalServiceConfig ParseLocalServiceConfig(std::string_view jsonText, std::string_view sourceName) {
     try {
-        const json root = json::parse(jsonText.begin(), jsonText.end(), nullptr, false);
+        const std::string text = QuoteOverflowingNumbers(jsonText, sourceName);
+        const json root = json::parse(text.begin(), text.end(), nullptr, false);
         if (root.is_discarded()) {
             Log::Error(sourceName, ": not valid JSON; using the default service behaviour");
             return {};

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/core/Log.h"
 #include "engine/text/RichText.h"
 
 namespace sh {
@@ -37,7 +38,20 @@ TextSystem::TextSystem(FontChain fonts, TextSystemConfig config)
       glyphs_(fonts_, atlas_),
       layouter_(fonts_, shapes_, glyphs_, atlas_) {}
 
+std::string_view CapText(std::string_view text) {
+    if (text.size() <= kMaxLayoutBytes) return text;
+    size_t cut = kMaxLayoutBytes;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // whole characters
+    return text.substr(0, cut);
+}
+
 TextLayoutResult TextSystem::Layout(std::string_view richText, const TextLayoutParams& params) {
+    if (richText.size() > kMaxLayoutBytes) {
+        // A text this long fits no screen; laying all of it out every frame stalls the game.
+        if (!warnedLong_) Log::Warning("text: a text of ", richText.size(), " bytes is cut to ", kMaxLayoutBytes);
+        warnedLong_ = true;
+        richText = CapText(richText);
+    }
     if (params.language.empty() && !language_.empty()) {
         TextLayoutParams withLanguage = params;
         withLanguage.language = language_;

@@ -30,6 +30,11 @@ struct TextSystemConfig {
     size_t layoutCacheLimit = 1024;  // remembered layouts before the cache starts over
 };
 
+// Texts are laid out up to this many bytes (cut at a whole character): no screen shows more,
+// and a 20,000-character text laid out and drawn every frame would stall the game.
+constexpr size_t kMaxLayoutBytes = 4096;
+std::string_view CapText(std::string_view text);
+
 class TextSystem {
 public:
     explicit TextSystem(FontChain fonts, TextSystemConfig config = {});
@@ -65,6 +70,7 @@ private:
     TextLayouter layouter_;
     std::string language_;
     uint64_t languageChanges_ = 0;
+    bool warnedLong_ = false;
     struct CachedLayout {
         std::shared_ptr<const TextLayoutResult> result;
         uint64_t revision = 0;

@@ -77,5 +77,46 @@ TEST(UnreadableFiles, DirectoriesPipesAndTruncatedFilesAreReportedNotFatal) {
     }
 }
 
+uint32_t Crc32(const uint8_t* data, size_t n) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i < n; ++i) {
+        crc ^= data[i];
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A picture whose header claims 100000 x 100000 pixels is refused before any pixel memory is
+// set aside (the claimed size wraps 32 bits into a 1.35 GB allocation otherwise).
+TEST(UnreadableFiles, APictureClaimingAHugeSizeIsRefusedBeforeAllocating) {
+    testing::TempDir dir;
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    auto be32 = [&png](uint32_t v) {
+        for (int s = 24; s >= 0; s -= 8) png.push_back(static_cast<uint8_t>(v >> s));
+    };
+    be32(13);
+    const size_t typeAt = png.size();
+    for (char c : std::string("IHDR")) png.push_back(static_cast<uint8_t>(c));
+    be32(100000);
+    be32(100000);
+    for (uint8_t b : {8, 6, 0, 0, 0}) png.push_back(b);  // 8-bit RGBA
+    be32(Crc32(png.data() + typeAt, png.size() - typeAt));
+    for (const char* chunk : {"IDAT", "IEND"}) {  // empty, the header is all that is read
+        be32(0);
+        const size_t at = png.size();
+        for (const char* c = chunk; *c; ++c) png.push_back(static_cast<uint8_t>(*c));
+        be32(Crc32(png.data() + at, 4));
+    }
+    const std::string path = dir.File("huge.png");
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+
+    LogCapture log;
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    EXPECT_FALSE(ReadPng(path, w, h, rgba));
+    EXPECT_EQ(rgba.capacity(), 0u) << "nothing may be allocated for the claimed pixels";
+    EXPECT_TRUE(log.Contains("claims 100000x100000")) << log.Text();
+}
+
 }  // namespace
 }  // namespace sh

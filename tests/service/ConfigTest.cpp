@@ -76,6 +76,34 @@ TEST(ServiceConfig, EachBadMemberIsLoggedAndKeepsItsDefault) {
     }
 }
 
+// A number past the double range or an out-of-range value costs only its own member; the
+// short and long spellings of the served values given together are reported.
+TEST(ServiceConfig, OneBadNumberKeepsTheRestOfTheConfig) {
+    struct Case {
+        const char* json;
+        const char* logged;
+    } cases[] = {
+        {R"({"ready": {"service": 0.5}, "ads": {"interstitial": {"duration": 1e400}}, "remote_variables": {"I_FIRST_IS": 3}})",
+         "ads.interstitial.duration"},
+        {R"({"ready": {"service": 0.5}, "ads": {"interstitial": {"duration": -1e999}}, "remote_variables": {"I_FIRST_IS": 3}})",
+         "1e999 is beyond the range"},
+        {R"({"ready": {"service": 0.5}, "remote_variables": {"I_FIRST_IS": 3, "F_UPGRADE_RV_DELAY": 2e308}})",
+         "\"F_UPGRADE_RV_DELAY\" expects a number"},
+        {R"({"ready": {"service": 0.5}, "remote_variables": {"I_FIRST_IS": 3}, "remote": {"I_FIRST_IS": 9}})",
+         "\"remote\" is ignored"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        LogCapture log;
+        const LocalServiceConfig config = ParseLocalServiceConfig(c.json);
+        EXPECT_TRUE(log.Contains(c.logged)) << log.Text();
+        EXPECT_EQ(config.serviceReadyAfter, 0.5) << "the good members are kept";
+        ASSERT_TRUE(config.remoteVariables.count("I_FIRST_IS"));
+        EXPECT_EQ(std::get<int32_t>(config.remoteVariables.at("I_FIRST_IS")), 3);
+        EXPECT_EQ(config.ad(AdKind::Interstitial).duration, LocalServiceConfig{}.ad(AdKind::Interstitial).duration);
+    }
+}
+
 TEST(ServiceConfig, AMissingFileGivesTheDefaults) {
     LogCapture log;
     const LocalServiceConfig config = LoadLocalServiceConfig("/nonexistent/service.json");

@@ -115,6 +115,32 @@ TEST(Journal, TheServiceTokenNeverReachesTheJournalOrTheLog) {
     EXPECT_FALSE(log.Contains(kToken));
 }
 
+// A token short enough to occur in the journal's own members and numbers ("1", "true",
+// "seq") is redacted in text values only: every line stays JSON with its numbers intact.
+TEST(Journal, ShortTokensAreRedactedFieldByField) {
+    for (const char* token : {"1", "0", "e", "true", "seq", "\"", "\\"}) {
+        SCOPED_TRACE(token);
+        Journal journal;
+        journal.SetSecret(token);
+        const std::string line =
+            journal.Format(JournalRecord("call", "design", "design_event")
+                               .Text("name", std::string("Level_1:") + token + ":true")
+                               .Int("count", 1)
+                               .Float("value", 10.5f)
+                               .Bool("flag", true));
+        nlohmann::ordered_json entry;
+        ASSERT_NO_THROW(entry = nlohmann::ordered_json::parse(line)) << line;
+        EXPECT_EQ(entry["seq"].get<int64_t>(), 1);
+        EXPECT_EQ(entry["count"].get<int64_t>(), 1);
+        EXPECT_EQ(entry["value"].get<double>(), 10.5);
+        EXPECT_EQ(entry["flag"].get<bool>(), true);
+        std::string name = entry["name"].get<std::string>();
+        EXPECT_NE(name.find("[redacted]"), std::string::npos) << line;
+        for (size_t at; (at = name.find("[redacted]")) != std::string::npos;) name.erase(at, 10);
+        EXPECT_EQ(name.find(token), std::string::npos) << line;
+    }
+}
+
 TEST(Journal, AnUnwritablePathIsReportedAndTheServiceCarriesOn) {
     LogCapture log;
     LocalService service;

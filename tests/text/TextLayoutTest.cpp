@@ -293,3 +293,27 @@ TEST(TextLayout, EmptyAndMarkupOnlyTexts) {
 
 }  // namespace
 }  // namespace sh
+
+namespace sh {
+namespace {
+
+// A 20,000-character text is laid out only up to the cap (a whole character at the cut, one
+// log line), so frames showing it stay as cheap as any long label.
+TEST(TextLayout, VeryLongTextsAreCutBeforeLayout) {
+    std::string longText;
+    while (longText.size() < 20000) longText += "Sinkhole é ";  // two-byte letters straddle the cut
+    LogCapture log;
+    const TextLayoutResult r = testing::SystemText().Layout(longText, testing::Params(32.0f, 1000.0f));
+    const TextLayoutResult again = testing::SystemText().Layout(longText, testing::Params(32.0f, 1000.0f));
+    const std::string_view cut = CapText(longText);
+    EXPECT_LE(cut.size(), kMaxLayoutBytes);
+    EXPECT_GT(cut.size(), kMaxLayoutBytes - 4);
+    EXPECT_NE(static_cast<unsigned char>(longText[cut.size()]) & 0xC0, 0x80) << "cut inside a character";
+    EXPECT_LE(r.quads.size(), kMaxLayoutBytes);
+    EXPECT_EQ(r.quads.size(), again.quads.size());
+    EXPECT_LE(log.Count(LogLevel::Warning), 1) << log.Text();
+    EXPECT_EQ(CapText("short"), "short");
+}
+
+}  // namespace
+}  // namespace sh

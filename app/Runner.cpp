@@ -81,7 +81,41 @@ bool IsOffscreenDriver() {
 
 }  // namespace
 
-int Run(const Options& options) {
+// Everything one run keeps alive between frames. It lives on the heap so that a host
+// that drives the frames itself (the browser's animation frames) can hold it.
+struct Session {
+    Options options;
+    std::unique_ptr<DataDirLock> dataDirLock;
+    std::unique_ptr<game::ScriptPlayer> script;
+    std::unique_ptr<World> world;
+    std::unique_ptr<WorldScope> scope;
+    std::unique_ptr<App> app;
+    std::unique_ptr<PhysicsScene> physics;
+    std::unique_ptr<Frontend> frontend;
+    std::unique_ptr<service::LocalService> service;
+    std::unique_ptr<AudioEngine> audio;
+    std::unique_ptr<NullRenderer> nullRenderer;
+    std::unique_ptr<SceneRenderer> nullScene;
+    bool fixedFrames = false;
+    bool screenshotTaken = false, screenshotFailed = false;
+    double limit = -1;
+    double frameSeconds = 1.0 / 60.0;
+    std::chrono::steady_clock::time_point last;
+
+    Vec2 ScreenSize() const {
+        if (frontend) return {float(frontend->GameWidth()), float(frontend->GameHeight())};
+        return {float(options.windowWidth), float(options.windowHeight)};
+    }
+};
+
+void SessionDeleter::operator()(Session* s) const { delete s; }
+
+SessionPtr StartRun(const Options& runOptions, int& status) {
+    status = 2;  // until the set-up is through
+    SessionPtr session(new Session());
+    Session& s = *session;
+    s.options = runOptions;
+    const Options& options = s.options;
     // Clock and randomness first: everything after depends on them.
     std::string clockStart = options.clockStart.empty() && options.headless ? kDefaultClockStart : options.clockStart;
     if (!clockStart.empty()) {
@@ -89,7 +123,7 @@ int Run(const Options& options) {
         if (!ms) {
             std::fprintf(stderr, "sinkhole: --clock-start wants an ISO 8601 UTC time like %s, got \"%s\"\n",
                          kDefaultClockStart, clockStart.c_str());
-            return 2;
+            return nullptr;
         }
         UtcClock::Inject(*ms);
     }
@@ -99,10 +133,10 @@ int Run(const Options& options) {
     for (auto problem : {CheckInputPaths(options), CheckOutputPaths(options)}) {
         if (!problem) continue;
         std::fprintf(stderr, "sinkhole: %s\n", problem->c_str());
-        return 2;
+        return nullptr;
     }
-    const bool fixedFrames = options.headless || IsOffscreenDriver();
-    for (const std::string& note : IgnoredFlagNotes(options, fixedFrames)) std::fprintf(stderr, "sinkhole: %s\n", note.c_str());
+    s.fixedFrames = options.headless || IsOffscreenDriver();
+    for (const std::string& note : IgnoredFlagNotes(options, s.fixedFrames)) std::fprintf(stderr, "sinkhole: %s\n", note.c_str());
 
     if (!options.contentDir.empty()) Resources::SetRoot(options.contentDir);
     std::error_code ec;
@@ -110,49 +144,46 @@ int Run(const Options& options) {
     if (ec) Log::Error("cannot create the data directory ", options.dataDir, ": ", ec.message());
     // One copy of the game per data directory, or the two would overwrite each other's progress.
     std::string lockError;
-    std::unique_ptr<DataDirLock> dataDirLock = DataDirLock::Acquire(options.dataDir, lockError);
-    if (!dataDirLock && DataDirLock::HeldElsewhere(lockError)) {
+    s.dataDirLock = DataDirLock::Acquire(options.dataDir, lockError);
+    if (!s.dataDirLock && DataDirLock::HeldElsewhere(lockError)) {
         std::fprintf(stderr, "sinkhole: %s; close it first\n", lockError.c_str());
         if (!options.headless) ShowStartupMessage("Sinkhole is already running", lockError + ". Close it first.");
-        return 2;
+        return nullptr;
     }
-    if (!dataDirLock) Log::Warning(lockError, "; running without the lock");
+    if (!s.dataDirLock) Log::Warning(lockError, "; running without the lock");
 
-    std::unique_ptr<game::ScriptPlayer> script;
     if (!options.script.empty()) {
         std::string text, error;
         if (!ReadInputFile(options.script, text, error)) {
             std::fprintf(stderr, "sinkhole: cannot read the script %s: %s\n", options.script.c_str(), error.c_str());
-            return 2;
+            return nullptr;
         }
         auto actions = game::ScriptPlayer::Parse(text, error);
         if (!actions) {
             std::fprintf(stderr, "sinkhole: script %s: %s\n", options.script.c_str(), error.c_str());
-            return 2;
+            return nullptr;
         }
-        script = std::make_unique<game::ScriptPlayer>(std::move(*actions));
+        s.script = std::make_unique<game::ScriptPlayer>(std::move(*actions));
     }
 
-    World world;
-    WorldScope scope(world);
-    App app(world);
+    s.world = std::make_unique<World>();
+    World& world = *s.world;
+    s.scope = std::make_unique<WorldScope>(world);
+    s.app = std::make_unique<App>(world);
+    App& app = *s.app;
     motion::InstallTweenCleanup(world);
     // Physics steps once per FixedUpdate pass, before any other fixed-step work.
-    PhysicsScene physics(world);
-    app.AddHook(App::Phase::FixedStep, [&physics] { physics.Step(); });
+    s.physics = std::make_unique<PhysicsScene>(world);
+    app.AddHook(App::Phase::FixedStep, [&physics = *s.physics] { physics.Step(); });
 
     // Window or headless. The game area's size is what the interface lays out for.
-    std::unique_ptr<Frontend> frontend;
     if (!options.headless) {
-        frontend = Frontend::Create(options.windowWidth, options.windowHeight);
-        if (!frontend) return 2;
+        s.frontend = Frontend::Create(options.windowWidth, options.windowHeight);
+        if (!s.frontend) return nullptr;
     }
-    auto screenSize = [&]() -> Vec2 {
-        if (frontend) return {float(frontend->GameWidth()), float(frontend->GameHeight())};
-        return {float(options.windowWidth), float(options.windowHeight)};
-    };
-    Canvas::SetScreenSize(screenSize());
-    Input::SetScreenSize(screenSize().x, screenSize().y);
+    Frontend* frontend = s.frontend.get();
+    Canvas::SetScreenSize(s.ScreenSize());
+    Input::SetScreenSize(s.ScreenSize().x, s.ScreenSize().y);
 
     // Persistence, then the service (its entitlement file sits beside the save file).
     game::SaveManager::Open(options.dataDir);
@@ -164,15 +195,17 @@ int Run(const Options& options) {
                                                    [] { return UtcClock::NowMs(); }};
     serviceOptions.dataDirectory = options.dataDir;
     serviceOptions.journalPath = options.eventsFile;
-    service::LocalService service(std::move(config), std::move(serviceOptions));
+    s.service = std::make_unique<service::LocalService>(std::move(config), std::move(serviceOptions));
+    service::LocalService& service = *s.service;
     if (!options.eventsFile.empty() && !service.journal().IsOpen()) {
         std::fprintf(stderr, "sinkhole: --events %s: the file cannot be written\n", options.eventsFile.c_str());
         game::SaveManager::Close();
-        return 2;
+        return nullptr;
     }
     game::AdsAnalyticsService::SetInstance(&service);
 
-    std::unique_ptr<AudioEngine> audio = AudioEngine::Create(!options.headless);
+    s.audio = AudioEngine::Create(!options.headless);
+    AudioEngine* audio = s.audio.get();
 
     // Platform calls: the network switch, browser launches only with a window, and every
     // haptic pulse in the journal.
@@ -187,16 +220,14 @@ int Run(const Options& options) {
     context = game::GameContext{};
     context.world = &world;
     // Headless still has a renderer and scene renderer so the game sets them up the same way.
-    std::unique_ptr<NullRenderer> nullRenderer;
-    std::unique_ptr<SceneRenderer> nullScene;
     if (!frontend) {
-        nullRenderer = std::make_unique<NullRenderer>();
-        nullScene = std::make_unique<SceneRenderer>(*nullRenderer);
+        s.nullRenderer = std::make_unique<NullRenderer>();
+        s.nullScene = std::make_unique<SceneRenderer>(*s.nullRenderer);
     }
-    context.renderer = frontend ? &frontend->renderer() : nullRenderer.get();
-    context.sceneRenderer = frontend ? &frontend->sceneRenderer() : nullScene.get();
+    context.renderer = frontend ? &frontend->renderer() : s.nullRenderer.get();
+    context.sceneRenderer = frontend ? &frontend->sceneRenderer() : s.nullScene.get();
     context.text = frontend ? &frontend->text() : nullptr;
-    context.audio = audio.get();
+    context.audio = audio;
     context.service = &service;
     context.dataDir = options.dataDir;
     context.headless = options.headless;
@@ -210,25 +241,24 @@ int Run(const Options& options) {
     });
     app.AddHook(App::Phase::AfterLateUpdate, [&service] { service.Pump(); });
     if (audio) {
-        app.AddHook(App::Phase::AfterLateUpdate, [&audio, &world] {
+        app.AddHook(App::Phase::AfterLateUpdate, [audio, &world] {
             // The engine's own clock only times fades; effects follow the game's switches.
             audio->Update(world.frameTime().unscaledDeltaTime);
         });
     }
-    bool screenshotTaken = false, screenshotFailed = false;
     if (frontend) {
-        app.AddHook(App::Phase::Render, [&] {
+        app.AddHook(App::Phase::Render, [&s, frontend, &world] {
             frontend->Draw(world);
-            if (!options.screenshot.empty() && !screenshotTaken &&
-                world.clock().Time() >= options.screenshotAt - 1e-9) {
-                screenshotTaken = true;
-                if (frontend->Screenshot(options.screenshot)) Log::Info("screenshot written to ", options.screenshot);
-                else screenshotFailed = true;
+            if (!s.options.screenshot.empty() && !s.screenshotTaken &&
+                world.clock().Time() >= s.options.screenshotAt - 1e-9) {
+                s.screenshotTaken = true;
+                if (frontend->Screenshot(s.options.screenshot)) Log::Info("screenshot written to ", s.options.screenshot);
+                else s.screenshotFailed = true;
             }
         });
     }
 
-    if (script) {
+    if (s.script) {
         game::ScriptPlayer::Sink sink;
         auto pointer = [&app](PlatformEventType type, float x, float y) {
             PlatformEvent e;
@@ -268,7 +298,8 @@ int Run(const Options& options) {
             app.HandleEvent(e);
         };
         sink.quit = [&app] { app.RequestQuit(); };
-        app.AddHook(App::Phase::BeforeFrame, [&world, &script, sink] { script->Update(world.clock().Time(), sink); });
+        app.AddHook(App::Phase::BeforeFrame,
+                    [&world, script = s.script.get(), sink] { script->Update(world.clock().Time(), sink); });
     }
 
     game::StateDump::Publish(&world, "scene", [] { return game::StateDump::Value(SceneManager::ActiveSceneName()); });
@@ -285,41 +316,54 @@ int Run(const Options& options) {
     game::RegisterScenes();
     SceneManager::LoadScene(game::kBootScene);
 
-    const double limit = options.seconds.value_or(-1);
-    const double frameSeconds = 1.0 / options.fps;
-    auto last = std::chrono::steady_clock::now();
-    while (!app.QuitRequested()) {
-        if (limit >= 0 && world.clock().Time() >= limit - 1e-9) break;
-        if (frontend) {
-            frontend->PollEvents([&app](const PlatformEvent& e) { app.HandleEvent(e); });
-            Vec2 size = screenSize();
-            Canvas::SetScreenSize(size);
-            Input::SetScreenSize(size.x, size.y);
-        }
-        double dt = kHeadlessFrame;
-        if (!fixedFrames) {
-            // Cap the frame rate, then measure what the frame really took.
-            auto next = last + std::chrono::duration<double>(frameSeconds);
-            std::this_thread::sleep_until(next);
-            auto now = std::chrono::steady_clock::now();
-            dt = std::chrono::duration<double>(now - last).count();
-            last = now;
-        }
-        app.Frame(dt);
-        // A screenshot run with no time limit ends once the picture is taken.
-        if (screenshotTaken && limit < 0) break;
+    s.limit = options.seconds.value_or(-1);
+    s.frameSeconds = 1.0 / options.fps;
+    s.last = std::chrono::steady_clock::now();
+    status = 0;
+    return session;
+}
+
+bool RunFrame(Session& s, FramePacing pacing) {
+    App& app = *s.app;
+    World& world = *s.world;
+    if (app.QuitRequested()) return false;
+    if (s.limit >= 0 && world.clock().Time() >= s.limit - 1e-9) return false;
+    if (s.frontend) {
+        s.frontend->PollEvents([&app](const PlatformEvent& e) { app.HandleEvent(e); });
+        Vec2 size = s.ScreenSize();
+        Canvas::SetScreenSize(size);
+        Input::SetScreenSize(size.x, size.y);
     }
+    double dt = kHeadlessFrame;
+    if (!s.fixedFrames) {
+        // Cap the frame rate (unless the host paces the frames already), then measure what
+        // the frame really took.
+        if (pacing == FramePacing::Sleep)
+            std::this_thread::sleep_until(s.last + std::chrono::duration<double>(s.frameSeconds));
+        auto now = std::chrono::steady_clock::now();
+        dt = std::chrono::duration<double>(now - s.last).count();
+        s.last = now;
+    }
+    app.Frame(dt);
+    // A screenshot run with no time limit ends once the picture is taken.
+    return !(s.screenshotTaken && s.limit < 0);
+}
+
+int FinishRun(Session& s) {
+    App& app = *s.app;
+    World& world = *s.world;
+    const Options& options = s.options;
     app.RequestQuit();
     app.Frame(0);  // delivers the quit callbacks
 
     int status = 0;
-    if (screenshotFailed) {
+    if (s.screenshotFailed) {
         std::fprintf(stderr, "sinkhole: --screenshot %s: the picture could not be written\n", options.screenshot.c_str());
         status = 2;
     }
-    if (script && script->FailedTaps() > 0) {
+    if (s.script && s.script->FailedTaps() > 0) {
         std::fprintf(stderr, "sinkhole: script %s: %d tap(s) found no active element (see the log)\n",
-                     options.script.c_str(), script->FailedTaps());
+                     options.script.c_str(), s.script->FailedTaps());
         status = 2;
     }
     if (!options.dumpState.empty() && !WriteFile(options.dumpState, game::StateDump::ToJson())) status = 2;
@@ -339,7 +383,7 @@ int Run(const Options& options) {
     for (GameObject* root : world.RootObjects()) world.Destroy(root);
     world.FlushDestroyed();
     SceneManager::Reset();
-    context = game::GameContext{};
+    game::GameContext::Current() = game::GameContext{};
     Haptics::SetListener(nullptr);
     Haptics::SetTimeSource(nullptr);
     game::AdsAnalyticsService::SetInstance(nullptr);
@@ -352,6 +396,15 @@ int Run(const Options& options) {
     }
     game::SaveManager::Close();
     return status;
+}
+
+int Run(const Options& options) {
+    int status = 0;
+    SessionPtr session = StartRun(options, status);
+    if (!session) return status;
+    while (RunFrame(*session, FramePacing::Sleep)) {
+    }
+    return FinishRun(*session);
 }
 
 }  // namespace sh::app

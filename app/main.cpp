@@ -6,6 +6,9 @@
 
 #include "app/Options.h"
 #include "app/Runner.h"
+#if defined(__EMSCRIPTEN__)
+#include "app/WebHost.h"
+#endif
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -19,5 +22,9 @@ int main(int argc, char** argv) {
         std::fputs(sh::app::HelpText().c_str(), stdout);
         return 0;
     }
+#if defined(__EMSCRIPTEN__)
+    return sh::app::RunInBrowser(*options);
+#else
     return sh::app::Run(*options);
+#endif
 }

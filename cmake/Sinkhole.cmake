@@ -103,7 +103,9 @@ endfunction()
 # Registers every test of a gtest executable with CTest. test.sh exports
 # SDL_VIDEODRIVER=offscreen and SDL_AUDIODRIVER=dummy for the whole run.
 include(GoogleTest)
-find_package(GTest REQUIRED)
+if(SINKHOLE_TESTS)
+  find_package(GTest REQUIRED)
+endif()
 function(sinkhole_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})

@@ -7,10 +7,17 @@
 
 #include "engine/core/Log.h"
 #include "engine/data/CorruptFile.h"
+#include "engine/data/StoreWrites.h"
 
 namespace sh {
 
 namespace {
+
+// A successful write is announced, for platforms that must copy the file out.
+bool Written(bool ok) {
+    if (ok) StoreWrites::Notify();
+    return ok;
+}
 
 constexpr int kSchemaVersion = 1;
 constexpr int kBusyTimeoutMs = 250;
@@ -400,20 +407,20 @@ bool KeyValueDatabase::Put(std::string_view key, std::string_view type, const Pa
         Log::Error(config_.label, ": cannot save \"", key, "\": ", sqlite3_errstr(rc));
         return false;
     }
-    return Step(put_, "saving", key);
+    return Written(Step(put_, "saving", key));
 }
 
 bool KeyValueDatabase::Delete(std::string_view key) {
     if (!CheckWritable(key)) return false;
     StatementUse use(delete_);
     BindText(delete_, 1, key);
-    return Step(delete_, "deleting", key);
+    return Written(Step(delete_, "deleting", key));
 }
 
 bool KeyValueDatabase::DeleteAll() {
     if (!CheckWritable("*")) return false;
     StatementUse use(deleteAll_);
-    return Step(deleteAll_, "deleting", "*");
+    return Written(Step(deleteAll_, "deleting", "*"));
 }
 
 std::vector<StoredEntry> KeyValueDatabase::Entries() const {

@@ -32,8 +32,9 @@ void StateDump::Clear() { Entries().clear(); }
 
 std::string StateDump::ToJson() {
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
-    for (auto& [key, entry] : Entries()) {
-        Value v = entry.provider();
+    for (auto& item : Entries()) {
+        const auto& key = item.first;
+        Value v = item.second.provider();
         std::visit(
             [&](auto&& x) {
                 using T = std::decay_t<decltype(x)>;

@@ -1,7 +1,7 @@
 #include "engine/platform/sdl/SdlWindow.h"
 
 #include <SDL2/SDL.h>
-#include <epoxy/gl.h>
+#include "engine/render/gl/GlApi.h"
 
 #include "engine/core/Log.h"
 #include "engine/platform/sdl/SdlEventTranslator.h"
@@ -63,7 +63,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowConfig& config) {
     if (config.hidden) flags |= SDL_WINDOW_HIDDEN;
 
     std::vector<bool> attempts;
+#if !defined(__EMSCRIPTEN__)  // the browser offers GLES 3.0 (WebGL 2) only
     if (config.api != GlApi::Gles30) attempts.push_back(false);
+#endif
     if (config.api != GlApi::Desktop33) attempts.push_back(true);
     for (bool gles : attempts) {
         RequestContext(gles);
@@ -90,7 +92,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowConfig& config) {
         Log::Error("window: no usable GL context");
         return nullptr;
     }
+#if !defined(__EMSCRIPTEN__)  // in the browser the animation frame paces the loop
     if (SDL_GL_SetSwapInterval(0) != 0) Log::Warning("window: cannot turn vsync off: ", SDL_GetError());
+#endif
     std::unique_ptr<SdlWindow> result(new SdlWindow(std::move(impl)));
     Log::Info("window: ", config.width, "x", config.height, ", ", result->GlDescription());
     return result;

@@ -1,6 +1,6 @@
 #include "engine/render/gl/GlBackend.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/gl/GlApi.h"
 
 #include <algorithm>
 #include <cstring>
@@ -123,8 +123,8 @@ bool GlBackend::Init() {
         Log::Error("render: no GL context is current");
         return false;
     }
-    gles_ = !epoxy_is_desktop_gl();
-    const int version = epoxy_gl_version();
+    gles_ = !gl::IsDesktopGl();
+    const int version = gl::ContextVersion();
     if ((gles_ && version < 30) || (!gles_ && version < 33)) {
         Log::Error("render: GL ", version / 10, ".", version % 10, (gles_ ? " ES" : ""),
                    " is too old; need GL 3.3 or GLES 3.0");

@@ -1,6 +1,6 @@
 // The 2D layer: canvas batches in order over the finished 3D frame.
 
-#include <epoxy/gl.h>
+#include "engine/render/gl/GlApi.h"
 
 #include <cmath>
 

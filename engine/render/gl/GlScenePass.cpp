@@ -1,7 +1,7 @@
 // The 3D part of a frame: per camera the shadow map, the sky, opaque items, the hole and
 // its ring, then transparent items.
 
-#include <epoxy/gl.h>
+#include "engine/render/gl/GlApi.h"
 
 #include <cmath>
 

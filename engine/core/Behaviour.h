@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/core/Handle.h"
 #include "engine/time/Routine.h"
@@ -26,7 +27,7 @@ class Behaviour {
 public:
     Behaviour() = default;
     // Copies carry the data fields only; lifecycle state starts fresh.
-    Behaviour(const Behaviour& other) : enabled_(other.enabled_) {}
+    Behaviour(const Behaviour& other) : enabled_(other.enabled_), phases_(other.phases_) {}
     Behaviour& operator=(const Behaviour&) = delete;
     virtual ~Behaviour();
 
@@ -74,6 +75,11 @@ public:
     // After Instantiate copied this behaviour: remap pointers into the copied hierarchy.
     virtual void OnCloned(const CloneMap& map) {}
 
+    // The per-frame callbacks a behaviour's class overrides; the World calls only those.
+    enum Phase : std::uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kAllPhases = 7 };
+    template <typename T>
+    static constexpr std::uint8_t PhasesOf();
+
 private:
     friend class World;
     friend class GameObject;
@@ -85,6 +91,28 @@ private:
     bool started_ = false;
     bool enableDelivered_ = false;  // OnEnable sent and OnDisable not yet
     bool destroyed_ = false;
+    std::uint8_t phases_ = kAllPhases;
 };
+
+template <typename T>
+constexpr std::uint8_t Behaviour::PhasesOf() {
+    std::uint8_t phases = 0;
+    if constexpr (requires { &T::FixedUpdate; }) {
+        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>) phases |= kFixedUpdate;
+    } else {
+        phases |= kFixedUpdate;
+    }
+    if constexpr (requires { &T::Update; }) {
+        if constexpr (!std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>) phases |= kUpdate;
+    } else {
+        phases |= kUpdate;
+    }
+    if constexpr (requires { &T::LateUpdate; }) {
+        if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>) phases |= kLateUpdate;
+    } else {
+        phases |= kLateUpdate;
+    }
+    return phases;
+}
 
 }  // namespace sh

@@ -19,16 +19,20 @@ void GameObject::SetLayer(std::string_view layerName) {
     layer_ = l;
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = &transform_; t; t = t->parent())
-        if (!t->gameObject()->activeSelf_) return false;
-    return true;
+void GameObject::RefreshActiveInHierarchy() {
+    const Transform* parent = transform_.parent();
+    const bool now = activeSelf_ && (!parent || parent->gameObject()->activeInHierarchy_);
+    // A subtree already right stays right: only a change propagates further down.
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    for (Transform* c : transform_.children()) c->gameObject()->RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool value) {
     if (value == activeSelf_) return;
     bool wasActive = activeInHierarchy();
     activeSelf_ = value;
+    RefreshActiveInHierarchy();
     OnHierarchyActiveMaybeChanged(wasActive);
 }
 

@@ -42,7 +42,8 @@ public:
     const AliveToken& aliveToken() const { return alive_; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Kept up to date when this object or an ancestor is switched or reparented.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool value);
     // True from Destroy() until the object is gone at the end of the frame.
     bool isDestroyed() const { return destroyPending_; }
@@ -74,6 +75,8 @@ private:
     using Cloner = std::unique_ptr<Behaviour> (*)(const Behaviour&);
     Behaviour* AttachBehaviour(std::unique_ptr<Behaviour> b, Cloner cloner);
     void OnHierarchyActiveMaybeChanged(bool wasActive);
+    // Recomputes the cached flag of this object and its descendants from their own flags.
+    void RefreshActiveInHierarchy();
 
     World* world_;
     std::string name_;
@@ -81,6 +84,7 @@ private:
     int layer_ = 0;
     uint64_t id_ = 0;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
     bool persistent_ = false;
     AliveToken alive_ = std::make_shared<bool>(true);
@@ -98,7 +102,9 @@ T* GameObject::AddComponent(Args&&... args) {
             return std::make_unique<T>(static_cast<const T&>(b));
         };
     }
-    return static_cast<T*>(AttachBehaviour(std::make_unique<T>(std::forward<Args>(args)...), cloner));
+    auto behaviour = std::make_unique<T>(std::forward<Args>(args)...);
+    behaviour->phases_ = Behaviour::PhasesOf<T>();
+    return static_cast<T*>(AttachBehaviour(std::move(behaviour), cloner));
 }
 
 template <typename T>

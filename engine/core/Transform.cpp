@@ -62,6 +62,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         auto div = [](float a, float b) { return std::fabs(b) > 1e-8f ? a / b : a; };
         localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
     }
+    gameObject_->RefreshActiveInHierarchy();
     gameObject_->OnHierarchyActiveMaybeChanged(wasActive);
 }
 

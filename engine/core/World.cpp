@@ -79,13 +79,75 @@ GameObject* World::Create(std::string name, Transform* parent) {
         go->transform_.parent_ = parent;
         parent->children_.push_back(&go->transform_);
         if (parent->gameObject()->persistent_) go->persistent_ = true;
+        go->activeInHierarchy_ = parent->gameObject()->activeInHierarchy_;
     }
     return go;
 }
 
+// ---- Frame pass lists ----------------------------------------------------------------------
+
+void World::PhaseList::Insert(Behaviour* b) {
+    auto it = std::lower_bound(entries_.begin(), entries_.end(), b->ownerId_,
+                               [](const Entry& e, OwnerId id) { return e.id < id; });
+    if (it != entries_.end() && it->id == b->ownerId_) {
+        if (it->behaviour == nullptr) --holes_;
+        it->behaviour = b;
+    } else {
+        entries_.insert(it, Entry{b->ownerId_, b});
+    }
+    ++version_;
+}
+
+void World::PhaseList::Remove(Behaviour* b) {
+    auto it = std::lower_bound(entries_.begin(), entries_.end(), b->ownerId_,
+                               [](const Entry& e, OwnerId id) { return e.id < id; });
+    if (it == entries_.end() || it->id != b->ownerId_ || it->behaviour == nullptr) return;
+    it->behaviour = nullptr;
+    ++holes_;
+    ++version_;
+}
+
+void World::PhaseList::Compact() {
+    if (running_ > 0 || holes_ == 0) return;
+    std::erase_if(entries_, [](const Entry& e) { return e.behaviour == nullptr; });
+    holes_ = 0;
+    ++version_;
+}
+
+template <typename Fn>
+void World::PhaseList::Run(OwnerId newest, Fn fn) {
+    ++running_;
+    std::size_t i = 0;
+    while (i < entries_.size() && entries_[i].id <= newest) {
+        const Entry e = entries_[i];
+        const std::uint64_t before = version_;
+        if (e.behaviour && e.behaviour->started_ && e.behaviour->isActiveAndEnabled()) fn(e.behaviour);
+        if (version_ == before) {
+            ++i;
+        } else {
+            // The list changed under us: carry on after the entry just visited.
+            i = static_cast<std::size_t>(
+                std::upper_bound(entries_.begin(), entries_.end(), e.id,
+                                 [](OwnerId id, const Entry& x) { return id < x.id; }) -
+                entries_.begin());
+        }
+    }
+    --running_;
+    if (holes_ > entries_.size() / 4) Compact();
+}
+
+void World::ForEachPhase(Behaviour* b, void (PhaseList::*op)(Behaviour*)) {
+    if (b->phases_ & Behaviour::kFixedUpdate) (fixedUpdates_.*op)(b);
+    if (b->phases_ & Behaviour::kUpdate) (updates_.*op)(b);
+    if (b->phases_ & Behaviour::kLateUpdate) (lateUpdates_.*op)(b);
+}
+
+// ---- Behaviours ----------------------------------------------------------------------------
+
 void World::OnBehaviourAdded(Behaviour* b) {
     b->ownerId_ = g_nextOwnerId++;
     behaviours_.push_back(b);
+    unstarted_.push_back(b);
     if (g_suppressLifecycle) return;
     if (!b->gameObject_->activeInHierarchy()) return;
     b->awoken_ = true;
@@ -97,12 +159,14 @@ void World::OnBehaviourAdded(Behaviour* b) {
 void World::EnableBehaviour(Behaviour* b) {
     if (b->enableDelivered_) return;
     b->enableDelivered_ = true;
+    ForEachPhase(b, &PhaseList::Insert);
     b->OnEnable();
 }
 
 void World::DisableBehaviour(Behaviour* b) {
     if (!b->enableDelivered_) return;
     b->enableDelivered_ = false;
+    ForEachPhase(b, &PhaseList::Remove);
     b->OnDisable();
 }
 
@@ -147,6 +211,7 @@ GameObject* World::CopyTree(const GameObject& src, Transform* parent, CloneMap& 
     go->tag_ = src.tag_;
     go->layer_ = src.layer_;
     go->activeSelf_ = src.activeSelf_;
+    go->RefreshActiveInHierarchy();
     go->transform_.localPosition_ = src.transform_.localPosition_;
     go->transform_.localRotation_ = src.transform_.localRotation_;
     go->transform_.localScale_ = src.transform_.localScale_;
@@ -259,6 +324,7 @@ void World::DestroyNow(GameObject* root) {
         *go->alive_ = false;
     }
     root->transform_.DetachFromParent();
+    root->RefreshActiveInHierarchy();
 }
 
 void World::FlushDestroyed() {
@@ -295,7 +361,14 @@ void World::FlushDestroyed() {
             if (!p || !p->gameObject()->destroyPending_) roots.push_back(o.get());
         }
         for (GameObject* r : roots) DestroyNow(r);
-        // Compact.
+        // Compact. Gone behaviours left their pass lists when disabled; a behaviour still
+        // waiting for Start leaves that list here, before it is freed.
+        for (Behaviour*& b : unstarted_)
+            if (b && !*b->alive_) b = nullptr;
+        if (startingDepth_ == 0) std::erase(unstarted_, nullptr);
+        fixedUpdates_.Compact();
+        updates_.Compact();
+        lateUpdates_.Compact();
         behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), [](Behaviour* b) { return !*b->alive_; }),
                           behaviours_.end());
         for (auto& o : objects_) {
@@ -314,12 +387,16 @@ void World::FlushDestroyed() {
 }
 
 void World::StartPending() {
-    for (size_t i = 0; i < behaviours_.size(); ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b->started_ || !b->awoken_ || !b->isActiveAndEnabled()) continue;
+    // Index loop: Start may add behaviours, which are started in the same pass when ready.
+    ++startingDepth_;
+    for (size_t i = 0; i < unstarted_.size(); ++i) {
+        Behaviour* b = unstarted_[i];
+        if (!b || b->started_ || !b->awoken_ || !b->isActiveAndEnabled()) continue;
         b->started_ = true;
+        unstarted_[i] = nullptr;
         b->Start();
     }
+    if (--startingDepth_ == 0) std::erase(unstarted_, nullptr);
 }
 
 template <typename Fn>
@@ -334,16 +411,16 @@ void World::ForEachLive(Fn fn) {
 
 void World::RunFixedUpdate() {
     StartPending();
-    ForEachLive([](Behaviour* b) { b->FixedUpdate(); });
+    fixedUpdates_.Run(g_nextOwnerId - 1, [](Behaviour* b) { b->FixedUpdate(); });
 }
 
 void World::RunUpdate() {
     StartPending();
-    ForEachLive([](Behaviour* b) { b->Update(); });
+    updates_.Run(g_nextOwnerId - 1, [](Behaviour* b) { b->Update(); });
 }
 
 void World::RunLateUpdate() {
-    ForEachLive([](Behaviour* b) { b->LateUpdate(); });
+    lateUpdates_.Run(g_nextOwnerId - 1, [](Behaviour* b) { b->LateUpdate(); });
 }
 
 void World::SendApplicationPause(bool paused) {

@@ -153,8 +153,36 @@ private:
     GameObject* CloneAndWake(const GameObject& original, Transform* parent, const Vec3* position,
                              const Quat* rotation);
 
+    // The behaviours of one frame pass: those whose class overrides the callback and whose
+    // OnEnable has been delivered, in creation order. Removals leave a hole (so a pass in progress
+    // keeps its place) until the next compaction.
+    class PhaseList {
+    public:
+        void Insert(Behaviour* b);
+        void Remove(Behaviour* b);
+        // Calls `fn` for every started, active and enabled member that existed when the pass
+        // began, in creation order, whatever the callbacks add or remove meanwhile.
+        template <typename Fn>
+        void Run(OwnerId newest, Fn fn);
+        void Compact();
+
+    private:
+        struct Entry {
+            OwnerId id;
+            Behaviour* behaviour;  // null: removed
+        };
+        std::vector<Entry> entries_;  // ascending id
+        std::uint64_t version_ = 0;   // bumped by every insert and removal
+        std::size_t holes_ = 0;
+        int running_ = 0;
+    };
+    void ForEachPhase(Behaviour* b, void (PhaseList::*op)(Behaviour*));
+
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
-    std::vector<Behaviour*> behaviours_;                // creation order, for the passes
+    std::vector<Behaviour*> behaviours_;                // creation order
+    PhaseList fixedUpdates_, updates_, lateUpdates_;
+    std::vector<Behaviour*> unstarted_;  // creation order; null once started or gone
+    int startingDepth_ = 0;
     std::vector<std::pair<float, Handle<GameObject>>> delayedDestroys_;
     bool hasPendingDestroy_ = false;
     uint64_t nextObjectId_ = 1;

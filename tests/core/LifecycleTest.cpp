@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -188,4 +190,96 @@ TEST_F(LifecycleTest, NamedCallsAndRoutinesEndWithTheirBehaviour) {
     Step(world);
     EXPECT_EQ(world.scheduler().Count(), 0u);
     EXPECT_EQ(world.routines().Count(), 0u);
+}
+
+namespace {
+// Switches other behaviours during its Update, to show what the same pass still reaches.
+class Switcher : public Behaviour {
+public:
+    std::string label;
+    std::vector<Behaviour*> enable, disable;
+    std::function<void()> then;
+    void Update() override {
+        g_calls.push_back(label + ".Update");
+        for (Behaviour* b : enable) b->SetEnabled(true);
+        for (Behaviour* b : disable) b->SetEnabled(false);
+        enable.clear();
+        disable.clear();
+        if (then) std::exchange(then, nullptr)();
+    }
+};
+
+// Overrides no per-frame callback.
+class Quiet : public Behaviour {};
+}  // namespace
+
+TEST_F(LifecycleTest, PassReachesLaterBehavioursSwitchedDuringItInCreationOrder) {
+    auto make = [&](const std::string& label) {
+        auto* s = world.Create(label)->AddComponent<Switcher>();
+        s->label = label;
+        return s;
+    };
+    Switcher* a = make("a");
+    Switcher* b = make("b");
+    Switcher* c = make("c");
+    Switcher* d = make("d");
+    world.Create("q")->AddComponent<Quiet>();
+    world.RunUpdate();  // everything started
+    g_calls.clear();
+
+    // a disables d, which comes later: this pass no longer reaches it.
+    a->disable = {d};
+    world.RunUpdate();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Update", "b.Update", "c.Update"}));
+
+    // c, in its Update, enables d (later: reached in this pass) and disables b (earlier: already ran).
+    g_calls.clear();
+    c->enable = {d};
+    c->disable = {b};
+    world.RunUpdate();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Update", "b.Update", "c.Update", "d.Update"}));
+
+    // d enables b (earlier in creation order: not reached again until the next pass) and makes a
+    // new behaviour, which waits for the next pass too.
+    g_calls.clear();
+    d->enable = {b};
+    d->then = [&] { make("late"); };
+    world.RunUpdate();
+    world.RunUpdate();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Update", "c.Update", "d.Update", "a.Update", "b.Update",
+                                                 "c.Update", "d.Update", "late.Update"}));
+}
+
+TEST_F(LifecycleTest, ActiveInHierarchyFollowsAncestorsAndReparenting) {
+    GameObject* root = world.Create("Root");
+    GameObject* mid = world.Create("Mid", root->transform());
+    GameObject* leaf = world.Create("Leaf", mid->transform());
+    GameObject* other = world.Create("Other");
+    leaf->AddComponent<Recorder>()->label = "leaf";
+    g_calls.clear();
+
+    root->SetActive(false);
+    EXPECT_FALSE(mid->activeInHierarchy());
+    EXPECT_FALSE(leaf->activeInHierarchy());
+    mid->SetActive(false);
+    root->SetActive(true);
+    EXPECT_TRUE(root->activeInHierarchy());
+    EXPECT_FALSE(leaf->activeInHierarchy()) << "mid itself is still off";
+
+    // Moving the leaf out from under the inactive mid wakes it; moving it back puts it to sleep.
+    leaf->transform()->SetParent(other->transform());
+    EXPECT_TRUE(leaf->activeInHierarchy());
+    leaf->transform()->SetParent(mid->transform());
+    EXPECT_FALSE(leaf->activeInHierarchy());
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"leaf.OnDisable", "leaf.OnEnable", "leaf.OnDisable"}));
+
+    // A copy of an inactive tree is inactive below its inactive object, whatever its parent.
+    GameObject* copy = world.Instantiate(*mid, other->transform());
+    ASSERT_EQ(copy->transform()->childCount(), 1);
+    EXPECT_FALSE(copy->activeInHierarchy());
+    EXPECT_FALSE(copy->transform()->GetChild(0)->gameObject()->activeInHierarchy());
+    copy->SetActive(true);
+    EXPECT_TRUE(copy->transform()->GetChild(0)->gameObject()->activeInHierarchy());
+    other->SetActive(false);
+    EXPECT_FALSE(copy->transform()->GetChild(0)->gameObject()->activeInHierarchy());
 }

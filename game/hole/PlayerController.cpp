@@ -183,7 +183,10 @@ void PlayerController::FixedUpdate() {
     Vec3 pos = MoverPosition();
     const Vec3 step = GroundDirection({x, y}, MainCameraGroundBasis(world()));
     targetPos = pos + step * (speed * speedMultiplier * dt * worldScale);
-    const float margin = OpeningRadiusWorld();
+    // The hole stays over the level, but no further in from its edges than the range it scans:
+    // a grown hole's opening is wider than its range, and a margin of the whole opening would
+    // leave items near the edges and corners out of reach for good.
+    const float margin = std::min(OpeningRadiusWorld(), overlapSphereRadius * worldScale);
     targetPos.x = std::clamp(targetPos.x, boundsCentre.x - boundsHalfExtents.x + margin,
                              std::max(boundsCentre.x - boundsHalfExtents.x + margin,
                                       boundsCentre.x + boundsHalfExtents.x - margin));

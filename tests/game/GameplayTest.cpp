@@ -803,5 +803,23 @@ TEST(Gameplay, BotClearsTheTutorialLevel) {
     EXPECT_EQ(GameManager::gm->levelManager->level, 1);
 }
 
+TEST(Gameplay, AGrownHoleStillReachesAWeaponInACorner) {
+    Content c;
+    // A bullet tucked into the far right corner, and one far off so the level does not end.
+    c.dir.Write("levelPatterns/Level_1.json", LayoutJson(12, 20, {{0, {5, 9}}, {0, {-5, -9}}}));
+    HarnessOptions o = Options(c);
+    o.testLevel = 1;
+    GameHarness h(o);
+    StartPlay(h);
+    GameManager* gm = GameManager::gm;
+    gm->pc->SetInitialScale(0.3f);  // an opening wider than the range it scans
+    SuckableItem* corner = gm->levelManager->weapons[0]->gameObject()->GetComponent<SuckableItem>();
+    ASSERT_NE(corner, nullptr);
+    gm->joystick->SetScriptedAxes({1, 1});  // up and right on the screen: into that corner
+    EXPECT_TRUE(h.RunUntil([corner] { return corner->PhysicsEnabled(); }, 8))
+        << "the hole stopped at " << gm->pc->transform()->position().x << ", "
+        << gm->pc->transform()->position().z;
+}
+
 }  // namespace
 }  // namespace sh::game

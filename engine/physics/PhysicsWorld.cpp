@@ -39,6 +39,16 @@ float CheckedStep(float step) {
 
 }  // namespace
 
+bool physics_detail::PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+    if ((p0->m_collisionFilterGroup & p1->m_collisionFilterMask) == 0 ||
+        (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) == 0)
+        return false;
+    const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    if (!a->isStaticOrKinematicObject() || !b->isStaticOrKinematicObject()) return true;
+    return ((a->getCollisionFlags() | b->getCollisionFlags()) & kTriggerFlag) != 0;
+}
+
 // ---- Impl ----------------------------------------------------------------------------------
 
 PhysicsWorld::Impl::Impl(const PhysicsSettings& s) : settings(s) {
@@ -50,9 +60,13 @@ PhysicsWorld::Impl::Impl(const PhysicsSettings& s) : settings(s) {
     configuration->setPlaneConvexMultipointIterations();
     dispatcher = std::make_unique<physics_detail::HoleDispatcher>(configuration.get(), &holes);
     broadphase = std::make_unique<btDbvtBroadphase>();
+    broadphase->getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                                       configuration.get());
+    // Only bodies that are awake get their bounding boxes refreshed each step; every teleport and
+    // re-insertion refreshes the box of the body it moves.
+    world->setForceUpdateAllAabbs(false);
     world->setGravity(ToBt(settings.gravity));
     world->getSolverInfo().m_numIterations = std::max(1, settings.solverIterations);
 }

@@ -45,6 +45,14 @@ struct Joint {
     std::unique_ptr<btTypedConstraint> constraint;
 };
 
+// Broadphase pairs worth keeping: the layers must meet, and at least one of the two must be able
+// to move by itself or be a sensor. Two bodies that only move when told to (static or kinematic)
+// never push each other, so their pair would be visited every step for nothing; a body that
+// changes kind is re-inserted and gets its pairs anew.
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
 }  // namespace physics_detail
 
 struct PhysicsWorld::Impl {
@@ -77,6 +85,7 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
     std::unique_ptr<physics_detail::HoleDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
+    physics_detail::PairFilter pairFilter;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
     std::unique_ptr<btDiscreteDynamicsWorld> world;
 

@@ -38,7 +38,9 @@ void SuckableItem::CreateBody() {
     LevelPhysics* physics = LevelPhysics::instance;
     if (!physics || !configured_) return;
     BodyDesc desc;
-    desc.type = BodyType::Kinematic;
+    // Static while it lies there: the world leaves it out of every per-step loop until the hole
+    // frees it.
+    desc.type = BodyType::Static;
     desc.collider = collider_;
     desc.position = transform()->position();
     desc.rotation = transform()->rotation();

@@ -1,6 +1,6 @@
 #pragma once
 // Anything the hole can swallow. Enabled items list themselves, in enable order, in one static
-// registry the hole scans. An item rests kinematic on its normal layer until the hole first
+// registry the hole scans. An item rests static on its normal layer until the hole first
 // finds it in range; from then on it is a free body on the falling layer, for good.
 
 #include <vector>

@@ -379,15 +379,15 @@ TEST(Gameplay, RangeScanFreesItemsOnceOntoTheFallingLayer) {
     SuckableItem* far = gm->levelManager->weapons[1]->gameObject()->GetComponent<SuckableItem>();
     // Nothing is freed before the first touch, even right under the hole.
     EXPECT_FALSE(near->PhysicsEnabled());
-    EXPECT_EQ(LevelPhysics::instance->physics().GetBodyType(near->Rigidbody()), BodyType::Kinematic);
+    EXPECT_EQ(LevelPhysics::instance->physics().GetBodyType(near->Rigidbody()), BodyType::Static);
     h.Tap(0.5f, 0.3f);
     h.Frames(5);
-    // Then the item in range is freed, the far one stays kinematic.
+    // Then the item in range is freed, the far one stays static.
     EXPECT_TRUE(near->PhysicsEnabled());
     EXPECT_EQ(near->gameObject()->layer(), LevelPhysics::kFallingLayer);
     EXPECT_EQ(LevelPhysics::instance->physics().GetBodyType(near->Rigidbody()), BodyType::Dynamic);
     EXPECT_FALSE(far->PhysicsEnabled());
-    EXPECT_EQ(LevelPhysics::instance->physics().GetBodyType(far->Rigidbody()), BodyType::Kinematic);
+    EXPECT_EQ(LevelPhysics::instance->physics().GetBodyType(far->Rigidbody()), BodyType::Static);
     // Registry order is enable order.
     const auto& items = SuckableItem::Instances();
     auto pos = [&](SuckableItem* i) { return std::find(items.begin(), items.end(), i) - items.begin(); };

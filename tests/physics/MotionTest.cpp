@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "tests/physics/PhysicsTestScene.h"
@@ -160,6 +161,41 @@ TEST(SleepTest, RestingBodiesSleepAndControlsWakeOrHoldThem) {
     world.SetLinearVelocity(slider, {1, 0, 0});
     Simulate(world, 2.5f);
     EXPECT_TRUE(world.IsSleeping(slider));
+}
+
+// Bodies at rest are left out of the per-step box updates and out of pairs with each other;
+// whatever moves them by hand or changes their kind must still be met where they now are.
+TEST(SleepTest, RestingBodiesMovedOrFreedByHandAreMetWhereTheyAre) {
+    PhysicsWorld world;
+    AddGround(world);
+    const BodyId shelf = AddBox(world, {0, 0.5f, 0}, {1, 0.5f, 1}, 0, BodyType::Static);
+    const BodyId ledge = AddBox(world, {0, 0.5f, 6}, {1, 0.5f, 1}, 0, BodyType::Kinematic);
+    const BodyId floating = AddBox(world, {-6, 2, 0}, {0.5f, 0.5f, 0.5f}, 0, BodyType::Static);
+    Simulate(world, 1.0f);  // long enough for the broadphase to file them as fixed
+    world.SetPosition(shelf, {6, 0.5f, 0});
+    world.SetPosition(ledge, {6, 0.5f, 6});
+    world.SetBodyType(floating, BodyType::Dynamic);
+    const BodyId onShelf = AddSphere(world, {6, 3, 0}, 0.25f);
+    const BodyId onLedge = AddSphere(world, {6, 3, 6}, 0.25f);
+    const BodyId whereShelfWas = AddSphere(world, {0, 3, 0}, 0.25f);
+    Simulate(world, 2.0f);
+    EXPECT_NEAR(world.GetPosition(onShelf).y, 1.25f, 0.05f);
+    EXPECT_NEAR(world.GetPosition(onLedge).y, 1.25f, 0.05f);
+    EXPECT_NEAR(world.GetPosition(whereShelfWas).y, 0.25f, 0.05f);
+    EXPECT_NEAR(world.GetPosition(floating).y, 0.5f, 0.05f) << "a freed body lands on the ground";
+}
+
+TEST(SleepTest, ASensorMovedOntoAStaticBodyStillReportsIt) {
+    PhysicsWorld world;
+    std::vector<TriggerEvent> entered;
+    world.SetTriggerEnterCallback([&](const TriggerEvent& e) { entered.push_back(e); });
+    const BodyId block = AddBox(world, {0, 0, 0}, {0.5f, 0.5f, 0.5f}, 0, BodyType::Static);
+    const BodyId sensor = AddSphere(world, {5, 0, 0}, 0.5f, 0, BodyType::Kinematic, true);
+    Simulate(world, 1.0f);
+    EXPECT_TRUE(entered.empty());
+    world.MovePosition(sensor, {0.2f, 0, 0});
+    Simulate(world, 0.1f);
+    EXPECT_EQ(entered, (std::vector<TriggerEvent>{{sensor, block}}));
 }
 
 TEST(GravityTest, ChangeReachesSleepingBodiesAndPerBodySwitch) {

@@ -1,0 +1,65 @@
+#include "game/monetization/StoreRules.h"
+
+#include <cfenv>
+#include <cmath>
+#include <cstdio>
+
+namespace sh::game {
+
+std::optional<int> DiscountPercent(float base, float price) {
+    if (!(base > 0.0f)) return std::nullopt;
+    const double percent = (static_cast<double>(base) - price) / base * 100.0;
+    const int saved = std::fegetround();
+    std::fesetround(FE_TONEAREST);
+    const double rounded = std::nearbyint(percent);
+    std::fesetround(saved);
+    return static_cast<int>(rounded);
+}
+
+std::string DiscountText(int percent) {
+    return std::to_string(percent) + "% OFF";
+}
+
+std::string PriceText(const std::string& currencyCode, float price) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(price));
+    return currencyCode + " " + buf;
+}
+
+std::string CountdownText(double secondsLeft) {
+    const long long total = secondsLeft > 0 ? static_cast<long long>(secondsLeft) : 0;
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%02lldh:%02lldm:%02llds", total / 3600, total / 60 % 60, total % 60);
+    return buf;
+}
+
+namespace {
+PopupRuleResult Due(const PopupRuleInput& in, PopupRuleResult r) {
+    r.decision = in.levelMenuOpen ? PopupDecision::ForceNext : PopupDecision::Show;
+    return r;
+}
+}  // namespace
+
+PopupRuleResult StartupPopupRule(const PopupRuleInput& in) {
+    PopupRuleResult r;
+    if (in.forceShow && !in.levelMenuOpen) {
+        r.decision = PopupDecision::Show;
+        r.clearForce = true;
+        return r;
+    }
+    if (in.tutorialLevel || in.alreadyShown) return r;
+    if (in.levelIndex == in.firstLaunchLevel) return Due(in, r);
+    if (in.secondsSinceRestart > 20) {
+        if (in.launchCount + 1 == in.launchCountSetting) return Due(in, r);
+        r.newLaunchCount = in.launchCount + 1;
+    }
+    return r;
+}
+
+std::string VipValidityText(std::optional<double> remainingSeconds) {
+    if (!remainingSeconds) return "7 days";
+    const long long days = static_cast<long long>(std::floor(*remainingSeconds / 86400.0));
+    return std::to_string(days) + " day" + (days >= 2 ? "s" : "");
+}
+
+}  // namespace sh::game

@@ -426,6 +426,7 @@ void GameManager::RestartGame() {
         return;
     }
     SaveManager::SaveInt(KEY_ATTEMPTS, LoadIntInRange(KEY_ATTEMPTS, 0, 0, kMaxSavedCount) + 1);
+    onRestart.Emit(isWin);
     if (isWin) {
         SaveManager::SaveInt(TrialSkinLevel, -1);
         SaveManager::SaveInt(ChestKeyLevel, -1);
@@ -448,6 +449,7 @@ void GameManager::RestartGameForCustomLevel() {
 }
 
 void GameManager::ShowISAndThenRestartGame() {
+    onLeavingEndScreen.Emit();
     SaveManager::SaveInt(KEY_LEVEL0, 1);
     RestartGame();
 }

@@ -144,6 +144,10 @@ public:
     Signal<bool> onPlayEnded;
     // Raised whenever rewarded-ad availability may have changed.
     std::vector<std::function<void()>> OnRVAvailabiltyChanged;
+    // For the ad pacing and the rating prompt: the player leaves the end screen for the next
+    // attempt, and a restart (true after a win).
+    Signal<> onLeavingEndScreen;
+    Signal<bool> onRestart;
 
     // Scene wiring.
     PlayerController* pc = nullptr;

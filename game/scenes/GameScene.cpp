@@ -27,6 +27,10 @@ void WireShops(GameBuild&);
 void WireSizeUpBanner(GameBuild&);
 void WireFinish(GameBuild&);
 void WireEndScreen(GameBuild&);
+void WireAdPacing(GameBuild&);
+void WireStore(GameBuild&);
+void WireRatingPrompt(GameBuild&);
+void WireConnectivity(GameBuild&);
 void WireHoleRenderer(GameBuild&);
 void WireAudio(GameBuild&);
 void WireAutoplay(GameBuild&);
@@ -58,6 +62,10 @@ constexpr WireStep kGameScene[] = {
     WireSizeUpBanner,
     WireFinish,
     WireEndScreen,
+    WireAdPacing,
+    WireStore,
+    WireRatingPrompt,
+    WireConnectivity,
     WireHoleRenderer,
     WireAudio,
     WireAutoplay,

@@ -12,6 +12,8 @@
 
 namespace sh::game {
 
+void CreateMonetizationSingletons(World& world);  // WireMonetization.cpp
+
 namespace {
 // The boot scene: the boot controller and the objects that live for the whole run (each
 // destroys itself when a copy already exists).
@@ -25,6 +27,8 @@ void BuildBootScene(World& world) {
     }
     if (!LocalizationManager::Instance)
         LocalizationManager::Create(world, LocalizationManager::LoadStandardLanguageFiles());
+    // Before the boot controller initialises the store: purchases completing then must land.
+    CreateMonetizationSingletons(world);
     world.Create("BootGame")->AddComponent<BootGame>();
 }
 }  // namespace

@@ -133,11 +133,32 @@ void AutoplayBot::PlayFinale() {
     }
 }
 
+bool AutoplayBot::ClosePopups() {
+    for (const auto& [panelPath, buttonPath] : popupsToClose) {
+        GameObject* panel = world().Find(panelPath);
+        if (!panel || !panel->activeInHierarchy()) continue;
+        GameObject* button = world().Find(buttonPath);
+        Vec2 p;
+        // One press, then time for the button's bounce to run its action.
+        if (popupWait_ > 0) {
+            popupWait_ -= time().unscaledDeltaTime;
+        } else if (tapFrames_ == 0 && button && button->activeInHierarchy() &&
+                   UiSystem::NormalisedCenterOf(button, p)) {
+            Input::FeedPointerDown(p);
+            tapFrames_ = 2;
+            popupWait_ = 0.5f;
+        }
+        return true;
+    }
+    return false;
+}
+
 void AutoplayBot::Update() {
     GameManager* gm = GameManager::gm;
     if (!gm) return;
     if (tapFrames_ > 0 && --tapFrames_ == 0) Input::FeedPointerUp();
     if (gm->canStartGameplay && !gm->started) {
+        if (ClosePopups()) return;
         if (tapFrames_ == 0) {
             Input::FeedPointerDown(kStartTap);
             tapFrames_ = 2;

@@ -4,6 +4,9 @@
 // end state goes on to the next attempt.
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 #include <unordered_map>
 
 #include "engine/core/Behaviour.h"
@@ -22,6 +25,9 @@ public:
     float continueDelay = 2;
     // Seconds spent on one target before it is set aside for a while.
     float giveUpAfter = 4;
+    // Popups that may cover the start screen, each with the element that closes it (paths); the
+    // bot waits for the button to show and presses it, as a player declining the offer would.
+    std::vector<std::pair<std::string, std::string>> popupsToClose;
 
     // The joystick axes the bot would give now (for tests).
     Vec2 Steer();
@@ -32,11 +38,13 @@ private:
     void PlayFinale();
     static bool Pressable(GameObject* element);
     static void PressAt(GameObject* element);
+    bool ClosePopups();
     bool Fits(const SuckableItem* item, float holeSize) const;
     SuckableItem* PickTarget(Vec3 hole, float holeSize);
 
     int tapFrames_ = 0;
     Handle<GameObject> holding_;  // the weapon button held down
+    float popupWait_ = 0;
     float endTimer_ = 0;
     bool continued_ = false;
     const SuckableItem* target_ = nullptr;

@@ -1,6 +1,5 @@
 #include "game/monetization/Advert.h"
 
-#include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Singleton.h"
 #include "engine/core/World.h"
@@ -8,10 +7,10 @@
 #include "engine/time/UtcClock.h"
 #include "game/config/ABTest.h"
 #include "game/config/AdsAnalyticsService.h"
+#include "game/core/FullScreenAdPause.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/monetization/VipStatus.h"
-#include "game/services/AudioManager.h"
 #include "game/services/SaveManager.h"
 
 namespace sh::game {
@@ -58,6 +57,7 @@ void advert::SetOwnsNoAds(bool owned) {
 void advert::Awake() {
     if (!ClaimPersistentInstance(instance, this)) return;
     owner_ = true;
+    FullScreenAdPause::Ensure(world());
     attempts = SaveManager::LoadInt(KEY_ATTEMPTS, 0);
     CountDays();
     // Retention milestones.
@@ -183,20 +183,6 @@ void advert::ToggleAds(bool boughtAds) {
     }
 }
 
-void advert::PauseGame(bool paused) {
-    if (paused == adOpen_) return;
-    adOpen_ = paused;
-    world().clock().SetTimeScale(paused ? 0 : 1);
-    if (AudioManager::instance && AudioManager::instance->audioEngine) {
-        AudioEngine* audio = AudioManager::instance->audioEngine;
-        audio->SetMasterVolume(paused ? 0.f : 1.f);
-        if (paused)
-            audio->PauseMusic();
-        else
-            audio->ResumeMusic();
-    }
-}
-
 void advert::OnRewarded(const AdEvent&) {
     // One count per shown ad, even when the service repeats the event.
     if (!rvOpen_) return;
@@ -209,7 +195,6 @@ void advert::OnRewarded(const AdEvent&) {
 }
 
 void advert::OnInterstitialClosed(const AdEvent&) {
-    PauseGame(false);
     if (!isOpen_) return;
     isOpen_ = false;
     timer = 0;
@@ -233,18 +218,10 @@ void advert::OnBannerLoaded() {
 void advert::Subscribe() {
     AdsAnalyticsService& s = Service();
     listeners_.push_back({1, s.OnRewardedAdRewarded.Subscribe([this](const AdEvent& e) { OnRewarded(e); })});
-    listeners_.push_back({2, s.OnRewardedAdStarted.Subscribe([this](const AdEvent&) {
-                              rvOpen_ = true;
-                              PauseGame(true);
-                          })});
-    listeners_.push_back({3, s.OnRewardedAdClosed.Subscribe([this](const AdEvent&) {
-                              rvOpen_ = false;
-                              PauseGame(false);
-                          })});
-    listeners_.push_back({4, s.OnInterstitialOpened.Subscribe([this](const AdEvent&) {
-                              isOpen_ = true;
-                              PauseGame(true);
-                          })});
+    // Game time and the music stand still while an ad is open (FullScreenAdPause).
+    listeners_.push_back({2, s.OnRewardedAdStarted.Subscribe([this](const AdEvent&) { rvOpen_ = true; })});
+    listeners_.push_back({3, s.OnRewardedAdClosed.Subscribe([this](const AdEvent&) { rvOpen_ = false; })});
+    listeners_.push_back({4, s.OnInterstitialOpened.Subscribe([this](const AdEvent&) { isOpen_ = true; })});
     listeners_.push_back(
         {5, s.OnInterstitialClosed.Subscribe([this](const AdEvent& e) { OnInterstitialClosed(e); })});
     listeners_.push_back({6, s.OnBannerLoaded.Subscribe([this] { OnBannerLoaded(); })});
@@ -281,7 +258,6 @@ void advert::OnApplicationFocus(bool focused) {
 void advert::OnDestroy() {
     if (!owner_) return;
     Unsubscribe();
-    if (adOpen_) PauseGame(false);
     ReleaseInstance(instance, this);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Ad pacing for the whole run (`advert::instance`; a second copy destroys itself): decides when
 // an interstitial may interrupt the game, shows rewarded ads for the game controller's gateway,
-// keeps the bottom banner in step with ad removal and VIP, stops game time and sound while an ad
-// is open, and reports the attribution milestones.
+// keeps the bottom banner in step with ad removal and VIP, and reports the attribution
+// milestones. While an ad is open FullScreenAdPause holds game time and the music.
 
 #include <string>
 #include <vector>
@@ -50,7 +50,6 @@ public:
     void FetchABValues();
     void CheckForVIP();
     void ToggleAds(bool boughtAds);
-    bool IsAdOpen() const { return adOpen_; }
     // Minutes of game time since the object started (the session milestones).
     double MinutesInApp() const { return secondsInApp_ / 60.0; }
     // Every interstitial decision of the run, "placement: shown" or "placement: skipped: why".
@@ -67,14 +66,12 @@ private:
     void Subscribe();
     void Unsubscribe();
     void CountDays();
-    void PauseGame(bool paused);
     void OnRewarded(const AdEvent& e);
     void OnInterstitialClosed(const AdEvent& e);
     void OnBannerLoaded();
     void PreloadHighValue();
 
     bool owner_ = false;
-    bool adOpen_ = false;
     bool rvOpen_ = false;  // a rewarded ad started and has not paid yet
     bool isOpen_ = false;  // an interstitial opened and has not closed yet
     bool bannerWanted_ = false;

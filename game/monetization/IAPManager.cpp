@@ -1,6 +1,7 @@
 #include "game/monetization/IAPManager.h"
 
 #include <algorithm>
+#include <set>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
@@ -102,9 +103,11 @@ void IAPManager::InitAllProducts() {
         else if (p.id == KEY_BASICPACK) InitBasicPack(p);
         else if (p.id == KEY_VIP) InitSubscription(p);
     }
+    // Said once a run: the catalogue does not change between scene loads.
+    static std::set<std::string> reported;
     for (const std::string* id : {&KEY_NOADS, &KEY_STARTERPACK, &KEY_BASICPACK, &KEY_POWERUPPACK,
                                   &KEY_SECONDOFFERPACK, &KEY_VIP})
-        if (!allStoreProducts.count(*id))
+        if (!allStoreProducts.count(*id) && reported.insert(*id).second)
             Log::Warning("Store: product \"", *id, "\" is not in the store's catalogue; it cannot be bought");
     Changed();
 }

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "game/config/ABTest.h"
+#include "game/core/AutoplayBot.h"
 #include "game/core/GameManager.h"
 #include "game/finish/FinishSequence.h"
 #include "game/monetization/Advert.h"
@@ -17,6 +18,7 @@
 #include "game/monetization/StoreInbox.h"
 #include "game/monetization/SubscriptionManager.h"
 #include "game/scenes/GameBuild.h"
+#include "game/scenes/GameContext.h"
 
 namespace sh::game {
 
@@ -80,10 +82,32 @@ void WireRatingPrompt(GameBuild& b) {
     if (RatingManager::instance) BuildRatingPopup(b.world, b.canvas, *RatingManager::instance);
 }
 
+namespace {
+// The autoplay bot is made after these areas; once everything has started it learns which
+// offer popups to decline.
+class DeclineOffersInAutoplay : public Behaviour {
+public:
+    void Start() override {
+        AutoplayBot* bot = world().FindObjectOfType<AutoplayBot>();
+        if (!bot) return;
+        bot->popupsToClose = {
+            {"Canvas/RatingPanel", "Canvas/RatingPanel/Popup/NoThanksButton"},
+            {"Canvas/VipPanel", "Canvas/VipPanel/Popup/CloseButton"},
+            {"Canvas/VipSuccessPanel", "Canvas/VipSuccessPanel/Popup/OkButton"},
+            {"Canvas/StarterPackPopup", "Canvas/StarterPackPopup/Popup/CloseButton"},
+            {"Canvas/SecondOfferPackPopup", "Canvas/SecondOfferPackPopup/Popup/CloseButton"},
+            {"Canvas/BasicPackPopup", "Canvas/BasicPackPopup/Popup/CloseButton"},
+            {"Canvas/PowerupPackPopup", "Canvas/PowerupPackPopup/Popup/CloseButton"},
+        };
+    }
+};
+}  // namespace
+
 // Last, so the popup covers everything while there is no network.
 void WireConnectivity(GameBuild& b) {
     auto* connectivity = b.world.Create("ConnectivityManager")->AddComponent<ConnectivityManager>();
     BuildNoNetworkPopup(b.world, b.canvas, *connectivity);
+    if (b.context.autoplay) b.world.Create("DeclineOffersInAutoplay")->AddComponent<DeclineOffersInAutoplay>();
 }
 
 }  // namespace sh::game

@@ -72,14 +72,15 @@ GameHarness::GameHarness(HarnessOptions options) : options_(std::move(options)) 
     UiSystem::Reset();
     Canvas::SetScreenSize({540, 1170});
     Input::SetScreenSize(540, 1170);
-    game::SaveManager::Open(data_.Path());
+    dir_ = options_.dataDir.empty() ? data_.Path() : options_.dataDir;
+    game::SaveManager::Open(dir_);
 
-    journalPath_ = data_.File("events.jsonl");
+    journalPath_ = (std::filesystem::path(dir_) / "events.jsonl").string();
     service::LocalServiceOptions so;
     so.clocks = service::ServiceClocks{[this] { return double(world_.frameTime().time); },
                                        [this] { return double(world_.frameTime().unscaledTime); },
                                        [] { return UtcClock::NowMs(); }};
-    so.dataDirectory = data_.Path();
+    so.dataDirectory = dir_;
     so.journalPath = journalPath_;
     service_ = std::make_unique<service::LocalService>(options_.service, std::move(so));
     game::AdsAnalyticsService::SetInstance(service_.get());
@@ -88,7 +89,7 @@ GameHarness::GameHarness(HarnessOptions options) : options_(std::move(options)) 
     context = game::GameContext{};
     context.world = &world_;
     context.service = service_.get();
-    context.dataDir = data_.Path();
+    context.dataDir = dir_;
     context.headless = true;
     context.autoplay = options_.autoplay;
     context.testLevel = options_.testLevel;
@@ -162,6 +163,13 @@ void GameHarness::Tap(float x, float y) {
     Frame();
     Input::FeedPointerUp();
     Frame();
+}
+
+bool GameHarness::TapElement(const std::string& path) {
+    Vec2 p;
+    if (!UiSystem::NormalisedCenterOf(world_.Find(path), p)) return false;
+    Tap(p.x, p.y);
+    return true;
 }
 
 }  // namespace sh::testing

@@ -42,6 +42,8 @@ struct HarnessOptions {
     bool autoplay = false;
     std::optional<int> testLevel;
     bool boot = false;  // start from the boot scene instead of the game scene
+    // A data directory to run on instead of a fresh one (a later launch of the same install).
+    std::string dataDir;
 };
 
 class GameHarness {
@@ -52,7 +54,7 @@ public:
     World& world() { return world_; }
     App& app() { return *app_; }
     service::LocalService& service() { return *service_; }
-    const std::string& dataDir() const { return data_.Path(); }
+    const std::string& dataDir() const { return dir_; }
 
     void Frame(double realDelta = 1.0 / 60.0);
     void Frames(int n) {
@@ -69,10 +71,14 @@ public:
 
     // A press and release at a normalised screen point (y down).
     void Tap(float x, float y);
+    // A press and release at the centre of the element at `path` ("Canvas/Panel/Button"), as
+    // a finger would; false when it is missing or hidden.
+    bool TapElement(const std::string& path);
 
 private:
     HarnessOptions options_;
     ScratchDir data_;
+    std::string dir_;
     World world_;
     std::unique_ptr<WorldScope> scope_;
     std::unique_ptr<App> app_;

@@ -1,0 +1,234 @@
+// The store in the running game: every purchase outcome of each pack kind through the store
+// screen's buttons, a repeated success event, purchases that complete at the next launch, and
+// restoring after the save is deleted.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/data/Preferences.h"
+#include "engine/ui/Graphic.h"
+#include "game/core/GameManager.h"
+#include "game/economy/CurrencyManager.h"
+#include "game/monetization/Advert.h"
+#include "game/monetization/IAPManager.h"
+#include "game/monetization/PowerupInventory.h"
+#include "game/monetization/StoreScreen.h"
+#include "game/monetization/VipStatus.h"
+#include "game/services/SaveManager.h"
+#include "service/LocalServiceConfig.h"
+#include "tests/game/GameHarness.h"
+
+namespace sh::game {
+namespace {
+
+using testing::GameHarness;
+using testing::HarnessOptions;
+using testing::ScratchDir;
+
+// The shipped catalogue with every product's outcome set to `outcome`, except those in `others`.
+service::LocalServiceConfig Catalogue(const std::string& outcome,
+                                      const std::map<std::string, std::string>& others = {}) {
+    const char* ids[][3] = {
+        {"sinkhole.noads", "non-consumable", "2.99"},       {"sinkhole.starterpack", "non-consumable", "4.99"},
+        {"sinkhole.basicpack", "non-consumable", "3.99"},   {"sinkhole.poweruppack", "consumable", "1.99"},
+        {"sinkhole.secondofferpack", "consumable", "2.99"}, {"sinkhole.vip", "subscription", "6.99"},
+        {"sinkhole.gems.small", "consumable", "1.99"},      {"sinkhole.gems.mid", "consumable", "4.99"},
+        {"sinkhole.gems.big", "consumable", "9.99"},        {"sinkhole.coins.small", "consumable", "0.99"},
+        {"sinkhole.coins.mid", "consumable", "2.99"},       {"sinkhole.coins.big", "consumable", "4.99"},
+        {"sinkhole.powerup.magnet", "consumable", "0.99"},  {"sinkhole.powerup.revive", "consumable", "0.99"},
+    };
+    std::string json = R"({"store": {"products": [)";
+    for (size_t i = 0; i < std::size(ids); ++i) {
+        auto it = others.find(ids[i][0]);
+        json += std::string(i ? "," : "") + R"({"id": ")" + ids[i][0] + R"(", "type": ")" + ids[i][1] +
+                R"(", "price": )" + ids[i][2] + R"(, "outcome": ")" + (it == others.end() ? outcome : it->second) +
+                R"("})";
+    }
+    json += "]}}";
+    return service::ParseLocalServiceConfig(json);
+}
+
+// One launch of the game on `dir`, run until the store is ready and the start-up is done.
+struct Launch {
+    Launch(const std::string& dir, service::LocalServiceConfig config) : harness(Options(dir, std::move(config))) {
+        VipStatus::ResetForTests();
+        EXPECT_TRUE(harness.RunUntil(
+            [] { return IAPManager::instance && IAPManager::instance->IsReady() && GameManager::gm &&
+                        GameManager::gm->StartUpDone(); },
+            10));
+        harness.RunSeconds(0.5);
+    }
+    static HarnessOptions Options(const std::string& dir, service::LocalServiceConfig config) {
+        HarnessOptions o;
+        o.dataDir = dir;
+        o.service = std::move(config);
+        return o;
+    }
+    void Tap(const std::string& path) {
+        ASSERT_TRUE(harness.TapElement(path)) << path;
+        harness.RunSeconds(0.3);
+    }
+    void Buy(const std::string& card) {
+        // Only what is showing can be found, as only what is showing can be tapped.
+        if (!harness.world().Find("Canvas/StoreScreen")) Tap("Canvas/StartPanel/StoreButton");
+        Tap("Canvas/StoreScreen/Window/" + card + "/BuyButton");
+        harness.RunSeconds(2.5);  // the granted icons fly to their counters
+    }
+    int64_t Coins() { return GameManager::gm->coinManager->GetTotalCurrencyOwned(); }
+    int64_t Gems() { return GameManager::gm->diamondManager->GetTotalCurrencyOwned(); }
+    GameHarness harness;
+};
+
+// What a pack kind adds, read from the wallets and the save.
+struct Holdings {
+    int64_t coins, gems;
+    int magnets, revives;
+    bool noAds, vip;
+    bool operator==(const Holdings&) const = default;
+    friend void PrintTo(const Holdings& h, std::ostream* os) {
+        *os << "coins " << h.coins << ", gems " << h.gems << ", magnets " << h.magnets << ", revives " << h.revives
+            << (h.noAds ? ", no ads" : "") << (h.vip ? ", VIP" : "");
+    }
+};
+Holdings Read(Launch& l) {
+    return {l.Coins(), l.Gems(), PowerupInventory::Owned(PowerupRewardType::Magnet),
+            PowerupInventory::Owned(PowerupRewardType::Revive), SaveManager::LoadInt(advert::KEY_NOADS, 0) == 1,
+            VipStatus::IsVip()};
+}
+
+struct PackCase {
+    const char* card;
+    const char* productId;
+    Holdings gain;  // what one success adds
+};
+const PackCase kPacks[] = {
+    {"GemPackMid", "sinkhole.gems.mid", {0, 180, 0, 0, false, false}},
+    {"CoinPackBig", "sinkhole.coins.big", {12000, 0, 0, 0, false, false}},
+    {"MagnetCard", "sinkhole.powerup.magnet", {0, 0, 3, 0, false, false}},
+    {"PowerupPackCard", "sinkhole.poweruppack", {0, 0, 3, 3, false, false}},
+    {"NoAdsCard", "sinkhole.noads", {0, 50, 0, 0, true, false}},
+    {"StarterPackCard", "sinkhole.starterpack", {5000, 100, 0, 0, true, false}},
+    {"VipCard", "sinkhole.vip", {0, 10, 0, 0, false, true}},
+};
+
+Holdings Plus(Holdings a, const Holdings& g) {
+    a.coins += g.coins;
+    a.gems += g.gems;
+    a.magnets += g.magnets;
+    a.revives += g.revives;
+    a.noAds = a.noAds || g.noAds;
+    a.vip = a.vip || g.vip;
+    return a;
+}
+
+TEST(StoreScene, EveryOutcomeOfEveryPackKind) {
+    for (const char* outcome : {"success", "cancel", "fail"}) {
+        for (const PackCase& pack : kPacks) {
+            SCOPED_TRACE(std::string(outcome) + " " + pack.card);
+            ScratchDir dir;
+            Launch run(dir.Path(), Catalogue(outcome));
+            const Holdings before = Read(run);
+            if (std::string(pack.card) == "VipCard") {
+                run.Buy("VipCard");  // opens the VIP screen; its button buys
+                run.Tap("Canvas/VipPanel/Popup/SubscribeButton");
+                run.harness.RunSeconds(2.5);
+            } else {
+                run.Buy(pack.card);
+            }
+            const bool success = std::string(outcome) == "success";
+            EXPECT_EQ(Read(run), success ? Plus(before, pack.gain) : before);
+            EXPECT_TRUE(IAPManager::instance->PurchasesInFlight().empty());
+            if (!success) continue;
+
+            // The same success once more, as a store might send it: nothing more is granted.
+            auto product = run.harness.service().GetProduct(pack.productId);
+            ASSERT_TRUE(product.has_value());
+            run.harness.service().OnPurchaseSucceeded.Emit(*product);
+            run.harness.RunSeconds(2.5);
+            EXPECT_EQ(Read(run), Plus(before, pack.gain));
+        }
+    }
+}
+
+TEST(StoreScene, DeferredPurchasesGrantTheirOwnProductAtTheNextLaunch) {
+    ScratchDir dir;
+    const auto config = Catalogue("success", {{"sinkhole.gems.big", "deferred"}, {"sinkhole.starterpack", "deferred"}});
+    {
+        Launch first(dir.Path(), config);
+        first.Buy("GemPackBig");
+        first.Buy("StarterPackCard");
+        // A pack bought meanwhile gets its own contents, not the waiting ones.
+        first.Buy("CoinPackSmall");
+        EXPECT_EQ(first.Coins(), 1000);
+        EXPECT_EQ(first.Gems(), 0);
+        EXPECT_EQ(SaveManager::LoadInt(advert::KEY_NOADS, 0), 0);
+        EXPECT_EQ(IAPManager::instance->PurchasesInFlight().size(), 2u);
+    }
+    Launch second(dir.Path(), config);
+    second.harness.RunSeconds(2.5);
+    EXPECT_EQ(second.Gems(), 400 + 100);
+    EXPECT_EQ(second.Coins(), 1000 + 5000);
+    EXPECT_EQ(SaveManager::LoadInt(advert::KEY_NOADS, 0), 1);
+    EXPECT_TRUE(IAPManager::instance->PurchasesInFlight().empty());
+    EXPECT_TRUE(second.harness.JournalHas("\"purchase_succeeded\",\"product\":\"sinkhole.gems.big\""));
+}
+
+TEST(StoreScene, RestoreAfterDeletingTheSaveBringsBackAdRemovalAndVipOnly) {
+    ScratchDir dir;
+    const auto config = Catalogue("success");
+    {
+        Launch first(dir.Path(), config);
+        first.Buy("NoAdsCard");
+        first.Buy("CoinPackSmall");
+        first.Buy("VipCard");
+        first.Tap("Canvas/VipPanel/Popup/SubscribeButton");
+        first.harness.RunSeconds(2.5);
+        EXPECT_TRUE(VipStatus::IsVip());
+        EXPECT_EQ(first.Coins(), 1000);
+    }
+    for (const char* file : {"save.db", "save.db-wal", "save.db-shm", "prefs.db", "prefs.db-wal", "prefs.db-shm"})
+        std::filesystem::remove(std::filesystem::path(dir.Path()) / file);
+
+    Launch second(dir.Path(), config);
+    second.Tap("Canvas/StartPanel/StoreButton");
+    second.Tap("Canvas/StoreScreen/Window/RestoreButton");
+    second.harness.RunSeconds(2.5);
+    EXPECT_TRUE(second.harness.JournalHas("\"purchases_restored\""));
+    EXPECT_EQ(SaveManager::LoadInt(advert::KEY_NOADS, 0), 1);
+    EXPECT_TRUE(VipStatus::IsVip());
+    EXPECT_TRUE(GameManager::gm->isVip);
+    EXPECT_EQ(second.Coins(), 0);  // consumables are not given again
+    EXPECT_EQ(second.Gems(), 0);   // nor the bonuses that came with ad removal and VIP
+}
+
+TEST(StoreScene, AStoreThatNeverBecomesReadyLeavesTheGamePlayable) {
+    ScratchDir dir;
+    auto config = Catalogue("success");
+    config.storeReadyAfter.reset();
+    HarnessOptions o;
+    o.dataDir = dir.Path();
+    o.service = config;
+    GameHarness h(o);
+    ASSERT_TRUE(h.RunUntil([] { return GameManager::gm && GameManager::gm->StartUpDone(); }, 10));
+    h.RunSeconds(6);  // the popups' wait for the store runs out
+    ASSERT_TRUE(h.TapElement("Canvas/StartPanel/StoreButton"));
+    h.RunSeconds(0.3);
+    ASSERT_TRUE(h.TapElement("Canvas/StoreScreen/Window/GemPackMid/BuyButton"));
+    h.RunSeconds(1);
+    EXPECT_TRUE(h.JournalHas("\"reason\":\"store_not_ready\""));
+    EXPECT_EQ(GameManager::gm->diamondManager->GetTotalCurrencyOwned(), 0);
+    auto* price = h.world().Find("Canvas/StoreScreen/Window/GemPackMid/BuyButton/Price")->GetComponent<Text>();
+    EXPECT_EQ(price->text(), "BUY");  // the scene's label stays
+    ASSERT_TRUE(h.TapElement("Canvas/StoreScreen/Window/CloseButton"));
+    h.RunSeconds(0.3);
+    EXPECT_TRUE(h.JournalHas("MenuClosed:IAPStore:"));
+    h.Tap(0.5f, 0.6f);
+    h.RunSeconds(0.5);
+    EXPECT_TRUE(GameManager::gm->started);
+}
+
+}  // namespace
+}  // namespace sh::game

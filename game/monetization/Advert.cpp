@@ -225,12 +225,6 @@ void advert::Subscribe() {
     listeners_.push_back(
         {5, s.OnInterstitialClosed.Subscribe([this](const AdEvent& e) { OnInterstitialClosed(e); })});
     listeners_.push_back({6, s.OnBannerLoaded.Subscribe([this] { OnBannerLoaded(); })});
-    // The game controller's listeners re-check their spinners on every availability change.
-    listeners_.push_back({7, s.OnRewardedAdAvailabilityChanged.Subscribe([](bool) {
-                              if (GameManager::gm)
-                                  for (const auto& fn : GameManager::gm->OnRVAvailabiltyChanged)
-                                      if (fn) fn();
-                          })});
 }
 
 void advert::Unsubscribe() {

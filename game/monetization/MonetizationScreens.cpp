@@ -478,28 +478,28 @@ void BuildNoNetworkPopup(World& w, Transform* canvas, ConnectivityManager& conne
 
 void BuildStartScreenButtons(World& w, Transform* startPanel, StoreScreen& screen, IAPManager& store,
                              SubscriptionManager& vip) {
-    const Vec2 left{0, 1};
+    const Vec2 right{1, 1};  // the skin shops take the left side
     auto side = [&](const char* name, ButtonSkin skin, Vec2 pos, const char* icon, const char* text,
                     const char* key) {
-        ButtonParts b = UiButton(w, startPanel, name, skin, pos, {170, 170}, left);
+        ButtonParts b = UiButton(w, startPanel, name, skin, pos, {170, 170}, right);
         UiIcon(w, b.root->transform(), "Icon", icon, {0, 22}, 96);
         Label(w, b.root->transform(), "Label", text, 30, {0, -56}, {170, 44}, key);
         OnLayer(b.root);
         return b;
     };
     Handle<StoreScreen> hs = screen.handle<StoreScreen>();
-    ButtonParts storeButton = side("StoreButton", ButtonSkin::Green, {110, -470}, "coin", "STORE", "Store");
+    ButtonParts storeButton = side("StoreButton", ButtonSkin::Green, {-110, -470}, "coin", "STORE", "Store");
     OnClick(storeButton, [hs] {
         if (StoreScreen* s = hs.Get()) s->IAPStoreOpened();
     });
     SubscriptionManager* v = &vip;
-    ButtonParts vipButton = side("VipButton", ButtonSkin::Yellow, {110, -660}, "star", "VIP", nullptr);
+    ButtonParts vipButton = side("VipButton", ButtonSkin::Yellow, {-110, -660}, "star", "VIP", nullptr);
     OnClick(vipButton, [v] {
         if (SubscriptionManager::instance == v) v->VIPButtonClicked();
     });
     vip._vipButton = vipButton.root;
     IAPManager* st = &store;
-    ButtonParts offer = side("StarterPackButton", ButtonSkin::Purple, {110, -850}, "gem", "OFFER", nullptr);
+    ButtonParts offer = side("StarterPackButton", ButtonSkin::Purple, {-110, -850}, "gem", "OFFER", nullptr);
     OnClick(offer, [st] {
         if (IAPManager::instance == st) st->StarterPackButtonClicked();
     });
@@ -518,7 +518,7 @@ void BuildStartScreenButtons(World& w, Transform* startPanel, StoreScreen& scree
     auto* f = startPanel->gameObject()->AddComponent<Follow>();
     f->store = st;
     f->button = offer.root;
-    ButtonParts noAds = side("NoAdsButton", ButtonSkin::Blue, {110, -1040}, "close", "NO ADS", "NoAds");
+    ButtonParts noAds = side("NoAdsButton", ButtonSkin::Blue, {-110, -1040}, "close", "NO ADS", "NoAds");
     const std::string id = store.KEY_NOADS;
     OnClick(noAds, [st, id] {
         if (IAPManager::instance == st) st->Buy(id);

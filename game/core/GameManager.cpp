@@ -23,6 +23,7 @@
 #include "game/core/LevelIndicesHelper.h"
 #include "game/core/FullScreenAdPause.h"
 #include "game/core/LevelManager.h"
+#include "game/hole/LevelPickups.h"
 #include "game/core/SessionTracker.h"
 #include "game/core/LevelProgressTimeline.h"
 #include "game/core/SceneLoadingController.h"
@@ -222,6 +223,7 @@ Routine GameManager::StartUp() {
     timerDisplay.ShowTime(time, isFuelBased);
 
     if (pc) pc->InitSkinPerks();
+    ApplyPickupRules(world(), settings, levelIndex, trialSkinAvailable && trialSkinAvailable());
     co_await NextFrame();
 
     if (isLevel0) {

@@ -148,6 +148,8 @@ public:
     // attempt, and a restart (true after a win).
     Signal<> onLeavingEndScreen;
     Signal<bool> onRestart;
+    // Whether the hole-skin shop is on with a skin to try (set by the shop's wiring).
+    std::function<bool()> trialSkinAvailable;
 
     // Scene wiring.
     PlayerController* pc = nullptr;

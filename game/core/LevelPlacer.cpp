@@ -1,17 +1,21 @@
 #include "game/core/LevelPlacer.h"
 
+#include <cctype>
 #include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/visual/MeshRenderer.h"
+#include "engine/visual/TextMesh.h"
 #include "game/content/WeaponCatalogue.h"
 #include "game/content/WeaponModels.h"
 #include "game/core/GameManager.h"
 #include "game/hole/Key.h"
 #include "game/hole/LevelPhysics.h"
+#include "game/hole/LetterCollectable.h"
 #include "game/hole/SuckableItem.h"
 #include "game/shootout/WeaponSpawner.h"
 
@@ -35,6 +39,44 @@ void AddMesh(GameObject* object, MeshData data, std::shared_ptr<Material> materi
     auto* r = target->AddComponent<MeshRenderer>();
     r->SetMesh(std::make_shared<const MeshData>(std::move(data)));
     r->SetSharedMaterial(std::move(material));
+}
+
+// The chest key: a gold key lying on the ground, a ring for a bow, a shaft and two teeth.
+void AddKeyModel(GameObject* object) {
+    const Color gold = Color::Hex(0xF5C542);
+    const MeshData bow = mesh::Torus(0.2f, 0.07f, 20, 8, gold);
+    const MeshData shaft = mesh::Box({0.55f, 0.12f, 0.12f}, gold);
+    const MeshData tooth = mesh::Box({0.09f, 0.12f, 0.16f}, gold);
+    const mesh::MeshPart parts[] = {
+        {&bow, Mat4::TRS({-0.38f, 0, 0}, Quat(), Vec3::One())},
+        {&shaft, Mat4::TRS({0.1f, 0, 0}, Quat(), Vec3::One())},
+        {&tooth, Mat4::TRS({0.26f, 0, 0.12f}, Quat(), Vec3::One())},
+        {&tooth, Mat4::TRS({0.35f, 0, 0.1f}, Quat(), Vec3::One())},
+    };
+    AddMesh(object, mesh::Merge(parts), MakeMaterial(Color::White()), {0, 0.08f, 0});
+}
+
+// A word-hunt letter: an ivory tile with a gold rim, standing on its edge and leaning back
+// toward the camera, its character in dark ink on the face.
+void AddLetterTile(GameObject* object) {
+    World& world = object->world();
+    GameObject* tile = world.Create("Tile", object->transform());
+    tile->transform()->SetLocalPosition({0, 0.38f, 0});
+    tile->transform()->SetLocalEulerAngles({40, 0, 0});
+    AddMesh(tile, mesh::RoundedBox({0.78f, 0.78f, 0.16f}, 0.1f, 3, Color::Hex(0xE0B94A)),
+            MakeMaterial(Color::White()));
+    GameObject* face = world.Create("Face", tile->transform());
+    face->transform()->SetLocalPosition({0, 0, -0.04f});
+    AddMesh(face, mesh::RoundedBox({0.66f, 0.66f, 0.1f}, 0.07f, 3, Color::Hex(0xFBF1D6)),
+            MakeMaterial(Color::White()));
+    GameObject* glyph = world.Create("Letter", tile->transform());
+    glyph->transform()->SetLocalPosition({0, 0.0f, -0.095f});
+    auto* text = glyph->AddComponent<TextMesh>();
+    text->facing = SpriteFacing::Flat;
+    text->fontSize = 96;
+    text->characterSize = 0.0055f;
+    text->outlineWidth = 0;
+    text->color = Color::Hex(0x4A2C17);
 }
 
 BodyId AddStaticBody(GameObject* object, const Collider& collider) {
@@ -204,23 +246,30 @@ void LevelPlacer::PlacePickup(const PickupPlacement& p, Transform* root) {
     object->transform()->SetLocalEulerAngles({0, p.yaw, 0});
     if (withMeshes_) {
         switch (p.type) {
-            case PickupType::Key:
-                AddMesh(object, mesh::Box({0.5f, 0.15f, 0.25f}, Color::Hex(0xF5C542)),
-                        MakeMaterial(Color::White()), {0, 0.1f, 0});
-                break;
-            case PickupType::Hourglass:
+            case PickupType::Key: AddKeyModel(object); break;
+            case PickupType::Hourglass: {
                 AddMesh(object, mesh::Cylinder(0.25f, 0.6f, 12, Color::Hex(0xE8D3A0)),
                         MakeMaterial(Color::White()), {0, 0.3f, 0});
+                // The seconds it gives, above it (the start-up sets the text).
+                GameObject* label = world_.Create("Label", object->transform());
+                label->transform()->SetLocalPosition({0, 1.0f, 0});
+                auto* text = label->AddComponent<TextMesh>();
+                text->fontSize = 64;
+                text->characterSize = 0.006f;
+                text->color = Color::Hex(0xFFD54A);
                 break;
+            }
             case PickupType::TrialSkin:
                 AddMesh(object, mesh::Torus(0.3f, 0.08f, 16, 8, Color::Hex(0xB06CF0)),
                         MakeMaterial(Color::White()), {0, 0.1f, 0});
                 break;
-            case PickupType::Letter:
-                AddMesh(object, mesh::Box({0.4f, 0.4f, 0.1f}, Color::Hex(0x4FC3F7)),
-                        MakeMaterial(Color::White()), {0, 0.2f, 0});
-                break;
+            case PickupType::Letter: AddLetterTile(object); break;
         }
+    }
+    if (p.type == PickupType::Letter) {
+        auto* letter = object->AddComponent<LetterCollectable>();
+        letter->label = object->GetComponentInChildren<TextMesh>(true);
+        letter->Init(p.letter.empty() ? '?' : static_cast<char>(std::toupper(static_cast<unsigned char>(p.letter[0]))));
     }
     if (p.type == PickupType::Key) {
         auto* key = object->AddComponent<Key>();

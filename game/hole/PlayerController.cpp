@@ -20,6 +20,7 @@
 #include "game/hole/HoleGrowth.h"
 #include "game/hole/HoleRange.h"
 #include "game/hole/HoleView.h"
+#include "game/hole/LetterCollectable.h"
 #include "game/hole/LevelPhysics.h"
 #include "game/hole/PowerText.h"
 #include "game/hole/ScreenSteering.h"
@@ -373,9 +374,11 @@ void PlayerController::DropOut(GameObject* object) {
                     "Hourglass");
             world().Destroy(object);
         } else if (object->CompareTag("LetterCollectable")) {
-            // The word hunt claims letters; without it the letter just goes.
             if (item) item->DisableItem();
-            object->SetActive(false);
+            if (auto* letter = object->GetComponent<LetterCollectable>())
+                letter->Claim();
+            else
+                object->SetActive(false);
         }
         return;
     }

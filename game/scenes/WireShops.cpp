@@ -60,6 +60,9 @@ CanvasGroup* GroupOf(GameObject* go) {
 void WireShops(GameBuild& b) {
     GameManager* gm = b.gm;
     gm->canShopShop = gm->canShowWeaponShop = true;
+    gm->trialSkinAvailable = [] {
+        return ShopManager::instance && ShopManager::instance->FetchTrialSkinIndex() >= 0;
+    };
     SkinEntitlements::SetVipQuery([] {
         return (GameManager::gm && GameManager::gm->isVip) || SkinEntitlements::StoreSubscriptionActive();
     });

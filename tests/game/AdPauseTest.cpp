@@ -38,6 +38,7 @@ struct HourglassLevel {
         rewarded.duration = seconds;
         rewarded.outcome = outcome;
         options.service.remoteVariables["B_HOURGLASS"] = true;
+        options.boot = true;  // the test settings are made in the boot scene
     }
     ScratchDir dir;
     HarnessOptions options;

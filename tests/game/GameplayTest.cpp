@@ -657,6 +657,8 @@ TEST(Gameplay, SwallowedHourglassGivesExtraTimeThroughARewardedAd) {
         "\"weapons\":[{\"kind\":0,\"at\":[4,8]}],\"pickups\":[{\"type\":\"hourglass\",\"at\":[0,0]}]}");
     HarnessOptions o = Options(c);
     o.testLevel = 1;
+    o.service.remoteVariables["B_HOURGLASS"] = true;
+    o.boot = true;
     GameHarness h(o);
     StartPlay(h);
     GameManager* gm = GameManager::gm;
@@ -665,6 +667,53 @@ TEST(Gameplay, SwallowedHourglassGivesExtraTimeThroughARewardedAd) {
     EXPECT_GT(gm->time, 30 + 15 - 6);
     EXPECT_EQ(h.world().Find("Hourglass"), nullptr);
     EXPECT_FALSE(gm->gameOver);
+}
+
+TEST(Gameplay, PickupsShowOnlyWhereTheirSettingsLetThem) {
+    Content c;
+    c.dir.Write("levelPatterns/Level_1.json",
+                "{\"ground\":{\"shape\":\"rect\",\"size\":[12,20]},\"holeStart\":[0,-8],"
+                "\"weapons\":[{\"kind\":0,\"at\":[4,8]}],\"pickups\":["
+                "{\"type\":\"key\",\"at\":[3,0]},{\"type\":\"trialSkin\",\"at\":[-3,0]},"
+                "{\"type\":\"hourglass\",\"at\":[0,2]},{\"type\":\"hourglass\",\"at\":[0,4]},"
+                "{\"type\":\"hourglass\",\"at\":[0,6]},"
+                "{\"type\":\"letter\",\"at\":[-2,4],\"letter\":\"w\"},{\"type\":\"letter\",\"at\":[2,4],\"letter\":\"o\"}]}");
+    auto count = [](const char* tag) {
+        int n = 0;
+        for (GameObject* o : World::Current().FindGameObjectsWithTag(tag, true)) n += o->activeSelf() ? 1 : 0;
+        return n;
+    };
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        HarnessOptions o = Options(c);
+        o.testLevel = 1;
+        o.boot = true;
+        if (on) {
+            o.service.remoteVariables["I_TREASURE_CHEST_KEY_FREQUENCY"] = -1;
+            o.service.remoteVariables["B_HOURGLASS"] = true;
+            o.service.remoteVariables["I_NUMBER_OF_HOURGLASS_BY_LEVEL"] = 2;
+            o.service.remoteVariables["B_LETTERS_COLLECTION"] = true;
+        }
+        GameHarness h(o);
+        WaitForStart(h);
+        GameManager* gm = GameManager::gm;
+        EXPECT_EQ(count("Key"), on ? 1 : 0);
+        EXPECT_EQ(count("Hourglass"), on ? 2 : 0);
+        EXPECT_EQ(count("LetterCollectable"), on ? 2 : 0);
+        EXPECT_EQ(h.JournalHas("\"placement\":\"Hourglass\""), on);
+        // The trial skin follows the shop: shown when it has a skin to try (every level).
+        const bool trial = gm->trialSkinAvailable && gm->trialSkinAvailable();
+        EXPECT_EQ(count("SkinTrial"), trial ? 1 : 0);
+        // The key taken on an earlier try of this level is not shown again.
+        if (on) {
+            SaveManager::SaveInt("ChestKeyLevel", 1);
+            gm->RestartGame();
+            ASSERT_TRUE(h.RunUntil([gm] { return GameManager::gm != gm; }, 5));
+            WaitForStart(h);
+            EXPECT_EQ(count("Key"), 0);
+            EXPECT_EQ(count("Hourglass"), 2);
+        }
+    }
 }
 
 TEST(Gameplay, DropOutAboveTheGroundAndMagnetCandidatesBelowThePointAreIgnored) {

@@ -1,5 +1,6 @@
 // The pure rules of the level flow and the hole: level index arithmetic, the range rule, the
-// size check, the growth tables, the required power, the timer's face and thresholds.
+// size check, the growth tables, the required power, the timer's face and thresholds, which
+// pickups a level shows.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include "game/core/TimerDisplay.h"
 #include "game/hole/HoleGrowth.h"
 #include "game/hole/HoleRange.h"
+#include "game/hole/LevelPickups.h"
 
 namespace sh::game {
 namespace {
@@ -155,6 +157,34 @@ TEST(Timer, ColourAndPulseThresholds) {
     EXPECT_TRUE(s.restoreGreen);
     EXPECT_FALSE(beeping);
     EXPECT_FALSE(changed);
+}
+
+TEST(PickupRules, KeyTrialSkinHourglassesAndLettersEachByTheirOwnRule) {
+    using P = PickupRules;
+    // Key: chest off, frequency, a key already taken, the key row full.
+    EXPECT_FALSE(P::TreasureKeyShown(0, 4, -1, false));
+    EXPECT_TRUE(P::TreasureKeyShown(2, 4, -1, false));
+    EXPECT_FALSE(P::TreasureKeyShown(2, 5, -1, false));
+    EXPECT_TRUE(P::TreasureKeyShown(-1, 5, -1, false));
+    EXPECT_FALSE(P::TreasureKeyShown(-1, 5, 1, false));
+    EXPECT_FALSE(P::TreasureKeyShown(-1, 5, -1, true));
+    // Trial skin: no shop or nothing to try, frequency (0 counts as 1), once per level.
+    EXPECT_FALSE(P::TrialSkinShown(false, 1, false, -1, 2));
+    EXPECT_TRUE(P::TrialSkinShown(true, 0, true, -1, 7));
+    EXPECT_FALSE(P::TrialSkinShown(true, 3, false, -1, 7));
+    EXPECT_TRUE(P::TrialSkinShown(true, -1, false, -1, 7));
+    EXPECT_FALSE(P::TrialSkinShown(true, 1, true, 1, 7));
+    EXPECT_TRUE(P::TrialSkinShown(true, 1, false, 1, 7));
+    // Hourglasses: off shows none, on shows the first few.
+    EXPECT_EQ(P::HourglassesShown(false, 1, 3), 0);
+    EXPECT_EQ(P::HourglassesShown(true, 1, 3), 1);
+    EXPECT_EQ(P::HourglassesShown(true, 5, 3), 3);
+    // Letters: off, before the starting level, on the interval.
+    EXPECT_FALSE(P::LettersShown(false, 0, 0, 5));
+    EXPECT_FALSE(P::LettersShown(true, 6, 0, 5));
+    EXPECT_TRUE(P::LettersShown(true, 2, 0, 5));
+    EXPECT_TRUE(P::LettersShown(true, 2, 3, 5));
+    EXPECT_FALSE(P::LettersShown(true, 2, 3, 6));
 }
 
 }  // namespace

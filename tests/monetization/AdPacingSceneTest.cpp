@@ -63,6 +63,8 @@ PacingRun PlayLevels(GameHarness& h, size_t count) {
 TEST(AdPacingScene, FiftyLevelsOfAutoplayWithTheDefaultPacing) {
     HarnessOptions o;
     o.autoplay = true;
+    o.service.remoteVariables["B_HOURGLASS"] = true;  // hourglasses show only with it on
+    o.boot = true;                                    // which the boot scene's test settings read
     GameHarness h(o);
     const PacingRun run = PlayLevels(h, 50);
     const std::vector<Decision>& decisions = run.decisions;

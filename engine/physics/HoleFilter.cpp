@@ -1,5 +1,7 @@
 #include "engine/physics/HoleFilter.h"
 
+#include "engine/physics/PhysicsWorldImpl.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -178,7 +180,9 @@ void HoleFilter::Process(btBroadphasePair& pair, btCollisionDispatcher& dispatch
     }
 
     const btCollisionObject* faller = groundIsBody0 ? o1 : o0;
-    const float centreY = faller->getWorldTransform().getOrigin().y();
+    // The body's own origin, not its shape's centre.
+    const auto* body = static_cast<const Body*>(faller->getUserPointer());
+    const float centreY = body ? body->Pose().getOrigin().y() : faller->getWorldTransform().getOrigin().y();
     for (int i = 0; i < count; ++i) {
         if (centreY < applying[i]->surfaceY) {
             ClearManifolds(pair);

@@ -49,6 +49,20 @@ bool physics_detail::PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, 
     return ((a->getCollisionFlags() | b->getCollisionFlags()) & kTriggerFlag) != 0;
 }
 
+void physics_detail::Body::FitShape() {
+    const bool wrapped = type == BodyType::Dynamic;
+    if (!shape.hasOffset || shape.Folded() != wrapped) {
+        if (rb && rb->getCollisionShape() != shape.root) rb->setCollisionShape(shape.root);
+        return;
+    }
+    const btTransform pose = Pose();
+    shape.Wrap(wrapped);
+    if (!rb) return;
+    rb->setCollisionShape(shape.root);
+    rb->setWorldTransform(ToSimulation(pose));
+    rb->setInterpolationWorldTransform(rb->getWorldTransform());
+}
+
 // ---- Impl ----------------------------------------------------------------------------------
 
 PhysicsWorld::Impl::Impl(const PhysicsSettings& s) : settings(s) {
@@ -122,6 +136,7 @@ void PhysicsWorld::Impl::Refresh(Body& body) {
 }
 
 void PhysicsWorld::Impl::ApplyType(Body& body) {
+    body.FitShape();
     btRigidBody& rb = *body.rb;
     int flags = rb.getCollisionFlags();
     if (body.type == BodyType::Dynamic) {
@@ -263,6 +278,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
     body->userData = desc.userData;
     body->userId = desc.userId;
     body->shape = physics_detail::BuildShape(desc.collider);
+    body->shape.Wrap(body->type == BodyType::Dynamic);
 
     Vec3 position = desc.position;
     if (!physics_detail::IsFinite(position)) {
@@ -270,13 +286,14 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
         position = {};
     }
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, body->shape.root, btVector3(0, 0, 0));
-    info.m_startWorldTransform = ToBt(position, desc.rotation.Normalized());
+    info.m_startWorldTransform = body->ToSimulation(ToBt(position, desc.rotation.Normalized()));
     info.m_friction = std::max(0.0f, desc.friction);
     info.m_restitution = CheckedFraction(desc.restitution, "restitution");
     info.m_linearDamping = CheckedFraction(desc.linearDamping, "linear damping");
     info.m_angularDamping = CheckedFraction(desc.angularDamping, "angular damping");
     body->rb = std::make_unique<btRigidBody>(info);
     body->rb->setUserIndex(static_cast<int>(body->id));
+    body->rb->setUserPointer(body.get());
     body->rb->setUserIndex2(body->layer);
     if (body->trigger) body->rb->setCollisionFlags(body->rb->getCollisionFlags() | kTriggerFlag);
 
@@ -345,9 +362,14 @@ void PhysicsWorld::SetCollider(BodyId id, const Collider& collider) {
     Body* body = impl_->Get(id, "SetCollider");
     if (body == nullptr) return;
     impl_->RemoveFromWorld(*body);
+    const btTransform pose = body->Pose();
     physics_detail::ShapeSet shape = physics_detail::BuildShape(collider);
+    shape.Wrap(body->type == BodyType::Dynamic);
     body->rb->setCollisionShape(shape.root);
     body->shape = std::move(shape);
+    // The body keeps its pose; the shape may now sit elsewhere in it.
+    body->rb->setWorldTransform(body->ToSimulation(pose));
+    body->rb->setInterpolationWorldTransform(body->rb->getWorldTransform());
     if (body->type == BodyType::Dynamic) {
         btVector3 inertia(0, 0, 0);
         body->shape.root->calculateLocalInertia(body->mass, inertia);

@@ -34,6 +34,16 @@ struct Body {
     void* userData = nullptr;
     std::uint64_t userId = 0;
     std::vector<JointId> joints;
+
+    // A folded shape is where the simulation places the body (`shape.offset` from the body's
+    // frame); the API always speaks of the body's own frame.
+    btTransform Pose() const {
+        return shape.Folded() ? rb->getWorldTransform() * shape.offsetInverse : rb->getWorldTransform();
+    }
+    btTransform ToSimulation(const btTransform& pose) const { return shape.Folded() ? pose * shape.offset : pose; }
+    btTransform ShapeFrame() const { return shape.Folded() ? shape.offset : btTransform::getIdentity(); }
+    // Wraps the shape while dynamic and folds it otherwise, keeping the pose; out of the world only.
+    void FitShape();
 };
 
 struct Joint {

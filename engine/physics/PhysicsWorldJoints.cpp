@@ -15,10 +15,15 @@ using physics_detail::ToBt;
 
 namespace {
 
+// `ta`, `tb` are the bodies' poses; `la`, `lb` where their shapes sit in them, since the library
+// takes frames relative to the shapes.
 std::unique_ptr<btTypedConstraint> MakeConstraint(const JointDesc& desc, btRigidBody& a, btRigidBody& b,
-                                                  const btTransform& ta, const btTransform& tb) {
-    const btVector3 pivotA = ToBt(desc.anchorA);
-    const btVector3 pivotB = desc.autoAnchorB ? tb.inverse() * (ta * pivotA) : ToBt(desc.anchorB);
+                                                  const btTransform& ta, const btTransform& tb,
+                                                  const btTransform& la, const btTransform& lb) {
+    const btTransform toA = la.inverse(), toB = lb.inverse();
+    const btVector3 anchorA = ToBt(desc.anchorA);
+    const btVector3 anchorB = desc.autoAnchorB ? tb.inverse() * (ta * anchorA) : ToBt(desc.anchorB);
+    const btVector3 pivotA = toA * anchorA, pivotB = toB * anchorB;
     Vec3 axis = desc.axis.Normalized();
     if (axis.LengthSq() < 0.5f) {
         if (desc.type != JointDesc::Type::PointToPoint) Log::Warning("Physics: joint axis is zero; using +X");
@@ -30,17 +35,18 @@ std::unique_ptr<btTypedConstraint> MakeConstraint(const JointDesc& desc, btRigid
         case JointDesc::Type::Hinge: {
             const btVector3 axisA = ToBt(axis);
             const btVector3 axisB = tb.getBasis().transpose() * (ta.getBasis() * axisA);
-            auto hinge = std::make_unique<btHingeConstraint>(a, b, pivotA, pivotB, axisA, axisB);
+            auto hinge = std::make_unique<btHingeConstraint>(a, b, pivotA, pivotB, toA.getBasis() * axisA,
+                                                             toB.getBasis() * axisB);
             if (desc.lowerLimit <= desc.upperLimit)
                 hinge->setLimit(desc.lowerLimit * kDeg2Rad, desc.upperLimit * kDeg2Rad);
             return hinge;
         }
         case JointDesc::Type::ConeTwist: {
             // The library twists about the frame's X axis.
-            const btTransform frameA(ToBt(physics_detail::FromToRotation({1, 0, 0}, axis)), pivotA);
+            const btTransform frameA(ToBt(physics_detail::FromToRotation({1, 0, 0}, axis)), anchorA);
             const btMatrix3x3 basisB = tb.getBasis().transpose() * ta.getBasis() * frameA.getBasis();
-            const btTransform frameB(basisB, pivotB);
-            auto cone = std::make_unique<btConeTwistConstraint>(a, b, frameA, frameB);
+            const btTransform frameB(basisB, anchorB);
+            auto cone = std::make_unique<btConeTwistConstraint>(a, b, toA * frameA, toB * frameB);
             cone->setLimit(desc.swingSpan1 * kDeg2Rad, desc.swingSpan2 * kDeg2Rad, desc.twistSpan * kDeg2Rad);
             return cone;
         }
@@ -81,14 +87,15 @@ JointId PhysicsWorld::CreateJoint(const JointDesc& desc) {
         return kNoJoint;
     }
     btRigidBody& rbB = b ? *b->rb : btTypedConstraint::getFixedBody();
-    const btTransform tb = b ? rbB.getWorldTransform() : btTransform::getIdentity();
+    const btTransform tb = b ? b->Pose() : btTransform::getIdentity();
+    const btTransform lb = b ? b->ShapeFrame() : btTransform::getIdentity();
 
     auto joint = std::make_unique<Joint>();
     joint->id = static_cast<JointId>(w.joints.size() + 1);
     joint->a = desc.bodyA;
     joint->b = desc.bodyB;
     joint->collideConnected = desc.collideConnected;
-    joint->constraint = MakeConstraint(desc, *a->rb, rbB, a->rb->getWorldTransform(), tb);
+    joint->constraint = MakeConstraint(desc, *a->rb, rbB, a->Pose(), tb, a->ShapeFrame(), lb);
     if (std::isfinite(desc.breakForce)) {
         // The library breaks on impulse per step.
         joint->constraint->setBreakingImpulseThreshold(std::max(0.0f, desc.breakForce) *

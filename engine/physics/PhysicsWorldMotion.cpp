@@ -48,9 +48,10 @@ void PhysicsWorld::Impl::ApplyPendingMoves() {
         Body* body = Find(id);
         if (body == nullptr || (!body->pendingPosition && !body->pendingRotation)) continue;
         btRigidBody& rb = *body->rb;
-        btTransform target = rb.getWorldTransform();
-        if (body->pendingPosition) target.setOrigin(*body->pendingPosition);
-        if (body->pendingRotation) target.setRotation(*body->pendingRotation);
+        btTransform pose = body->Pose();
+        if (body->pendingPosition) pose.setOrigin(*body->pendingPosition);
+        if (body->pendingRotation) pose.setRotation(*body->pendingRotation);
+        const btTransform target = body->ToSimulation(pose);
         body->pendingPosition.reset();
         body->pendingRotation.reset();
         if (body->type == BodyType::Kinematic) {
@@ -66,28 +67,28 @@ void PhysicsWorld::Impl::ApplyPendingMoves() {
 
 Vec3 PhysicsWorld::GetPosition(BodyId id) const {
     const Body* body = impl_->Get(id, "GetPosition");
-    return body ? ToSh(body->rb->getWorldTransform().getOrigin()) : Vec3{};
+    return body ? ToSh(body->Pose().getOrigin()) : Vec3{};
 }
 
 Quat PhysicsWorld::GetRotation(BodyId id) const {
     const Body* body = impl_->Get(id, "GetRotation");
-    return body ? ToSh(body->rb->getWorldTransform().getRotation()) : Quat{};
+    return body ? ToSh(body->Pose().getRotation()) : Quat{};
 }
 
 void PhysicsWorld::SetPosition(BodyId id, Vec3 position) {
     Body* body = impl_->Get(id, "SetPosition");
     if (body == nullptr || !CheckFinite(position, "SetPosition")) return;
-    btTransform to = body->rb->getWorldTransform();
+    btTransform to = body->Pose();
     to.setOrigin(ToBt(position));
-    Teleport(*impl_->world, *body, to);
+    Teleport(*impl_->world, *body, body->ToSimulation(to));
 }
 
 void PhysicsWorld::SetRotation(BodyId id, Quat rotation) {
     Body* body = impl_->Get(id, "SetRotation");
     if (body == nullptr || !CheckFinite(rotation, "SetRotation")) return;
-    btTransform to = body->rb->getWorldTransform();
+    btTransform to = body->Pose();
     to.setRotation(ToBt(rotation.Normalized()));
-    Teleport(*impl_->world, *body, to);
+    Teleport(*impl_->world, *body, body->ToSimulation(to));
 }
 
 void PhysicsWorld::MovePosition(BodyId id, Vec3 position) {

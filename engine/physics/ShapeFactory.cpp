@@ -85,7 +85,7 @@ btCollisionShape* BuildPlain(ShapeSet& set, const Collider& c) {
     return BuildFallback(set);
 }
 
-btCollisionShape* Build(ShapeSet& set, const Collider& c, bool placeOffset);
+btCollisionShape* Build(ShapeSet& set, const Collider& c);
 
 btCollisionShape* BuildCompound(ShapeSet& set, const Collider& c) {
     if (c.children.empty()) {
@@ -94,27 +94,45 @@ btCollisionShape* BuildCompound(ShapeSet& set, const Collider& c) {
     }
     auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(c.children.size()));
     for (const Collider& child : c.children) {
-        btCollisionShape* shape = Build(set, child, false);
+        btCollisionShape* shape = Build(set, child);
         compound->addChildShape(ToBt(child.center, child.rotation.Normalized()), shape);
     }
     return Add(set, std::move(compound));
 }
 
-// With `placeOffset`, a collider's own offset is applied by wrapping it in a one-child compound;
-// children of a compound get theirs from the parent instead.
-btCollisionShape* Build(ShapeSet& set, const Collider& c, bool placeOffset) {
-    btCollisionShape* shape = c.type == Collider::Type::Compound ? BuildCompound(set, c) : BuildPlain(set, c);
-    if (!placeOffset || !c.HasOffset()) return shape;
-    auto wrapper = std::make_unique<btCompoundShape>(true, 1);
-    wrapper->addChildShape(ToBt(c.center, c.rotation.Normalized()), shape);
-    return Add(set, std::move(wrapper));
+// Children of a compound get their offsets from the compound; the root's offset is the body's.
+btCollisionShape* Build(ShapeSet& set, const Collider& c) {
+    return c.type == Collider::Type::Compound ? BuildCompound(set, c) : BuildPlain(set, c);
 }
 
 }  // namespace
 
+void ShapeSet::Wrap(bool wrapped) {
+    if (!hasOffset) return;
+    if (wrapped && wrapper == nullptr) {
+        auto compound = std::make_unique<btCompoundShape>(true, 1);
+        compound->addChildShape(offset, plain);
+        wrapper = compound.get();
+        owned.push_back(std::move(compound));
+    }
+    root = wrapped ? wrapper : plain;
+}
+
 ShapeSet BuildShape(const Collider& collider) {
     ShapeSet set;
-    set.root = Build(set, collider, true);
+    btTransform offset = ToBt(collider.center, collider.rotation.Normalized());
+    const Collider* c = &collider;
+    // A compound of one child is that child, placed by both offsets.
+    while (c->type == Collider::Type::Compound && c->children.size() == 1) {
+        const Collider& child = c->children.front();
+        offset = offset * ToBt(child.center, child.rotation.Normalized());
+        c = &child;
+    }
+    set.plain = set.root = Build(set, *c);
+    set.offset = offset;
+    set.hasOffset = !(offset.getOrigin().fuzzyZero() && offset.getRotation() == btQuaternion::getIdentity());
+    if (!set.hasOffset) set.offset = btTransform::getIdentity();
+    set.offsetInverse = set.offset.inverse();
     return set;
 }
 

@@ -75,7 +75,8 @@ struct LevelLayout {
 };
 
 // A layout holds at most this many weapons and pickups; more are left out with a log line.
-constexpr size_t kMaxLayoutWeapons = 1000;
+// Full levels of 2,000 weapons are in the frame budget (bench/game), so the cap sits above that.
+constexpr size_t kMaxLayoutWeapons = 4000;
 constexpr size_t kMaxLayoutPickups = 200;
 
 // Null (with a log line) when the layout is missing, not a layout at all or has no usable

@@ -11,7 +11,7 @@ void HoleTrim::LateUpdate() {
     if (!fx || !radius) return;
     const float r = radius();
     fx->settings().shape.radius = r * 1.08f;
-    fx->settings().startSize = {0.08f + 0.05f * r, 0.14f + 0.08f * r};
+    fx->settings().startSize = {0.12f + 0.08f * r, 0.2f + 0.12f * r};
 }
 
 namespace {
@@ -33,7 +33,8 @@ ParticleSettings TrimSettings(const HoleSkinLook& look) {
     s.simulationSpace = SimulationSpace::World;
     const Color c = look.trimColor;
     s.startColor = ColorRange(c, Lerp(c, Color::White(), 0.5f));
-    s.colorOverLifetime = {{0, Color::Clear()}, {0.15f, Color::White()}, {0.7f, Color::White()}, {1, Color::Clear()}};
+    const Color gone{1, 1, 1, 0};  // fade the alpha only, so the colour never darkens on the way out
+    s.colorOverLifetime = {{0, gone}, {0.15f, Color::White()}, {0.7f, Color::White()}, {1, gone}};
     switch (look.trim) {
         case SkinTrim::Sparkle:
             s.angularVelocity = {-180, 180};

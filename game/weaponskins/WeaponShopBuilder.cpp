@@ -27,11 +27,11 @@ const char* const kStyles[] = {"DEFAULT", "REALISTIC", "CRAZY"};
 // Upper-case words of a kind's name ("ShotgunShell" -> "SHOTGUN SHELL").
 std::string DisplayName(WeaponType kind) {
     std::string out;
+    char previous = 0;
     for (char c : WeaponTypeName(kind)) {
-        if (std::isupper(static_cast<unsigned char>(c)) && !out.empty() && out.back() != ' ' &&
-            !std::isupper(static_cast<unsigned char>(out.back())))
-            out += ' ';
+        if (std::isupper(static_cast<unsigned char>(c)) && std::islower(static_cast<unsigned char>(previous))) out += ' ';
         out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        previous = c;
     }
     return out;
 }

@@ -13,6 +13,7 @@
 #include "game/core/LevelManager.h"
 #include "game/hole/HoleView.h"
 #include "game/hole/PlayerController.h"
+#include "game/monetization/VipStatus.h"
 #include "game/scenes/GameBuild.h"
 #include "game/scenes/GameContext.h"
 #include "game/scenes/MetaBuilders.h"
@@ -51,6 +52,24 @@ void GiveHoleItsSkins(GameBuild& b, const HoleSkinCatalogue& catalogue) {
     }
 }
 
+// A change of VIP reaches both shops' VIP cards while this scene lives.
+class VipToShops : public Behaviour {
+public:
+    void Start() override {
+        listener_ = VipStatus::Listen([](bool) {
+            if (ShopManager::instance) ShopManager::instance->CheckForVIP();
+            if (WeaponsShop::instance) WeaponsShop::instance->CheckForVIP();
+        });
+    }
+    void OnDestroy() override {
+        if (listener_) VipStatus::Unlisten(listener_);
+        listener_ = 0;
+    }
+
+private:
+    int listener_ = 0;
+};
+
 CanvasGroup* GroupOf(GameObject* go) {
     return go->AddComponent<CanvasGroup>();
 }
@@ -64,8 +83,10 @@ void WireShops(GameBuild& b) {
         return ShopManager::instance && ShopManager::instance->FetchTrialSkinIndex() >= 0;
     };
     SkinEntitlements::SetVipQuery([] {
-        return (GameManager::gm && GameManager::gm->isVip) || SkinEntitlements::StoreSubscriptionActive();
+        return VipStatus::IsVip() || (GameManager::gm && GameManager::gm->isVip) ||
+               SkinEntitlements::StoreSubscriptionActive();
     });
+    b.world.Create("VipToShops")->AddComponent<VipToShops>();
     const int buttonLayer = Layers::NameToLayer(GameManager::kUpgradeButtonLayer);
 
     // Hole skins.

@@ -90,6 +90,7 @@ void ShopManager::LoadShopData() {
         card->_manager = this;
     }
     loaded_ = true;
+    loading_ = true;
     SaveShopData();
     activeItemIndex = std::clamp(SaveManager::LoadInt(KEY_ACTIVE_ITEM, 0), 0,
                                  std::max(0, static_cast<int>(shopItems.size()) - 1));
@@ -98,6 +99,7 @@ void ShopManager::LoadShopData() {
     // The hole takes the loaded skin (its perks come with the level's start).
     for (auto& f : OnActiveSkinChanged)
         if (f) f(activeItemIndex);
+    loading_ = false;
     InitRVSkin();
     if (newItemBadge) newItemBadge->SetActive(SaveManager::LoadInt(KEY_NEW_ITEM, 0) == 1);
     if (_rvCoinsButtonText) _rvCoinsButtonText->SetText("+ " + UiArt::Tag("gem") + std::to_string(_rvCoinsValue));
@@ -210,6 +212,8 @@ void ShopManager::CheckForVIP() {
         if (active->isUnlockedForVIP && !active->data().isUnlocked) {
             activeItemIndex = 0;
             SaveManager::SaveInt(KEY_ACTIVE_ITEM, 0);
+            // Outside loading the hole changes back at once.
+            if (!loading_ && !shopItems.empty()) SetActiveItem(shopItems[0]);
         }
     }
     RefreshCards();

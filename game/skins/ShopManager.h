@@ -128,6 +128,7 @@ private:
     void PublishState();
     bool open_ = false;
     bool loaded_ = false;
+    bool loading_ = false;
 };
 
 }  // namespace sh::game

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/GameManager.h"
 #include "game/hole/HoleView.h"
 #include "game/hole/PlayerController.h"
+#include "game/monetization/VipStatus.h"
 #include "game/services/SaveManager.h"
 #include "game/shootout/Weapon.h"
 #include "game/skins/ShopItem.h"
@@ -93,6 +95,50 @@ TEST_F(SkinShopScene, BannersDoNotPileUpOnRefresh) {
     EXPECT_EQ(lime->_banner_levelUnlockable.text->text(), "3 PLAYS");
     EXPECT_EQ(rainbow->_banner_rvUnlockable.text->text(), "0/3");
     EXPECT_FALSE(GameManager::gm->started);
+}
+
+TEST_F(SkinShopScene, DamagedSaveKeepsEveryOwnedSkinItCanRead) {
+    ShopManager* shop = ShopManager::instance;
+    ShopItem* tiger = Card("HoleSkin_Tiger");
+    ShopItem* gold = Card("HoleSkin_Gold");
+    ShopSavedData saved;
+    saved.shopItems = {tiger->data(), gold->data()};
+    saved.shopItems[0].isUnlocked = true;
+    saved.shopItems[1].isUnlocked = true;
+    saved.shopItems[0].version = 0.5f;  // an older build's record
+    ShopItemData stranger = saved.shopItems[1];
+    stranger.UID = "HoleSkin_FromAnotherBuild";
+    saved.shopItems.push_back(stranger);
+    std::string text = ToJson(saved);
+    text.resize(text.size() - 40);  // the write was cut off inside the last record
+    SaveManager::SaveString(ShopManager::KEY_SHOP_DATA, text);
+    LogCapture log;
+    shop->LoadShopData();
+    EXPECT_TRUE(log.Contains("\"ShopData\" is damaged"));
+    EXPECT_TRUE(tiger->data().isUnlocked);
+    EXPECT_EQ(tiger->data().version, 1.0f);
+    EXPECT_TRUE(gold->data().isUnlocked);
+    EXPECT_TRUE(Card("HoleSkin_Candy") && !Card("HoleSkin_Candy")->data().isUnlocked);
+    // What was read is written back whole.
+    const ShopSavedData again = ReadShopSavedData(SaveManager::LoadString(ShopManager::KEY_SHOP_DATA, ""), "again");
+    EXPECT_EQ(again.shopItems.size(), shop->catalogue->skins.size());
+}
+
+TEST_F(SkinShopScene, VipCardsAreOwnedOnlyWhileVip) {
+    ShopManager* shop = ShopManager::instance;
+    ShopItem* royal = Card("HoleSkin_Royal");
+    ASSERT_TRUE(royal && royal->isUnlockedForVIP);
+    EXPECT_FALSE(shop->IsSkinUnlocked(royal->index));
+    VipStatus::Set(true);
+    EXPECT_TRUE(shop->IsSkinUnlocked(royal->index));
+    royal->ItemClicked();
+    EXPECT_EQ(shop->FetchCurrentSkinIndex(), royal->index);
+    EXPECT_FALSE(royal->_banner_currencyUnlockable.root->activeSelf());
+    VipStatus::Set(false);  // the subscription ran out: back to the default skin
+    EXPECT_EQ(shop->FetchCurrentSkinIndex(), 0);
+    EXPECT_EQ(GameManager::gm->pc->activeSkinIndex, 0);
+    EXPECT_TRUE(royal->_banner_currencyUnlockable.root->activeSelf());
+    VipStatus::ResetForTests();
 }
 
 TEST_F(SkinShopScene, OnlyAnOwnedWeaponCardBecomesTheChoice) {

@@ -101,9 +101,13 @@ void AutoplayBot::PressAt(GameObject* element) {
 void AutoplayBot::PlayFinale() {
     World& w = world();
     if (holding_) {
-        if (!Pressable(holding_.Get())) {
+        // A finger lets go when the kind runs dry, and now and then to press again (a press
+        // made before the fight accepts input does nothing).
+        heldFor_ += time().deltaTime;
+        if (!Pressable(holding_.Get()) || heldFor_ > 1.0f) {
             Input::FeedPointerUp();
             holding_ = {};
+            tapFrames_ = 0;
         }
         return;
     }
@@ -116,10 +120,14 @@ void AutoplayBot::PlayFinale() {
         }
         return;
     }
-    if (GameObject* start = w.Find("Canvas/RunnerStart"); Pressable(start)) {
-        PressAt(start);
-        tapFrames_ = 2;
-        return;
+    // The finale's own buttons: start the run, claim an unlocked weapon.
+    for (const char* path : {"Canvas/RunnerStart", "Canvas/WeaponUnlockPanel/Popup/ClaimButton",
+                             "Canvas/RunnerUnlock/ClaimButton"}) {
+        if (GameObject* button = w.Find(path); Pressable(button)) {
+            PressAt(button);
+            tapFrames_ = 2;
+            return;
+        }
     }
     if (GameObject* panel = w.Find("Canvas/WeaponsPanel")) {
         for (int k = 0; k < 13; ++k) {
@@ -127,6 +135,7 @@ void AutoplayBot::PlayFinale() {
             if (t && Pressable(t->gameObject())) {
                 PressAt(t->gameObject());
                 holding_ = t->gameObject()->handle();
+                heldFor_ = 0;
                 return;
             }
         }

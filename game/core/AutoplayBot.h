@@ -45,6 +45,7 @@ private:
     int tapFrames_ = 0;
     Handle<GameObject> holding_;  // the weapon button held down
     float popupWait_ = 0;
+    float heldFor_ = 0;
     float endTimer_ = 0;
     bool continued_ = false;
     const SuckableItem* target_ = nullptr;

@@ -41,8 +41,10 @@ BannerText BannerFor(bool timeup, bool goalReached, bool fuelVariant) {
 }
 
 std::string ItemReportName(std::string_view objectName) {
-    constexpr size_t kSuffix = 7;
-    if (objectName.size() > kSuffix) objectName.remove_suffix(kSuffix);
+    // The engine names a placed copy "<template>(Clone)"; the level's own objects carry their
+    // template's name, which must not lose its tail ("ShotgunShell" is not "Shotg").
+    constexpr std::string_view kSuffix = "(Clone)";
+    if (objectName.size() > kSuffix.size() && objectName.ends_with(kSuffix)) objectName.remove_suffix(kSuffix.size());
     return std::string(objectName);
 }
 

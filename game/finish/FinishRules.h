@@ -29,7 +29,7 @@ bool OffersRevive(bool bonusLevel, bool timeup, bool revivedAlready, bool goalMi
 enum class BannerText { Own, WellDone, OutOfFuel };
 BannerText BannerFor(bool timeup, bool goalReached, bool fuelVariant);
 
-// Placed copies carry a 7-character suffix on the template's name; longer names lose it.
+// Placed copies carry the 7-character suffix "(Clone)" on the template's name; it is dropped.
 std::string ItemReportName(std::string_view objectName);
 
 // Weapon button i is shown when i is listed; the per-kind tables get `tableSize` entries.

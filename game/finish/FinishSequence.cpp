@@ -65,6 +65,12 @@ void FinishSequence::PublishState() {
                        [this] { return StateDump::Value(static_cast<double>(multiplier_)); });
     StateDump::Publish(this, "finale.outcome", [this] { return StateDump::Value(std::string(Outcome())); });
     StateDump::Publish(this, "finale.coins", [this] { return StateDump::Value(static_cast<int64_t>(coinsPaid)); });
+    StateDump::Publish(this, "finale.weaponsLeft", [] {
+        std::vector<int64_t> v;
+        if (GameManager::gm)
+            for (int c : GameManager::gm->weaponsCount) v.push_back(c);
+        return StateDump::Value(v);
+    });
     StateDump::Publish(this, "finale.levelEarnings",
                        [this] { return StateDump::Value(static_cast<int64_t>(levelEarnings)); });
 }
@@ -190,6 +196,9 @@ Routine FinishSequence::FinishRoutine(bool timeup) {
         LoadBonusRewardScreen();
         co_return;
     }
+    // The power has already settled the outcome; the finale only plays it out (and the end
+    // screen confirms it).
+    gm->isWin = gm->isLevel0 || !missed;
     kind = gm->isBossLevel ? FinaleKind::Boss : FinaleKind::Runner;
     const Signal<>& start = gm->isBossLevel ? onStartBossBattle : onStartRunner;
     if (start.ListenerCount() == 0) {

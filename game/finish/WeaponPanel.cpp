@@ -11,19 +11,22 @@
 
 namespace sh::game {
 
-void WeaponButtonHold::OnPointerDown(const PointerEventData&) {
-    if (selectable && !selectable->interactable) return;
+void WeaponButtonHold::OnPointerDown(const PointerEventData& e) {
+    Button::OnPointerDown(e);
+    if (!interactable) return;
     held = true;
     if (onDown) onDown->Emit(kind);
 }
 
-void WeaponButtonHold::OnPointerUp(const PointerEventData&) {
+void WeaponButtonHold::OnPointerUp(const PointerEventData& e) {
+    Button::OnPointerUp(e);
     if (!held) return;
     held = false;
     if (onUp) onUp->Emit(kind);
 }
 
 void WeaponButtonHold::OnDisable() {
+    Button::OnDisable();
     if (held && onUp) onUp->Emit(kind);
     held = false;
 }
@@ -83,7 +86,7 @@ WeaponPanel* BuildWeaponPanel(World& world, Transform* canvas) {
         const std::string name = "Weapon_" + std::to_string(k);
         Image* face = UiRoundedImage(world, root->transform(), name.c_str(), Color{1, 1, 1, 0.94f}, {0.5f, 0.5f},
                                      {kSize, kSize}, {x, y}, 30);
-        auto* button = face->gameObject()->AddComponent<Button>();
+        auto* button = face->gameObject()->AddComponent<WeaponButtonHold>();
         // 0: the icon.
         Image* icon = UiRoundedImage(world, face->transform(), "Icon", Color::White(), {0.5f, 0.58f},
                                      {kSize * 0.72f, kSize * 0.72f}, {}, 0);
@@ -112,11 +115,10 @@ WeaponPanel* BuildWeaponPanel(World& world, Transform* canvas) {
             glyph->sprite = padlock;
             glyph->raycastTarget = false;
         }
-        auto* hold = face->gameObject()->AddComponent<WeaponButtonHold>();
+        WeaponButtonHold* hold = button;
         hold->kind = k;
         hold->onDown = &panel->onWeaponDown;
         hold->onUp = &panel->onWeaponUp;
-        hold->selectable = button;
         button->interactable = false;
         face->gameObject()->SetActive(false);
         panel->weaponButtons.push_back(button);

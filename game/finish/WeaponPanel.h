@@ -20,13 +20,12 @@ class Transform;
 
 namespace sh::game {
 
-// Reports presses and releases of one weapon button.
-class WeaponButtonHold : public PointerHandler {
+// A weapon button that also reports its press and release (the pointer goes to one handler).
+class WeaponButtonHold : public Button {
 public:
     int kind = 0;
     Signal<int>* onDown = nullptr;
     Signal<int>* onUp = nullptr;
-    Selectable* selectable = nullptr;
     bool held = false;
 
     void OnPointerDown(const PointerEventData&) override;

@@ -26,6 +26,7 @@ void WireSettings(GameBuild&);
 void WireShops(GameBuild&);
 void WireSizeUpBanner(GameBuild&);
 void WireFinish(GameBuild&);
+void WireBoss(GameBuild&);
 void WireEndScreen(GameBuild&);
 void WireAdPacing(GameBuild&);
 void WireStore(GameBuild&);
@@ -61,6 +62,7 @@ constexpr WireStep kGameScene[] = {
     WireShops,
     WireSizeUpBanner,
     WireFinish,
+    WireBoss,
     WireEndScreen,
     WireAdPacing,
     WireStore,

@@ -58,7 +58,9 @@ TEST(FinishRules, BannerText) {
 TEST(FinishRules, ItemNamesLoseThePlacedCopySuffix) {
     EXPECT_EQ(ItemReportName("Pistol(Clone)"), "Pistol");
     EXPECT_EQ(ItemReportName("Pistol"), "Pistol");
-    EXPECT_EQ(ItemReportName("Grenade"), "Grenade");  // exactly 7
+    EXPECT_EQ(ItemReportName("Grenade"), "Grenade");            // exactly 7
+    EXPECT_EQ(ItemReportName("ShotgunShell"), "ShotgunShell");  // a level object keeps its name
+    EXPECT_EQ(ItemReportName("(Clone)"), "(Clone)");
     EXPECT_EQ(ItemReportName(""), "");
 }
 

@@ -1,0 +1,237 @@
+// The boss battle: the arena that comes to the hole (fight ground with its floor collider,
+// props, camera seat, walk target, the projectiles' origin), the boss carrier, the fight's
+// interface (header, health bar, damage glow, tutorial, weapon-unlock panel), one pooled
+// projectile with a trail per weapon kind, and the connections to the finish sequence and
+// its weapon buttons.
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsScene.h"
+#include "engine/physics/ShapeColliders.h"
+#include "engine/pool/ObjectPool.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/visual/MeshRenderer.h"
+#include "engine/visual/ParticlePresets.h"
+#include "engine/visual/ParticleSystem.h"
+#include "engine/visual/TrailRenderer.h"
+#include "game/boss/BossBattle.h"
+#include "game/boss/EnvironmentHandler.h"
+#include "game/boss/WeaponTrail.h"
+#include "game/content/WeaponModels.h"
+#include "game/core/GameManager.h"
+#include "game/finish/FinishSequence.h"
+#include "game/finish/WeaponPanel.h"
+#include "game/scenes/GameBuild.h"
+#include "game/scenes/GameContext.h"
+#include "game/services/LocalizedText_TMP.h"
+#include "game/shootout/WeaponType.h"
+#include "game/ui/UiElements.h"
+#include "game/ui/UiStyle.h"
+
+namespace sh::game {
+
+namespace {
+
+std::shared_ptr<Material> LitMaterial(Color c, bool cutByHole = false) {
+    auto m = std::make_shared<Material>();
+    m->color = c;
+    m->cutByHole = cutByHole;
+    return m;
+}
+
+// Trail colours by kind: brass, red, steel, olive, red, grey, olive, dark, red, orange,
+// yellow, green, grey.
+constexpr uint32_t kTrailColors[13] = {0xFFC84A, 0xFF5A4A, 0xC8D8FF, 0x9AC850, 0xFF4A6A, 0xE0E0E8, 0xB0C860,
+                                       0x8AA0C0, 0xFF6A3A, 0xFF9A2A, 0xFFE84A, 0x7AD05A, 0xD0D8E8};
+
+GameObject* BuildProjectile(GameBuild& b, int kind, ObjectPool* pool) {
+    World& world = b.world;
+    const auto type = static_cast<WeaponType>(kind);
+    GameObject* root = world.Create(std::string("Trail_") + std::string(BossProjectilePoolName(type)), b.res.templates);
+    auto* trail = root->AddComponent<WeaponTrail>();
+    trail->pool = pool;
+    const bool heavy = kind >= 8;
+    trail->trailWidth = heavy ? 0.55f : 0.32f;
+    trail->initialScale = Vec3::One() * (heavy ? 0.7f : 1.0f);
+    trail->finalScale = Vec3::One() * (heavy ? 1.1f : 1.5f);
+    trail->arcMin = 0.5f;
+    trail->arcMax = heavy ? 4.0f : 2.5f;
+    GameObject* wobble = world.Create("Wobble", root->transform());
+    if (b.res.withMeshes && b.res.models) {
+        const WeaponModel& m = b.res.models->Get(type, WeaponSkin::Default);
+        GameObject* model = world.Create("Model", wobble->transform());
+        // Big weapons fly as small copies, so every kind reads as a projectile.
+        const float size = kind >= 11 ? 0.25f : kind >= 8 ? 0.5f : 0.9f;
+        model->transform()->SetLocalScale(Vec3::One() * size);
+        auto* r = model->AddComponent<MeshRenderer>();
+        r->SetMesh(std::make_shared<const MeshData>(m.body));
+        r->SetSharedMaterial(LitMaterial(Color::White()));
+        r->castShadows = false;
+    }
+    auto* ribbon = root->AddComponent<TrailRenderer>();
+    const Color c = Color::Hex(kTrailColors[kind]);
+    ribbon->color = ColorGradient{{0, c}, {1, Color{c.r, c.g, c.b, 0}}};
+    ribbon->SetTrailTime(0.25f);
+    ribbon->endWidth = 0;
+    GameObject* impact = world.Create("Impact", root->transform());
+    const bool explosive = kind == 3 || kind == 4 || kind == 6 || kind >= 8;
+    ParticleSettings fx = explosive ? particles::Puff(Color::Hex(0xFFB04A)) : particles::Sparks(c);
+    fx.playOnAwake = false;
+    fx.looping = false;
+    auto* ps = impact->AddComponent<ParticleSystem>(fx);
+    impact->SetActive(false);
+    trail->impactVFX = ps;
+    trail->impactScale = explosive ? 1.6f : 0.8f;
+    return root;
+}
+
+}  // namespace
+
+void WireBoss(GameBuild& b) {
+    World& world = b.world;
+    const bool meshes = b.res.withMeshes;
+    auto* battle = world.Create("BossBattle")->AddComponent<BossBattle>();
+    battle->withMeshes = meshes;
+    battle->pool = b.gm->pool;
+    battle->physics = &PhysicsScene::For(world).physics();
+    battle->_rainbowSequence = {Color::Hex(0xFF5A5A), Color::Hex(0xFFA23A), Color::Hex(0xFFE04A), Color::Hex(0x6AD86A),
+                                Color::Hex(0x4AB8FF), Color::Hex(0x8A6AFF), Color::Hex(0xF06AD8)};
+    battle->_unlockDataPerLevel = {"SHOTGUN SHELL", "SHURIKEN", "GRENADE", "CHERRY BOMB", "PISTOL", "LANDMINE",
+                                   "UZI",          "JERRY CAN", "C4",     "NUKE",        "TANK",   "JET"};
+    for (int k = 1; k < 13; ++k)
+        battle->_unlockWeaponTextLocalizationKeys.push_back("Unlocked_" +
+                                                            std::string(WeaponTypeName(static_cast<WeaponType>(k))));
+
+    // The arena.
+    GameObject* arena = world.Create("BossArena");
+    battle->arena = arena->transform();
+    GameObject* ground = world.Create("FightGround", arena->transform());
+    auto* env = arena->AddComponent<EnvironmentHandler>();
+    env->withMeshes = meshes;
+    env->sceneRenderer = b.context.sceneRenderer;
+    if (meshes) {
+        GameObject* plane = world.Create("Mesh", ground->transform());
+        auto* r = plane->AddComponent<MeshRenderer>();
+        r->SetMesh(std::make_shared<const MeshData>(mesh::Plane({220, 220}, 8)));
+        r->SetSharedMaterial(LitMaterial(Color::Hex(0x9BD88A), true));
+        env->groundRenderer = r;
+    }
+    GameObject* floor = world.Create("Floor", arena->transform());
+    floor->transform()->SetLocalPosition({0, -0.5f, 12});
+    auto* floorBox = floor->AddComponent<BoxCollider>();
+    floorBox->SetSize({60, 1, 60});
+    battle->_floorCollider = floorBox;
+    battle->fightGround = ground;
+    GameObject* props = world.Create("Props", arena->transform());
+    env->propsParent = props->transform();
+    battle->environment = env;
+    GameObject* seat = world.Create("CamPosition", arena->transform());
+    seat->transform()->SetLocalPosition({0, 6.5f, -10.5f});
+    seat->transform()->SetLocalEulerAngles({13, 0, 0});
+    battle->_camPosition = seat->transform();
+    GameObject* walkTo = world.Create("WalkTarget", arena->transform());
+    walkTo->transform()->SetLocalPosition({0, 0, 3.4f});
+    battle->_bossWalkTargets.push_back(walkTo->transform());
+    GameObject* spawn = world.Create("WeaponSpawnPoint", arena->transform());
+    spawn->transform()->SetLocalPosition({0, 0.3f, 0.3f});
+    battle->_weaponSpawnPoint = spawn->transform();
+    GameObject* carrier = world.Create("Boss", arena->transform());
+    carrier->SetActive(false);
+    battle->_boss = carrier->transform();
+    GameObject* dust = world.Create("LandingDust", arena->transform());
+    ParticleSettings puff = particles::Puff(Color{0.92f, 0.88f, 0.8f, 0.9f});
+    puff.playOnAwake = false;
+    puff.looping = false;
+    battle->landingDust = dust->AddComponent<ParticleSystem>(puff);
+    arena->SetActive(false);
+
+    // The projectiles, one pool name per kind.
+    if (ObjectPool* pool = b.gm->pool)
+        for (int k = 0; k < 13; ++k) {
+            const auto type = static_cast<WeaponType>(k);
+            pool->Register(std::string(BossProjectilePoolName(type)), BuildProjectile(b, k, pool), 0);
+        }
+
+    // The fight's interface.
+    Transform* canvas = b.canvas;
+    Image* glow = UiRoundedImage(world, canvas, "DamageGlow", Color{1, 0.1f, 0.1f, 0}, {0.5f, 0.5f}, {1080, 1920}, {}, 0);
+    glow->gameObject()->GetComponent<RectTransform>()->Stretch();
+    glow->raycastTarget = false;
+    glow->gameObject()->SetActive(false);
+    battle->_damageGlow = glow;
+    Text* header = UiLabel(world, canvas, "BossFightHeader", "BOSS FIGHT!", 96, {0, -230}, {900, 140}, {0.5f, 1});
+    header->color = Color::Hex(0xFF5A4A);
+    header->gameObject()->AddComponent<LocalizedText_TMP>("BossFight");
+    header->gameObject()->SetActive(false);
+    battle->_bossFightHeader = header->gameObject();
+    GameObject* bar = UiElement(world, canvas, "BossHealth", {0.5f, 1}, {760, 70}, {0, -340});
+    UiRoundedImage(world, bar->transform(), "Back", Color{0.1f, 0.08f, 0.16f, 0.85f}, {0.5f, 0.5f}, {760, 70}, {}, 35);
+    Image* fill = UiRoundedImage(world, bar->transform(), "Fill", Color::Hex(0xFF4A4A), {0.5f, 0.5f}, {736, 50}, {}, 25);
+    fill->type = Image::Type::Filled;
+    fill->fillMethod = Image::FillMethod::Horizontal;
+    fill->fillOrigin = 0;
+    battle->_bossHpFill = fill;
+    battle->_bossHpText = UiLabel(world, bar->transform(), "Value", "", 44, {}, {740, 60});
+    bar->SetActive(false);
+    battle->_bossHp = bar;
+    GameObject* tutorial = UiElement(world, canvas, "BossTutorial", {0.5f, 0}, {900, 120}, {0, 560});
+    UiLabel(world, tutorial->transform(), "Label", "HOLD TO FIRE!", 80, {}, {900, 120})
+        ->gameObject()
+        ->AddComponent<LocalizedText_TMP>("Tutorial_Boss");
+    tutorial->SetActive(false);
+    battle->_bossTutorial = tutorial;
+    Image* hand = UiRoundedImage(world, canvas, "BossTutorialHand", Color{1, 1, 1, 0.55f}, {0.5f, 0.5f}, {170, 170}, {}, 85);
+    hand->raycastTarget = false;
+    hand->gameObject()->SetActive(false);
+    battle->_bossTutorialHand = hand->transform();
+
+    Image* unlock = UiRoundedImage(world, canvas, "WeaponUnlockPanel", style::kDim, {0.5f, 0.5f}, {1080, 1920}, {}, 0);
+    unlock->gameObject()->GetComponent<RectTransform>()->Stretch();
+    Image* popup = UiRoundedImage(world, unlock->transform(), "Popup", Color{0.12f, 0.1f, 0.22f, 0.95f}, {0.5f, 0.55f},
+                                  {880, 700}, {}, 48);
+    battle->_weaponUnlockedPopup = popup->transform();
+    battle->_weaponNameText = UiLabel(world, popup->transform(), "WeaponName", "", 76, {0, 200}, {840, 200});
+    battle->_weaponNameText->color = style::kCoin;
+    ButtonParts claim = UiButton(world, popup->transform(), "ClaimButton", ButtonSkin::Green, {0, -220}, {520, 150});
+    UiLabel(world, claim.root->transform(), "Label", "CLAIM", 60, {}, {520, 150});
+    claim.button->onClick.AddListener([] {
+        if (BossBattle::instance) BossBattle::instance->NewWeaponClaimClicked();
+    });
+    battle->_weaponClaimButton = claim.root;
+    GameObject* confetti = world.Create("UnlockConfetti", arena->transform());
+    confetti->transform()->SetLocalPosition({0, 6, 4});
+    ParticleSettings cf = particles::Confetti();
+    cf.playOnAwake = false;
+    battle->_weaponUnlockConfetti = confetti->AddComponent<ParticleSystem>(cf);
+    unlock->gameObject()->SetActive(false);
+    battle->_weaponUnlockedPanel = unlock->gameObject();
+
+    // Connections.
+    FinishSequence* finish = b.finish;
+    if (!finish) return;
+    finish->onStartBossBattle.Subscribe([] {
+        if (BossBattle::instance) BossBattle::instance->InitBattle();
+    });
+    finish->onSkip.Subscribe([] {
+        if (BossBattle::instance && GameManager::gm && GameManager::gm->isBossLevel) BossBattle::instance->Skip();
+    });
+    finish->fetchPercentDamage = [] {
+        return BossBattle::instance && BossBattle::instance->state != "idle" ? BossBattle::instance->FetchPercentDamage()
+                                                                             : -1;
+    };
+    if (WeaponPanel* panel = finish->weaponsPanel) {
+        panel->onWeaponDown.Subscribe([](int kind) {
+            if (BossBattle::instance && GameManager::gm && GameManager::gm->isBossLevel)
+                BossBattle::instance->FireWeapon(kind);
+        });
+        panel->onWeaponUp.Subscribe([](int) {
+            if (BossBattle::instance) BossBattle::instance->OnWeaponUp();
+        });
+    }
+}
+
+}  // namespace sh::game

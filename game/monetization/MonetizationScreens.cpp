@@ -34,12 +34,16 @@ Text* Label(World& w, Transform* parent, const char* name, const std::string& te
             Vec2 box, const char* key = nullptr, Color color = Color(1, 1, 1, 1)) {
     Text* t = UiLabel(w, parent, name, text, size, pos, box);
     t->color = color;
+    // Translations run longer: shrink to fit, never spill out of the box.
+    t->autoSize = true;
+    t->maxSize = size;
+    t->minSize = size * 0.5f;
     if (key) t->gameObject()->AddComponent<LocalizedText_TMP>(key);
     return t;
 }
 
 // A full-screen holder with a dim backdrop that takes the presses behind its popup.
-GameObject* Overlay(World& w, Transform* canvas, const char* name, Color dim = style::kDim) {
+GameObject* Overlay(World& w, Transform* canvas, const char* name, Color dim = Color(0.06f, 0.05f, 0.14f, 0.7f)) {
     GameObject* panel = UiRect(w, canvas, name, {0, 0}, {0, 0});
     panel->GetComponent<RectTransform>()->Stretch();
     Image* back = UiPlainImage(w, panel->transform(), "Dim", dim, {0, 0}, {0, 0});
@@ -61,6 +65,17 @@ Text* BuyButton(World& w, Transform* parent, Vec2 pos, Vec2 size, ButtonParts& o
     return Label(w, out.root->transform(), "Price", "BUY", font, {0, 6}, {size.x - 20, size.y - 20});
 }
 
+// "5,000".
+std::string Grouped(int value) {
+    const std::string digits = std::to_string(value);
+    std::string out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out.push_back(',');
+        out.push_back(digits[i]);
+    }
+    return out;
+}
+
 struct Card {
     Image* body = nullptr;
     ButtonParts buy;
@@ -72,20 +87,20 @@ Card ProductCard(World& w, Transform* parent, const char* name, Vec2 pos, Vec2 s
     Card c;
     c.body = UiPanel(w, parent, name, pos, size, ButtonSkin::Panel);
     const float top = size.y / 2;
-    Label(w, c.body->transform(), "Title", title, 34, {0, top - 36}, {size.x - 24, 50}, titleKey, accent);
+    Label(w, c.body->transform(), "Title", title, 34, {0, top - 36}, {size.x - 30, 50}, titleKey, accent);
     if (icon) UiIcon(w, c.body->transform(), "Icon", icon, {0, top - 110}, 84);
     Text* amount = Label(w, c.body->transform(), "Amount", line, 40, {0, icon ? top - 180 : top - 95},
-                         {size.x - 24, 56}, nullptr, style::kInk);
+                         {size.x - 30, 56}, nullptr, style::kInk);
     amount->outlineWidth = 0;
     c.price = BuyButton(w, c.body->transform(), {0, -top + 56}, {size.x - 40, 86}, c.buy, 38);
     return c;
 }
 
 Text* Discount(World& w, Transform* card, Vec2 size) {
-    Image* tag = UiPlainImage(w, card, "DiscountTag", Color(0.92f, 0.20f, 0.25f, 1), {size.x / 2 - 60, size.y / 2 - 8},
-                              {150, 54}, 27);
+    Image* tag = UiPlainImage(w, card, "DiscountTag", Color(0.92f, 0.20f, 0.25f, 1), {size.x / 2 - 62, size.y / 2 - 100},
+                              {130, 50}, 25);
     tag->raycastTarget = false;
-    Text* t = Label(w, tag->transform(), "Discount", "", 30, {0, 2}, {150, 50});
+    Text* t = Label(w, tag->transform(), "Discount", "", 28, {0, 2}, {124, 46});
     // The label's object carries the tag with it when it hides.
     tag->gameObject()->SetActive(true);
     return t;
@@ -302,7 +317,7 @@ void BuildOfferPopups(World& w, Transform* canvas, IAPManager& store) {
     };
     {
         OfferPopup o = MakeOfferPopup(w, canvas, "StarterPackPopup", "STARTER PACK", "StarterPack",
-                                      {{"coin", std::to_string(store.starterPackCoinsBonus)},
+                                      {{"coin", Grouped(store.starterPackCoinsBonus)},
                                        {"gem", std::to_string(store.starterPackGemsBonus)},
                                        {"close", "NO ADS"}},
                                       kGold, true);
@@ -326,7 +341,7 @@ void BuildOfferPopups(World& w, Transform* canvas, IAPManager& store) {
     }
     {
         OfferPopup o = MakeOfferPopup(w, canvas, "BasicPackPopup", "BASIC PACK", "BasicPack",
-                                      {{"coin", std::to_string(store.basicPackCoinsBonus)},
+                                      {{"coin", Grouped(store.basicPackCoinsBonus)},
                                        {"gem", std::to_string(store.basicPackGemsBonus)},
                                        {"close", "NO ADS"}},
                                       style::kNeutral, false);
@@ -336,7 +351,8 @@ void BuildOfferPopups(World& w, Transform* canvas, IAPManager& store) {
         store._basicPackCloseButton = o.close.root;
     }
     {
-        const std::string n = "x" + std::to_string(store.powerupPackReward);
+        std::string n = "x";
+        n += std::to_string(store.powerupPackReward);
         OfferPopup o = MakeOfferPopup(w, canvas, "PowerupPackPopup", "POWER-UP PACK", "PowerupPack",
                                       {{"size", "MAGNET " + n}, {"timer", "TIMER " + n}, {"power", "SPEED " + n},
                                        {"restart", "REVIVE " + n}},
@@ -347,9 +363,10 @@ void BuildOfferPopups(World& w, Transform* canvas, IAPManager& store) {
         store._powerupPackCloseButton = o.close.root;
     }
     {
-        const std::string n = "x" + std::to_string(store.secondOfferPackPowerUpAmount);
+        std::string n = "x";
+        n += std::to_string(store.secondOfferPackPowerUpAmount);
         OfferPopup o = MakeOfferPopup(w, canvas, "SecondOfferPackPopup", "SPECIAL OFFER", "SpecialOffer",
-                                      {{"coin", std::to_string(store.secondOfferCoinsAmount)},
+                                      {{"coin", Grouped(store.secondOfferCoinsAmount)},
                                        {"size", "MAGNET " + n},
                                        {"timer", "TIMER " + n},
                                        {"power", "SPEED " + n}},
@@ -403,9 +420,10 @@ void BuildVipScreens(World& w, Transform* canvas, SubscriptionManager& vip) {
     ButtonParts restore = UiButton(w, b, "RestoreButton", ButtonSkin::Grey, {0, -620}, {460, 80});
     Label(w, restore.root->transform(), "Label", "RESTORE PURCHASES", 30, {0, 3}, {420, 60}, "RestorePurchases");
     OnClick(restore, guard(&SubscriptionManager::RestorePurchasesClicked));
-    Text* terms = Label(w, b, "Terms", "Cancel anytime.", 24, {0, -705}, {820, 70}, "Vip_Terms",
+    Text* terms = Label(w, b, "Terms", "Cancel anytime.", 26, {0, -700}, {800, 80}, "Vip_Terms",
                         Color(0.45f, 0.45f, 0.55f, 1));
     terms->outlineWidth = 0;
+    terms->wrap = true;
     ButtonParts close = UiCloseButton(w, b, "CloseButton", {400, 700}, 110);
     close.root->SetActive(false);
     OnClick(close, guard(&SubscriptionManager::VIPCloseClicked));
@@ -438,6 +456,7 @@ void BuildRatingPopup(World& w, Transform* canvas, RatingManager& rating) {
     Text* text = Label(w, body->transform(), "Text", "Tell us what you think with a quick rating!", 42, {0, 10},
                        {760, 130}, "Rating_Text", style::kInk);
     text->outlineWidth = 0;
+    text->wrap = true;
     ButtonParts rate = UiButton(w, body->transform(), "RateUsButton", ButtonSkin::Green, {0, -150}, {520, 140});
     Label(w, rate.root->transform(), "Label", "RATE US", 60, {0, 6}, {480, 100}, "RateUs");
     ButtonParts later = UiButton(w, body->transform(), "NoThanksButton", ButtonSkin::Grey, {0, -290}, {420, 100});
@@ -465,6 +484,7 @@ void BuildNoNetworkPopup(World& w, Transform* canvas, ConnectivityManager& conne
     Text* text = Label(w, body->transform(), "Text", "Please check your connection and try again.", 42, {0, -70},
                        {720, 130}, "NoInternet_Text", style::kInk);
     text->outlineWidth = 0;
+    text->wrap = true;
     ButtonParts retry = UiButton(w, body->transform(), "ReconnectButton", ButtonSkin::Blue, {0, -240}, {520, 140});
     Label(w, retry.root->transform(), "Label", "RECONNECT", 58, {0, 6}, {480, 100}, "Reconnect");
     Handle<ConnectivityManager> h = connectivity.handle<ConnectivityManager>();

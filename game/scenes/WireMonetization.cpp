@@ -17,7 +17,10 @@
 #include "game/monetization/StoreScreen.h"
 #include "game/monetization/StoreInbox.h"
 #include "game/monetization/SubscriptionManager.h"
+#include "game/monetization/VipStatus.h"
 #include "game/scenes/GameBuild.h"
+#include "game/skins/ShopManager.h"
+#include "game/weaponskins/WeaponsShop.h"
 #include "game/scenes/GameContext.h"
 
 namespace sh::game {
@@ -60,12 +63,30 @@ void WireAdPacing(GameBuild& b) {
     });
 }
 
+namespace {
+// When the subscription starts, lapses or is restored, both skin shops re-check their VIP cards.
+class VipCardsFollowSubscription : public Behaviour {
+public:
+    void Awake() override {
+        listener_ = VipStatus::Listen([](bool) {
+            if (ShopManager::instance) ShopManager::instance->CheckForVIP();
+            if (WeaponsShop::instance) WeaponsShop::instance->CheckForVIP();
+        });
+    }
+    void OnDestroy() override { VipStatus::Unlisten(listener_); }
+
+private:
+    int listener_ = 0;
+};
+}  // namespace
+
 // The store screen, its offer popups and the VIP screens, opened from the start screen.
 void WireStore(GameBuild& b) {
     GameObject* root = b.world.Create("Store");
     auto* store = root->AddComponent<IAPManager>();
     SetUpCatalogue(*store);
     auto* vip = root->AddComponent<SubscriptionManager>();
+    root->AddComponent<VipCardsFollowSubscription>();
     StoreScreen* screen = BuildStoreScreen(b.world, b.canvas, *store, *vip);
     BuildOfferPopups(b.world, b.canvas, *store);
     BuildVipScreens(b.world, b.canvas, *vip);

@@ -56,9 +56,11 @@ void App::Frame(double realDelta) {
     }
     Input::BeginFrame();
     Run(Phase::BeforeFrame);
+    const int loadsBefore = SceneManager::LoadCount();
     SceneManager::ProcessPending(world_);
 
     Clock& clock = world_.clock();
+    if (SceneManager::LoadCount() != loadsBefore) clock.RestartFixedSteps();
     clock.Advance(realDelta);
     UtcClock::Advance(realDelta);
     world_.SyncFrameTime();

@@ -46,6 +46,12 @@ public:
     double FixedTime() const { return fixedTime_; }
     // Called by the loop after each fixed step, so FixedTime() reads right inside FixedUpdate.
     void NotifyFixedStepDone() { fixedTime_ += fixedStep_; }
+    // Starts the fixed steps afresh from now (a scene load): the first step falls one step after
+    // this moment whatever time it is, so a scene plays the same however long the app has run.
+    void RestartFixedSteps() {
+        accumulator_ = 0;
+        fixedTime_ = time_;
+    }
 
     // Back to a fresh clock; settings (scale, step, caps) back to their defaults.
     void Reset() { *this = Clock{}; }

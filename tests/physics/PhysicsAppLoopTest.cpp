@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsScene.h"
 #include "engine/physics/Rigidbody.h"
@@ -43,6 +44,40 @@ TEST(PhysicsAppLoop, FixedStepHookStepsOncePerFixedUpdate) {
     for (size_t i = 1; i < pusher->seen.size(); ++i)
         EXPECT_NEAR(pusher->seen[i] - pusher->seen[i - 1], 0.02f, 1e-4f) << i;
     EXPECT_NEAR(box->transform()->position().x, 1.0f, 1e-3f);
+}
+
+// Notes the frame of every FixedUpdate, counted from its scene's load.
+class StepLog : public Behaviour {
+public:
+    static std::vector<int>* out;
+    void Update() override { ++frame_; }
+    void FixedUpdate() override { out->push_back(frame_); }
+
+private:
+    int frame_ = 0;
+};
+std::vector<int>* StepLog::out = nullptr;
+
+// A scene steps its physics in the same frames whether it is loaded at once or after the app
+// has run a while: a level's result must not depend on how long the game has been open.
+TEST(PhysicsAppLoop, ASceneStepsTheSameHoweverLongTheAppHasRun) {
+    auto stepsAfter = [](int framesBefore) {
+        SceneManager::Reset();
+        World world;
+        WorldScope scope(world);
+        App app(world);
+        std::vector<int> steps;
+        StepLog::out = &steps;
+        SceneManager::Register("Level", [](World& w) { w.Create("Log")->AddComponent<StepLog>(); });
+        for (int i = 0; i < framesBefore; ++i) app.Frame(1.0 / 60.0);
+        SceneManager::LoadSceneAsync("Level");
+        for (int i = 0; i < 40; ++i) app.Frame(1.0 / 60.0);
+        SceneManager::Reset();
+        return steps;
+    };
+    const std::vector<int> fresh = stepsAfter(0);
+    ASSERT_FALSE(fresh.empty());
+    for (int before : {1, 2, 3, 4, 5, 7, 1000}) EXPECT_EQ(stepsAfter(before), fresh) << before << " frames before the load";
 }
 
 }  // namespace

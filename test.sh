@@ -9,3 +9,5 @@ jobs=$(nproc)
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs"
 ctest --preset release -j "$jobs" "$@"
+# The browser build and its headless-Chromium test.
+scripts/test-web

@@ -35,6 +35,7 @@ bool Platform::IsOpenableUrl(std::string_view url) {
     return true;
 }
 
+#if !defined(__EMSCRIPTEN__)  // the browser build opens a tab instead (web/WebPlatform.cpp)
 // The opener gets the address as its one argument; no shell ever sees it. The intermediate
 // child exits at once so the opener is not left as our zombie.
 void LaunchBrowser(const std::string& url) {
@@ -54,5 +55,6 @@ void LaunchBrowser(const std::string& url) {
     int status = 0;
     waitpid(child, &status, 0);
 }
+#endif
 
 }  // namespace sh

@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
+#include "game/services/LocalizedText_TMP.h"
 #include "game/skins/CardEffects.h"
 #include "game/skins/ShopItem.h"
 #include "game/skins/ShopManager.h"
@@ -106,7 +107,8 @@ ShopManager* BuildHoleShop(World& w, Transform* parent, std::shared_ptr<const Ho
     shop->_shopPanel = panel->gameObject();
     shop->_shopBg = panel;
     Transform* p = panel->transform();
-    UiLabel(w, p, "Title", "SKINS", 96, {0, 730}, {700, 120});
+    Text* title = UiLabel(w, p, "Title", "HOLE SKINS", 88, {0, 730}, {760, 120});
+    title->gameObject()->AddComponent<LocalizedText_TMP>("HoleSkins");
     ButtonParts close = UiCloseButton(w, p, "CloseButton", {440, 740}, 110);
     Handle<ShopManager> hs = shop->handle<ShopManager>();
     close.animator->_onClickEvents.AddListener([hs] {
@@ -197,6 +199,7 @@ GameObject* BuildHoleShopButton(World& w, Transform* parent, ShopManager* shop, 
     preview->preserveAspect = true;
     Text* label = UiLabel(w, b.root->transform(), "Label", "SKINS", 38, {0, -98}, {220, 56});
     label->raycastTarget = false;
+    label->gameObject()->AddComponent<LocalizedText_TMP>("Footer_Skins");
     Image* badge = UiPlainImage(w, b.root->transform(), "NewItemBadge", Color::Hex(0xFF3C4F), {58, 58}, {40, 40}, 20);
     badge->raycastTarget = false;
     badge->gameObject()->SetActive(false);

@@ -8,6 +8,7 @@
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/CurrencyRVPopup.h"
 #include "game/economy/EconomyHost.h"
+#include "game/services/LocalizationManager.h"
 #include "game/skins/CardEffects.h"
 #include "game/skins/ShopManager.h"
 #include "game/skins/ShopRules.h"
@@ -31,6 +32,14 @@ void ShowBanner(const CardBanner& b, bool on, const std::string& text) {
     if (!b.root) return;
     b.root->SetActive(on);
     if (on && b.text) b.text->SetText(text);
+}
+
+std::string Localized(const char* key, const char* fallback) {
+    if (LocalizationManager::Instance) {
+        std::string text = LocalizationManager::Instance->GetTextInCurrentLanguage(key);
+        if (!text.empty()) return text;
+    }
+    return fallback;
 }
 
 ShopItemData& Fallback() {
@@ -79,7 +88,7 @@ void ShopItem::InitItem() {
 void ShopItem::SetOutline(bool on) {
     if (activeOutline) activeOutline->SetActive(on);
     const bool owned = _manager && IsOwnedFor(data(), isUnlockedForVIP, _manager->Progress().isVip);
-    ShowBanner(ownedTag, owned, on ? "SELECTED" : "SELECT");
+    ShowBanner(ownedTag, owned, Localized(on ? "Selected" : "Select", on ? "SELECTED" : "SELECT"));
     if (ownedTag.root)
         if (auto* pill = ownedTag.root->GetComponent<Image>())
             pill->color = on ? Color::Hex(0x5BCC40) : Color::Hex(0x4FA8FF);

@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
+#include "game/services/LocalizedText_TMP.h"
 #include "game/skins/CardEffects.h"
 #include "game/ui/ButtonAnimator.h"
 #include "game/ui/UiArt.h"
@@ -94,7 +95,8 @@ WeaponsShop* BuildWeaponShop(World& w, Transform* parent, std::vector<WeaponSkin
     dim->gameObject()->GetComponent<RectTransform>()->Stretch();
     Image* panel = UiPlainImage(w, setup->transform(), "Panel", Color::Hex(0x3CC39A), {0, -90}, {1040, 1640}, 56);
     Transform* p = panel->transform();
-    UiLabel(w, p, "Title", "WEAPONS", 96, {0, 730}, {700, 120});
+    Text* title = UiLabel(w, p, "Title", "WEAPON SKINS", 88, {0, 730}, {760, 120});
+    title->gameObject()->AddComponent<LocalizedText_TMP>("WeaponSkins");
     ButtonParts close = UiCloseButton(w, p, "CloseButton", {440, 740}, 110);
     Handle<WeaponsShop> hs = shop->handle<WeaponsShop>();
     close.animator->_onClickEvents.AddListener([hs] {
@@ -118,7 +120,8 @@ WeaponsShop* BuildWeaponShop(World& w, Transform* parent, std::vector<WeaponSkin
         row->AddComponent<Image>()->color = Color(1, 1, 1, 0.18f);
         row->GetComponent<Image>()->cornerRadius = 36;
         row->GetComponent<Image>()->raycastTarget = false;
-        UiLabel(w, row->transform(), "Name", DisplayName(info.weapon), 46, {-250, 160}, {460, 60});
+        Text* name = UiLabel(w, row->transform(), "Name", DisplayName(info.weapon), 46, {-250, 160}, {460, 60});
+        name->gameObject()->AddComponent<LocalizedText_TMP>("Weapon_" + std::string(WeaponTypeName(info.weapon)));
         auto* set = row->AddComponent<WeaponSkinSet>();
         set->weapon = info.weapon;
         set->KEY_ACTIVE_ITEM = info.KEY_ACTIVE_ITEM;
@@ -159,6 +162,7 @@ GameObject* BuildWeaponShopButton(World& w, Transform* parent, WeaponsShop* shop
     icon->raycastTarget = false;
     Text* label = UiLabel(w, b.root->transform(), "Label", "WEAPONS", 38, {0, -98}, {240, 56});
     label->raycastTarget = false;
+    label->gameObject()->AddComponent<LocalizedText_TMP>("Footer_Weapons");
     Handle<WeaponsShop> hs = shop->handle<WeaponsShop>();
     b.animator->_onClickEvents.AddListener([hs] {
         if (WeaponsShop* s = hs.Get()) s->OpenShop();

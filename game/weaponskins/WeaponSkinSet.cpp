@@ -4,6 +4,7 @@
 #include "engine/ui/Graphic.h"
 #include "game/config/ABTest.h"
 #include "game/core/LevelIndicesHelper.h"
+#include "game/services/LocalizationManager.h"
 #include "game/services/SaveManager.h"
 #include "game/shootout/WeaponLooks.h"
 #include "game/skins/CardEffects.h"
@@ -51,6 +52,10 @@ void WeaponSkinSet::InitSetForLevel(bool isAvailable, int level) {
         if (card->bannerHolder) card->bannerHolder->SetActive(isAvailable);
         if (card->button) card->button->SetActive(isAvailable);
         if (!isAvailable && card->activeOutline) card->activeOutline->SetActive(false);
+    }
+    if (LocalizationManager::Instance) {
+        std::string text = LocalizationManager::Instance->GetTextInCurrentLanguage("AvailableAtLevel");
+        if (!text.empty()) availableAtLevelPrefix = text;
     }
     if (_availableAtLevelText) {
         // Built from the prefix every time, so the level number never piles up.

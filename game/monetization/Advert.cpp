@@ -167,7 +167,7 @@ void advert::CheckForVIP() {
 
 void advert::ToggleAds(bool boughtAds) {
     AdsAnalyticsService& s = Service();
-    if (boughtAds || IsVipPlayer()) {
+    if (boughtAds || IsVipPlayer() || !VipStatus::Known()) {
         bannerWanted_ = false;
         s.HideBanner();
         return;
@@ -205,7 +205,7 @@ void advert::OnInterstitialClosed(const AdEvent&) {
 }
 
 void advert::OnBannerLoaded() {
-    if (OwnsNoAds() || IsVipPlayer()) {
+    if (OwnsNoAds() || IsVipPlayer() || !VipStatus::Known()) {
         Service().HideBanner();
         return;
     }

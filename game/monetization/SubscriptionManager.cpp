@@ -73,6 +73,7 @@ void SubscriptionManager::ApplyVipEverywhere(bool vip) {
 void SubscriptionManager::IsVip() {
     auto p = VipProduct();
     _isSubscriptionValid = p && p->subscription && p->subscription->isSubscribed;
+    if (IAPManager::instance && IAPManager::instance->IsReady()) VipStatus::MarkKnown();
     if (GameManager::gm) GameManager::gm->isVip = _isSubscriptionValid;
     VipStatus::Set(_isSubscriptionValid);
 }
@@ -94,6 +95,13 @@ Routine SubscriptionManager::InitSubscription(std::function<void(bool shown)> ca
     GameManager* gm = GameManager::gm;
     const bool started = gm && gm->_hasGameStarted;
     bool shown = false;
+    if (store && store->IsReady()) {
+        IsVip();
+    } else if (!VipStatus::Known()) {
+        Log::Warning("VIP: the store is not ready; the subscription counts as inactive for now");
+        VipStatus::MarkKnown();
+    }
+    ApplyVipEverywhere(_isSubscriptionValid);
     if (!started && store && store->IsReady()) {
         CheckSubscription();
         if (!_isSubscriptionValid) {

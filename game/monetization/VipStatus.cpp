@@ -41,6 +41,7 @@ void VipStatus::Unlisten(int id) {
 
 void VipStatus::ResetForTests() {
     vip_ = false;
+    known_ = false;
     Listeners().clear();
 }
 

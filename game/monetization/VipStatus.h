@@ -11,8 +11,12 @@ namespace sh::game {
 class VipStatus {
 public:
     static bool IsVip() { return vip_; }
+    // Whether the subscription has been read from the store this run (or the wait for the store
+    // ran out); until then the banner stays hidden, so a VIP player never sees it flash.
+    static bool Known() { return known_; }
     // Called by the subscription manager only.
     static void Set(bool vip);
+    static void MarkKnown() { known_ = true; }
     // Told after every change (VIP cards, the banner rule); returns an id for Unlisten.
     static int Listen(std::function<void(bool)> listener);
     static void Unlisten(int id);
@@ -20,6 +24,7 @@ public:
 
 private:
     static inline bool vip_ = false;
+    static inline bool known_ = false;
 };
 
 }  // namespace sh::game

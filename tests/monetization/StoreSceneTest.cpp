@@ -18,6 +18,7 @@
 #include "game/monetization/StoreScreen.h"
 #include "game/monetization/VipStatus.h"
 #include "game/services/SaveManager.h"
+#include "service/EntitlementStore.h"
 #include "service/LocalServiceConfig.h"
 #include "tests/game/GameHarness.h"
 
@@ -227,6 +228,40 @@ TEST(StoreScene, AStoreThatNeverBecomesReadyLeavesTheGamePlayable) {
     EXPECT_TRUE(h.JournalHas("MenuClosed:IAPStore:"));
     h.Tap(0.5f, 0.6f);
     h.RunSeconds(0.5);
+    EXPECT_TRUE(GameManager::gm->started);
+}
+
+}  // namespace
+}  // namespace sh::game
+
+namespace sh::game {
+namespace {
+
+TEST(StoreScene, CorruptEntitlementsOrAStrangeSuccessLoseNothingAndGrantNothing) {
+    ScratchDir dir;
+    const auto config = Catalogue("success");
+    {
+        Launch first(dir.Path(), config);
+        first.Buy("NoAdsCard");
+        EXPECT_EQ(SaveManager::LoadInt(advert::KEY_NOADS, 0), 1);
+    }
+    dir.Write(service::EntitlementStore::kFileName, "{\"owned\": [\"sinkhole.noads\"");  // cut short
+    Launch second(dir.Path(), config);
+    EXPECT_EQ(SaveManager::LoadInt(advert::KEY_NOADS, 0), 1) << "ad removal is kept in the save too";
+    EXPECT_FALSE(second.harness.JournalHas("\"kind\":\"banner\",\"op\":\"show\""));
+    const int64_t gems = second.Gems();
+
+    // A success for a product this game does not sell, and one nobody started.
+    StoreProduct stranger;
+    stranger.id = "someone.elses.product";
+    second.harness.service().OnPurchaseSucceeded.Emit(stranger);
+    second.harness.service().OnPurchaseSucceeded.Emit(*second.harness.service().GetProduct("sinkhole.gems.big"));
+    second.harness.RunSeconds(2.5);
+    EXPECT_EQ(second.Gems(), gems);
+    EXPECT_EQ(second.Coins(), 0);
+    // The game goes on.
+    second.harness.Tap(0.5f, 0.6f);
+    second.harness.RunSeconds(0.5);
     EXPECT_TRUE(GameManager::gm->started);
 }
 

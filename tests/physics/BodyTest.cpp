@@ -82,6 +82,41 @@ TEST(BodyTest, TypeAndColliderChangeWhileRunning) {
     EXPECT_NEAR(world.GetLinearVelocity(item).z - before, 1.0f, 1e-4f);
 }
 
+// A collider placed off the body's origin: the body reports its own pose and its shape sits at
+// the offset, whichever kind it is and whatever moves it.
+TEST(BodyTest, AnOffsetColliderStaysAtItsOffsetAcrossKindsAndMoves) {
+    PhysicsWorld world(PhysicsSettings{.gravity = {0, 0, 0}});
+    BodyDesc d;
+    d.type = BodyType::Static;
+    d.collider = Collider::Box({0.5f, 0.5f, 0.5f}, {0, 1, 0});
+    d.position = {2, 0, 0};
+    d.rotation = Quat::AngleAxis(90, {0, 0, 1});  // the offset now points along -x
+    const BodyId body = world.CreateBody(d);
+    auto topOfShapeAt = [&](float x) {
+        auto hit = world.Raycast({x, 5, 0}, {0, -1, 0}, 10);
+        return hit && hit->body == body ? hit->point.y : -1.0f;
+    };
+    auto expectPose = [&](Vec3 at, const char* when) {
+        EXPECT_NEAR(world.GetPosition(body).x, at.x, 1e-4f) << when;
+        EXPECT_NEAR(world.GetPosition(body).y, at.y, 1e-4f) << when;
+        EXPECT_NEAR(world.GetRotation(body).z, d.rotation.z, 1e-4f) << when;
+        EXPECT_NEAR(topOfShapeAt(at.x - 1), at.y + 0.5f, 1e-3f) << when;
+    };
+    expectPose({2, 0, 0}, "static");
+    world.SetPosition(body, {4, 1, 0});
+    expectPose({4, 1, 0}, "teleported while static");
+    world.SetBodyType(body, BodyType::Dynamic);
+    world.Step();
+    expectPose({4, 1, 0}, "dynamic");
+    world.SetBodyType(body, BodyType::Kinematic);
+    world.MovePosition(body, {6, 1, 0});
+    world.Step();
+    expectPose({6, 1, 0}, "moved while kinematic");
+    world.SetCollider(body, Collider::Box({0.5f, 0.5f, 0.5f}, {0, 2, 0}));
+    EXPECT_NEAR(world.GetPosition(body).x, 6, 1e-4f) << "a new collider keeps the pose";
+    EXPECT_NEAR(topOfShapeAt(4), 1.5f, 1e-3f);
+}
+
 TEST(BodyTest, BadValuesFallBackWithAWarning) {
     PhysicsWorld world;
     LogCapture log;

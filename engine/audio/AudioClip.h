@@ -16,8 +16,17 @@ struct AudioClip {
     int channels = 0;
     std::vector<int16_t> samples;  // interleaved
     uint64_t id = 0;
+    // A clip read from a file keeps only what its header says until it is first played on a
+    // device: then `Decoded()` reads the samples once (on the thread that starts voices).
+    std::string sourcePath;
+    int64_t headerFrames = 0;
+    mutable std::shared_ptr<const AudioClip> decoded;
 
-    int64_t Frames() const { return channels > 0 ? static_cast<int64_t>(samples.size()) / channels : 0; }
+    bool Lazy() const { return !sourcePath.empty() && samples.empty(); }
+    int64_t Frames() const {
+        if (Lazy()) return headerFrames;
+        return channels > 0 ? static_cast<int64_t>(samples.size()) / channels : 0;
+    }
     double Duration() const { return sampleRate > 0 ? static_cast<double>(Frames()) / sampleRate : 0.0; }
 };
 

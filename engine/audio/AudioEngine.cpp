@@ -4,6 +4,7 @@
 
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/audio/SdlAudioBackend.h"
+#include "engine/audio/WavFile.h"
 #include "engine/core/Log.h"
 
 namespace sh {
@@ -127,7 +128,7 @@ int AudioEngine::PlayOneShot(const AudioClipPtr& clip, float volume, float pitch
     v.taken = true;
     const int id = EffectVoiceId(static_cast<size_t>(index));
     const float gain = volume * OutputScale();
-    backend_->Start(id, clip, pitch, false, gain);
+    backend_->Start(id, backend_->HasDevice() ? Decoded(clip) : clip, pitch, false, gain);
     sentGain_[static_cast<size_t>(id)] = gain;
     Record({clip->name, PlayKind::Effect, volume, pitch, time_, gain > 0.0f});
     return id;
@@ -155,7 +156,7 @@ void AudioEngine::StartDeck(int deck, const AudioClipPtr& clip, bool loop, float
     d.gain.Set(startGain);
     d.stopWhenSilent = false;
     const float gain = startGain * musicVolume_.Value() * OutputScale();
-    backend_->Start(deck, clip, 1.0, loop, gain);
+    backend_->Start(deck, backend_->HasDevice() ? Decoded(clip) : clip, 1.0, loop, gain);
     sentGain_[static_cast<size_t>(deck)] = gain;
     if (MusicHeld()) backend_->Pause(deck);
     Record({clip->name, PlayKind::Music, musicVolume_.Value(), 1.0f, time_,

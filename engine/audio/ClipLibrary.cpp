@@ -31,7 +31,8 @@ AudioClipPtr ClipLibrary::Load(const std::string& name, const std::string& folde
         return nullptr;
     }
     const std::string path = folder.empty() ? relativePath : folder + "/" + relativePath;
-    AudioClipPtr clip = LoadWavFile(path, name);
+    // Only the header now: the samples are read when the clip is first played on a device.
+    AudioClipPtr clip = LoadWavHeader(path, name);
     if (clip) clips_[name] = clip;
     return clip;
 }

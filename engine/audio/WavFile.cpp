@@ -92,53 +92,60 @@ bool ParseFormat(const uint8_t* p, uint32_t size, Format& f, std::string* error)
 
 }  // namespace
 
-AudioClipPtr DecodeWav(std::span<const uint8_t> bytes, std::string name, std::string* error) {
-    const uint8_t* data = bytes.data();
-    const size_t size = bytes.size();
-    if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0) {
-        Fail(error, "not a RIFF WAVE file");
-        return nullptr;
-    }
+namespace {
+
+struct WavLayout {
     Format format;
-    bool haveFormat = false;
     const uint8_t* pcm = nullptr;
     size_t pcmBytes = 0;
+};
+
+bool ParseLayout(std::span<const uint8_t> bytes, WavLayout& out, std::string* error) {
+    const uint8_t* data = bytes.data();
+    const size_t size = bytes.size();
+    if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0)
+        return Fail(error, "not a RIFF WAVE file");
+    bool haveFormat = false;
     size_t at = 12;
     while (at + 8 <= size) {
         const uint8_t* chunk = data + at;
         const uint32_t chunkSize = U32(chunk + 4);
         const size_t available = size - at - 8;
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
-            if (chunkSize > available) {
-                Fail(error, "fmt chunk runs past the end");
-                return nullptr;
-            }
-            if (!ParseFormat(chunk + 8, chunkSize, format, error)) return nullptr;
+            if (chunkSize > available) return Fail(error, "fmt chunk runs past the end");
+            if (!ParseFormat(chunk + 8, chunkSize, out.format, error)) return false;
             haveFormat = true;
         } else if (std::memcmp(chunk, "data", 4) == 0) {
-            pcm = chunk + 8;
+            out.pcm = chunk + 8;
             // A writer that died mid-file leaves a size past the end: keep what is there.
-            pcmBytes = chunkSize > available ? available : chunkSize;
+            out.pcmBytes = chunkSize > available ? available : chunkSize;
             break;
         }
         if (chunkSize > available) break;
         at += 8 + static_cast<size_t>(chunkSize) + (chunkSize & 1u);
     }
-    if (!haveFormat) {
-        Fail(error, "no fmt chunk before the data");
-        return nullptr;
-    }
-    if (!pcm) {
-        Fail(error, "no data chunk");
-        return nullptr;
-    }
+    if (!haveFormat) return Fail(error, "no fmt chunk before the data");
+    if (!out.pcm) return Fail(error, "no data chunk");
+    return true;
+}
+
+int OutChannels(const Format& format) {
+    return format.channels <= 2 ? format.channels : 1;
+}
+
+}  // namespace
+
+AudioClipPtr DecodeWav(std::span<const uint8_t> bytes, std::string name, std::string* error) {
+    WavLayout layout;
+    if (!ParseLayout(bytes, layout, error)) return nullptr;
+    const Format& format = layout.format;
     const int bytesPerSample = format.bits / 8;
-    const size_t frames = pcmBytes / static_cast<size_t>(format.blockAlign);
-    const int outChannels = format.channels <= 2 ? format.channels : 1;
+    const size_t frames = layout.pcmBytes / static_cast<size_t>(format.blockAlign);
+    const int outChannels = OutChannels(format);
     std::vector<int16_t> samples;
     samples.reserve(frames * outChannels);
     for (size_t i = 0; i < frames; ++i) {
-        const uint8_t* frame = pcm + i * format.blockAlign;
+        const uint8_t* frame = layout.pcm + i * format.blockAlign;
         if (outChannels == format.channels) {
             for (int c = 0; c < format.channels; ++c)
                 samples.push_back(ToInt16(ReadSample(frame + c * bytesPerSample, format)));
@@ -149,6 +156,38 @@ AudioClipPtr DecodeWav(std::span<const uint8_t> bytes, std::string name, std::st
         }
     }
     return MakeClip(std::move(name), format.rate, outChannels, std::move(samples));
+}
+
+AudioClipPtr LoadWavHeader(const std::string& path, std::string name) {
+    std::vector<uint8_t> bytes;
+    std::string reason;
+    if (!ReadRegularFile(path, bytes, &reason)) {
+        Log::Error("audio: cannot open clip '", name, "' at ", path, ": ", reason);
+        return nullptr;
+    }
+    WavLayout layout;
+    if (!ParseLayout(bytes, layout, &reason)) {
+        Log::Error("audio: clip '", name, "' at ", path, " is unusable: ", reason);
+        return nullptr;
+    }
+    auto clip = std::const_pointer_cast<AudioClip>(MakeClip(std::move(name), layout.format.rate,
+                                                            OutChannels(layout.format), {}));
+    clip->sourcePath = path;
+    clip->headerFrames = static_cast<int64_t>(layout.pcmBytes / static_cast<size_t>(layout.format.blockAlign));
+    return clip;
+}
+
+AudioClipPtr Decoded(const AudioClipPtr& clip) {
+    if (!clip || !clip->Lazy()) return clip;
+    if (!clip->decoded) {
+        AudioClipPtr full = LoadWavFile(clip->sourcePath, clip->name);
+        if (!full || full->Frames() == 0) {
+            full = MakeClip(clip->name, clip->sampleRate, clip->channels,
+                            std::vector<int16_t>(static_cast<size_t>(clip->headerFrames * clip->channels)));
+        }
+        clip->decoded = std::move(full);
+    }
+    return clip->decoded;
 }
 
 AudioClipPtr LoadWavFile(const std::string& path, std::string name) {

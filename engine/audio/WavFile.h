@@ -17,6 +17,11 @@ AudioClipPtr DecodeWav(std::span<const uint8_t> bytes, std::string name, std::st
 
 // Logs an error and returns nullptr when the file is missing or bad.
 AudioClipPtr LoadWavFile(const std::string& path, std::string name);
+// Checks the file as LoadWavFile does but keeps only its header: a lazy clip (see AudioClip).
+AudioClipPtr LoadWavHeader(const std::string& path, std::string name);
+// The clip with its samples: `clip` itself, or its file decoded once and kept with it. A file
+// that went bad since its header was read gives a silent clip of the same length.
+AudioClipPtr Decoded(const AudioClipPtr& clip);
 
 // 16-bit PCM; the same clip always gives the same bytes.
 std::vector<uint8_t> EncodeWav(const AudioClip& clip);

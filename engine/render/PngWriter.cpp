@@ -28,6 +28,30 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
     return true;
 }
 
+bool ReadPngSize(const std::string& path, int& width, int& height) {
+    std::vector<uint8_t> bytes;
+    std::string why;
+    if (!ReadRegularFile(path, bytes, &why)) {
+        Log::Error("png: cannot read ", path, ": ", why);
+        return false;
+    }
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+        Log::Error("png: cannot read ", path, ": ", image.message);
+        return false;
+    }
+    const bool ok = image.width > 0 && image.height > 0 && image.width <= kMaxPngSide && image.height <= kMaxPngSide;
+    if (!ok)
+        Log::Error("png: ", path, " claims ", image.width, "x", image.height, " pixels; at most ", kMaxPngSide,
+                   " on a side are read");
+    width = int(image.width);
+    height = int(image.height);
+    png_image_free(&image);
+    return ok;
+}
+
 bool ReadPng(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba) {
     std::vector<uint8_t> bytes;
     std::string why;

@@ -15,5 +15,7 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
 // Larger images (by their header) are refused before any pixel memory is allocated.
 constexpr unsigned kMaxPngSide = 8192;
 bool ReadPng(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba);
+// The size from the header alone, with the same checks; no pixels are decoded.
+bool ReadPngSize(const std::string& path, int& width, int& height);
 
 }  // namespace sh

@@ -54,7 +54,9 @@ bool UiArt::Load(Renderer* renderer) {
         const std::string path = Resources::Resolve("ui/" + file);
         int w = 0, h = 0;
         std::vector<uint8_t> rgba;
-        if (path.empty() || !ReadPng(path, w, h, rgba) || w <= 0 || h <= 0) {
+        // Without a renderer (headless) only the sheet's size matters.
+        const bool read = !path.empty() && (renderer ? ReadPng(path, w, h, rgba) : ReadPngSize(path, w, h));
+        if (!read || w <= 0 || h <= 0) {
             Log::Error("UiArt: cannot read sheet \"", file, "\"; its sprites are skipped");
             continue;
         }
@@ -124,7 +126,8 @@ SpriteRef UiArt::LoadImage(std::string_view resourcePath, Renderer* renderer) {
     const std::string path = Resources::Resolve(resourcePath);
     int w = 0, h = 0;
     std::vector<uint8_t> rgba;
-    if (path.empty() || !ReadPng(path, w, h, rgba) || w <= 0 || h <= 0) {
+    const bool read = !path.empty() && (renderer ? ReadPng(path, w, h, rgba) : ReadPngSize(path, w, h));
+    if (!read || w <= 0 || h <= 0) {
         Log::Warning("UiArt: cannot read image \"", resourcePath, "\"");
         return nullptr;
     }

@@ -77,9 +77,9 @@ TEST(AudioContent, NothingClipsAndEffectsStayUnderTheMusic) {
     ASSERT_TRUE(library.LoadManifest(kAudioDir + "/manifest.json"));
     int musicPeak = 32767;
     for (const char* track : {"music_gameplay", "music_boss"})
-        musicPeak = std::min(musicPeak, Peak(*library.Get(track)));
+        musicPeak = std::min(musicPeak, Peak(*Decoded(library.Get(track))));
     for (const synth::SoundDef& sound : synth::Catalog()) {
-        const int peak = Peak(*library.Get(sound.name));
+        const int peak = Peak(*Decoded(library.Get(sound.name)));
         EXPECT_LT(peak, 32000) << sound.name << " is at full scale";
         if (!sound.music) {
             EXPECT_LT(peak, musicPeak) << sound.name;
@@ -96,7 +96,7 @@ TEST(AudioContent, SwallowsDropInPitchAsWeaponsGetHeavier) {
     for (int kind = 0; kind < 13; ++kind) {
         char name[16];
         std::snprintf(name, sizeof name, "swallow_%02d", kind);
-        const AudioClip& clip = *library.Get(name);
+        const AudioClip& clip = *Decoded(library.Get(name));
         const size_t frames = static_cast<size_t>(clip.sampleRate / 10);
         int cycles = 0;
         for (size_t i = 1; i < frames; ++i) cycles += clip.samples[i - 1] < 0 && clip.samples[i] >= 0;
@@ -110,7 +110,7 @@ TEST(AudioContent, MusicLoopsWithoutASeam) {
     ClipLibrary library;
     ASSERT_TRUE(library.LoadManifest(kAudioDir + "/manifest.json"));
     for (const char* track : {"music_gameplay", "music_boss"}) {
-        const AudioClip& clip = *library.Get(track);
+        const AudioClip& clip = *Decoded(library.Get(track));
         // The jump from the last sample back to the first is no bigger than the steps
         // inside the track.
         int biggestStep = 0;

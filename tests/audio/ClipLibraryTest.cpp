@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -53,6 +54,30 @@ TEST_F(ClipLibraryTest, LoadsTheListedClipsAndSkipsBadEntries) {
     EXPECT_TRUE(log.Contains("cannot open clip 'gone'"));
     EXPECT_TRUE(log.Contains("unsafe path '../outside.wav'"));
     EXPECT_TRUE(log.Contains("'nofile' has no \"file\""));
+}
+
+TEST_F(ClipLibraryTest, ClipsKeepOnlyTheirHeaderUntilDecoded) {
+    ClipLibrary library;
+    ASSERT_TRUE(library.LoadManifest(WriteManifest(R"({"clips": {"pop": {"file": "pop.wav"},
+                                                               "coin": {"file": "sub/coin.wav"}}})")));
+    const AudioClipPtr coin = library.Get("coin");
+    ASSERT_TRUE(coin);
+    EXPECT_TRUE(coin->samples.empty()) << "nothing decoded at load";
+    EXPECT_NEAR(coin->Duration(), 0.2, 1e-3);
+    const AudioClipPtr full = Decoded(coin);
+    ASSERT_TRUE(full);
+    EXPECT_EQ(full->Frames(), coin->Frames());
+    EXPECT_EQ(full->samples, test::SineClip("coin", 900, 0.2)->samples);
+    EXPECT_EQ(Decoded(coin), full) << "decoded once";
+
+    // A file gone since its header was read plays as silence of the same length.
+    std::filesystem::remove(dir_ / "pop.wav");
+    LogCapture log;
+    const AudioClipPtr pop = Decoded(library.Get("pop"));
+    ASSERT_TRUE(pop);
+    EXPECT_EQ(pop->Frames(), library.Get("pop")->Frames());
+    EXPECT_TRUE(std::all_of(pop->samples.begin(), pop->samples.end(), [](int16_t v) { return v == 0; }));
+    EXPECT_TRUE(log.Contains("cannot open clip 'pop'"));
 }
 
 TEST_F(ClipLibraryTest, UnreadableManifestIsAnErrorNotACrash) {

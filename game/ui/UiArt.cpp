@@ -54,8 +54,9 @@ bool UiArt::Load(Renderer* renderer) {
         const std::string path = Resources::Resolve("ui/" + file);
         int w = 0, h = 0;
         std::vector<uint8_t> rgba;
-        // Without a renderer (headless) only the sheet's size matters.
-        const bool read = !path.empty() && (renderer ? ReadPng(path, w, h, rgba) : ReadPngSize(path, w, h));
+        // A headless run (no renderer, or one that draws nothing) needs only the sheet's size.
+        const bool pixels = renderer && !renderer->IsHeadless();
+        const bool read = !path.empty() && (pixels ? ReadPng(path, w, h, rgba) : ReadPngSize(path, w, h));
         if (!read || w <= 0 || h <= 0) {
             Log::Error("UiArt: cannot read sheet \"", file, "\"; its sprites are skipped");
             continue;
@@ -65,7 +66,7 @@ bool UiArt::Load(Renderer* renderer) {
             TextureDesc desc;
             desc.width = w;
             desc.height = h;
-            texture = renderer->CreateTexture(desc, rgba.data());
+            texture = renderer->CreateTexture(desc, pixels ? rgba.data() : nullptr);
         }
         if (!sheet.contains("sprites") || !sheet["sprites"].is_array()) continue;
         for (const nlohmann::json& s : sheet["sprites"]) {
@@ -126,7 +127,8 @@ SpriteRef UiArt::LoadImage(std::string_view resourcePath, Renderer* renderer) {
     const std::string path = Resources::Resolve(resourcePath);
     int w = 0, h = 0;
     std::vector<uint8_t> rgba;
-    const bool read = !path.empty() && (renderer ? ReadPng(path, w, h, rgba) : ReadPngSize(path, w, h));
+    const bool pixels = renderer && !renderer->IsHeadless();
+    const bool read = !path.empty() && (pixels ? ReadPng(path, w, h, rgba) : ReadPngSize(path, w, h));
     if (!read || w <= 0 || h <= 0) {
         Log::Warning("UiArt: cannot read image \"", resourcePath, "\"");
         return nullptr;
@@ -138,7 +140,7 @@ SpriteRef UiArt::LoadImage(std::string_view resourcePath, Renderer* renderer) {
         TextureDesc desc;
         desc.width = w;
         desc.height = h;
-        sprite->texture = renderer->CreateTexture(desc, rgba.data());
+        sprite->texture = renderer->CreateTexture(desc, pixels ? rgba.data() : nullptr);
     }
     return sprite;
 }

@@ -15,32 +15,23 @@
 #include "engine/input/Input.h"
 #include "engine/input/Joystick.h"
 #include "engine/platform/App.h"
-#include "engine/platform/Haptics.h"
-#include "engine/platform/Platform.h"
 #include "engine/time/UtcClock.h"
 #include "app/FlagNotes.h"
 #include "app/Frontend.h"
 #include "app/InputPaths.h"
 #include "app/OutputPaths.h"
+#include "app/RunSetup.h"
 #include "app/TestAdScreen.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/data/DataDirLock.h"
 #include "engine/data/SaveFile.h"
 #include "engine/data/StoreDump.h"
-#include "engine/motion/Motion.h"
-#include "engine/tween/TweenManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
-#include "engine/physics/PhysicsScene.h"
-#include "engine/render/NullRenderer.h"
-#include "engine/visual/SceneRenderer.h"
 #include "game/config/ABTest.h"
 #include "game/config/SettingsDump.h"
 #include "game/qa/ScriptPlayer.h"
 #include "game/qa/StateDump.h"
-#include "game/scenes/GameContext.h"
 #include "game/scenes/Scenes.h"
-#include "game/services/LocalizationManager.h"
 #include "game/services/SaveManager.h"
 #include "game/services/SaveWarningBanner.h"
 #include "service/LocalService.h"
@@ -63,17 +54,6 @@ bool WriteFile(const std::string& path, const std::string& text) {
     return true;
 }
 
-const char* HapticName(HapticKind kind) {
-    switch (kind) {
-        case HapticKind::LightImpact: return "light";
-        case HapticKind::MediumImpact: return "medium";
-        case HapticKind::HeavyImpact: return "heavy";
-        case HapticKind::Success: return "success";
-        case HapticKind::Failure: return "failure";
-    }
-    return "unknown";
-}
-
 bool IsOffscreenDriver() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     return driver && std::string(driver) == "offscreen";
@@ -87,15 +67,8 @@ struct Session {
     Options options;
     std::unique_ptr<DataDirLock> dataDirLock;
     std::unique_ptr<game::ScriptPlayer> script;
-    std::unique_ptr<World> world;
-    std::unique_ptr<WorldScope> scope;
-    std::unique_ptr<App> app;
-    std::unique_ptr<PhysicsScene> physics;
-    std::unique_ptr<Frontend> frontend;
-    std::unique_ptr<service::LocalService> service;
-    std::unique_ptr<AudioEngine> audio;
-    std::unique_ptr<NullRenderer> nullRenderer;
-    std::unique_ptr<SceneRenderer> nullScene;
+    std::unique_ptr<Frontend> frontend;  // outlives the run: meshes and textures go first
+    std::unique_ptr<RunSetup> run;
     bool fixedFrames = false;
     bool screenshotTaken = false, screenshotFailed = false;
     double limit = -1;
@@ -166,86 +139,36 @@ SessionPtr StartRun(const Options& runOptions, int& status) {
         s.script = std::make_unique<game::ScriptPlayer>(std::move(*actions));
     }
 
-    s.world = std::make_unique<World>();
-    World& world = *s.world;
-    s.scope = std::make_unique<WorldScope>(world);
-    s.app = std::make_unique<App>(world);
-    App& app = *s.app;
-    motion::InstallTweenCleanup(world);
-    // Physics steps once per FixedUpdate pass, before any other fixed-step work.
-    s.physics = std::make_unique<PhysicsScene>(world);
-    app.AddHook(App::Phase::FixedStep, [&physics = *s.physics] { physics.Step(); });
-
     // Window or headless. The game area's size is what the interface lays out for.
     if (!options.headless) {
         s.frontend = Frontend::Create(options.windowWidth, options.windowHeight);
         if (!s.frontend) return nullptr;
     }
     Frontend* frontend = s.frontend.get();
-    Canvas::SetScreenSize(s.ScreenSize());
-    Input::SetScreenSize(s.ScreenSize().x, s.ScreenSize().y);
 
-    // Persistence, then the service (its entitlement file sits beside the save file).
-    game::SaveManager::Open(options.dataDir);
-    service::LocalServiceConfig config =
-        options.serviceConfig.empty() ? service::LocalServiceConfig{} : service::LoadLocalServiceConfig(options.serviceConfig);
-    service::LocalServiceOptions serviceOptions;
-    serviceOptions.clocks = service::ServiceClocks{[&world] { return double(world.frameTime().time); },
-                                                   [&world] { return double(world.frameTime().unscaledTime); },
-                                                   [] { return UtcClock::NowMs(); }};
-    serviceOptions.dataDirectory = options.dataDir;
-    serviceOptions.journalPath = options.eventsFile;
-    s.service = std::make_unique<service::LocalService>(std::move(config), std::move(serviceOptions));
-    service::LocalService& service = *s.service;
-    if (!options.eventsFile.empty() && !service.journal().IsOpen()) {
+    RunSetupOptions setup;
+    setup.dataDir = options.dataDir;
+    setup.eventsFile = options.eventsFile;
+    if (!options.serviceConfig.empty()) setup.serviceConfig = service::LoadLocalServiceConfig(options.serviceConfig);
+    setup.headless = options.headless;
+    setup.autoplay = options.autoplay;
+    setup.testLevel = options.testLevel;
+    setup.offline = options.offline;
+    setup.screenSize = s.ScreenSize();
+    if (frontend) {
+        setup.renderer = &frontend->renderer();
+        setup.sceneRenderer = &frontend->sceneRenderer();
+        setup.text = &frontend->text();
+    }
+    s.run = std::make_unique<RunSetup>(std::move(setup));
+    if (!s.run->JournalOpen()) {
         std::fprintf(stderr, "sinkhole: --events %s: the file cannot be written\n", options.eventsFile.c_str());
-        game::SaveManager::Close();
         return nullptr;
     }
-    game::AdsAnalyticsService::SetInstance(&service);
+    World& world = s.run->world();
+    App& app = s.run->app();
+    service::LocalService& service = s.run->service();
 
-    s.audio = AudioEngine::Create(!options.headless);
-    AudioEngine* audio = s.audio.get();
-
-    // Platform calls: the network switch, browser launches only with a window, and every
-    // haptic pulse in the journal.
-    Platform::SetForcedOffline(options.offline);
-    Platform::SetBrowserLaunchEnabled(!options.headless);
-    Haptics::SetTimeSource([&world] { return double(world.frameTime().time); });
-    Haptics::SetListener([&service](const HapticRecord& r) {
-        service.journal().Write(service::JournalRecord("call", "haptics", "play").Text("pattern", HapticName(r.kind)));
-    });
-
-    game::GameContext& context = game::GameContext::Current();
-    context = game::GameContext{};
-    context.world = &world;
-    // Headless still has a renderer and scene renderer so the game sets them up the same way.
-    if (!frontend) {
-        s.nullRenderer = std::make_unique<NullRenderer>();
-        s.nullScene = std::make_unique<SceneRenderer>(*s.nullRenderer);
-    }
-    context.renderer = frontend ? &frontend->renderer() : s.nullRenderer.get();
-    context.sceneRenderer = frontend ? &frontend->sceneRenderer() : s.nullScene.get();
-    context.text = frontend ? &frontend->text() : nullptr;
-    context.audio = audio;
-    context.service = &service;
-    context.dataDir = options.dataDir;
-    context.headless = options.headless;
-    context.autoplay = options.autoplay;
-    context.testLevel = options.testLevel;
-
-    // Frame hooks, in the order the loop runs them.
-    app.AddHook(App::Phase::BeforeFrame, [&world] { UiSystem::ProcessPointer(world); });
-    app.AddHook(App::Phase::AfterRoutines, [&world] {
-        Tweens::Main().Update(world.frameTime().deltaTime, world.frameTime().unscaledDeltaTime);
-    });
-    app.AddHook(App::Phase::AfterLateUpdate, [&service] { service.Pump(); });
-    if (audio) {
-        app.AddHook(App::Phase::AfterLateUpdate, [audio, &world] {
-            // The engine's own clock only times fades; effects follow the game's switches.
-            audio->Update(world.frameTime().unscaledDeltaTime);
-        });
-    }
     if (frontend) {
         app.AddHook(App::Phase::Render, [&s, frontend, &world] {
             frontend->Draw(world);
@@ -302,19 +225,9 @@ SessionPtr StartRun(const Options& runOptions, int& status) {
                     [&world, script = s.script.get(), sink] { script->Update(world.clock().Time(), sink); });
     }
 
-    game::StateDump::Publish(&world, "scene", [] { return game::StateDump::Value(SceneManager::ActiveSceneName()); });
-    game::StateDump::Publish(&world, "frame",
-                             [&world] { return game::StateDump::Value(static_cast<int64_t>(world.clock().FrameCount())); });
-    game::StateDump::Publish(&world, "time", [&world] { return game::StateDump::Value(world.clock().Time()); });
-    game::StateDump::Publish(&world, "language", [] {
-        auto* l = game::LocalizationManager::Instance;
-        return game::StateDump::Value(l ? int64_t(static_cast<int>(l->loadedLanguage())) : int64_t(-1));
-    });
-
     TestAdScreen::Create(world, service);
     game::SaveWarningBanner::Create(world);
-    game::RegisterScenes();
-    SceneManager::LoadScene(game::kBootScene);
+    s.run->Start(game::kBootScene);
 
     s.limit = options.seconds.value_or(-1);
     s.frameSeconds = 1.0 / options.fps;
@@ -324,8 +237,8 @@ SessionPtr StartRun(const Options& runOptions, int& status) {
 }
 
 bool RunFrame(Session& s, FramePacing pacing) {
-    App& app = *s.app;
-    World& world = *s.world;
+    App& app = s.run->app();
+    World& world = s.run->world();
     if (app.QuitRequested()) return false;
     if (s.limit >= 0 && world.clock().Time() >= s.limit - 1e-9) return false;
     if (s.frontend) {
@@ -350,8 +263,7 @@ bool RunFrame(Session& s, FramePacing pacing) {
 }
 
 int FinishRun(Session& s) {
-    App& app = *s.app;
-    World& world = *s.world;
+    App& app = s.run->app();
     const Options& options = s.options;
     app.RequestQuit();
     app.Frame(0);  // delivers the quit callbacks
@@ -378,15 +290,8 @@ int FinishRun(Session& s) {
     if (!options.dumpSave.empty() &&
         !WriteStoreDump(game::SaveManager::File(), game::SaveManager::PreferencesStore(), options.dumpSave))
         status = 2;
-    game::StateDump::Withdraw(&world);
     // Everything that holds meshes or sounds goes before the renderer and audio engine.
-    for (GameObject* root : world.RootObjects()) world.Destroy(root);
-    world.FlushDestroyed();
-    SceneManager::Reset();
-    game::GameContext::Current() = game::GameContext{};
-    Haptics::SetListener(nullptr);
-    Haptics::SetTimeSource(nullptr);
-    game::AdsAnalyticsService::SetInstance(nullptr);
+    s.run->EndScenes();
     // Progress the save file refused is lost with the process: say so and end non-zero.
     if (!game::SaveManager::RetryUnsaved()) {
         std::fprintf(stderr, "sinkhole: progress could not be saved to %s; this run's progress is lost\n",
@@ -394,7 +299,7 @@ int FinishRun(Session& s) {
                                                               : game::SaveManager::File().Path().c_str());
         if (status == 0) status = 3;
     }
-    game::SaveManager::Close();
+    s.run.reset();  // closes the save store
     return status;
 }
 

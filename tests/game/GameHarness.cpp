@@ -5,19 +5,12 @@
 #include <sstream>
 
 #include "engine/core/Resources.h"
-#include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
-#include "engine/motion/Motion.h"
 #include "engine/time/UtcClock.h"
-#include "engine/tween/TweenManager.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
-#include "game/config/AdsAnalyticsService.h"
 #include "game/core/SceneLoadingController.h"
 #include "game/qa/StateDump.h"
-#include "game/scenes/GameContext.h"
 #include "game/scenes/Scenes.h"
-#include "game/services/SaveManager.h"
 
 namespace sh::testing {
 
@@ -64,68 +57,30 @@ GameHarness::GameHarness(HarnessOptions options) : options_(std::move(options)) 
     UtcClock::Inject(*UtcClock::ParseIso8601("2027-01-01T09:00:00Z"));
     previousRoot_ = Resources::Root();
     if (!options_.contentRoot.empty()) Resources::SetRoot(options_.contentRoot);
-    scope_ = std::make_unique<WorldScope>(world_);
-    app_ = std::make_unique<App>(world_);
-    motion::InstallTweenCleanup(world_);
-    Tweens::ResetMain();
-    Input::Reset();
-    UiSystem::Reset();
-    Canvas::SetScreenSize({540, 1170});
-    Input::SetScreenSize(540, 1170);
     dir_ = options_.dataDir.empty() ? data_.Path() : options_.dataDir;
-    game::SaveManager::Open(dir_);
-
     journalPath_ = (std::filesystem::path(dir_) / "events.jsonl").string();
-    service::LocalServiceOptions so;
-    so.clocks = service::ServiceClocks{[this] { return double(world_.frameTime().time); },
-                                       [this] { return double(world_.frameTime().unscaledTime); },
-                                       [] { return UtcClock::NowMs(); }};
-    so.dataDirectory = dir_;
-    so.journalPath = journalPath_;
-    service_ = std::make_unique<service::LocalService>(options_.service, std::move(so));
-    game::AdsAnalyticsService::SetInstance(service_.get());
-
-    game::GameContext& context = game::GameContext::Current();
-    context = game::GameContext{};
-    context.world = &world_;
-    context.service = service_.get();
-    context.dataDir = dir_;
-    context.headless = true;
-    context.autoplay = options_.autoplay;
-    context.testLevel = options_.testLevel;
-
-    app_->AddHook(App::Phase::BeforeFrame, [this] { UiSystem::ProcessPointer(world_); });
-    app_->AddHook(App::Phase::AfterRoutines, [this] {
-        Tweens::Main().Update(world_.frameTime().deltaTime, world_.frameTime().unscaledDeltaTime);
-    });
-    app_->AddHook(App::Phase::AfterLateUpdate, [this] { service_->Pump(); });
-
-    SceneManager::Reset();
-    game::RegisterScenes();
-    SceneManager::LoadScene(options_.boot ? game::kBootScene : game::kGameScene);
+    app::RunSetupOptions so;
+    so.dataDir = dir_;
+    so.eventsFile = journalPath_;
+    so.serviceConfig = options_.service;
+    so.headless = true;
+    so.autoplay = options_.autoplay;
+    so.testLevel = options_.testLevel;
+    run_ = std::make_unique<app::RunSetup>(std::move(so));
+    run_->Start(options_.boot ? game::kBootScene : game::kGameScene);
 }
 
 GameHarness::~GameHarness() {
     // A reload in flight finishes first, so the loader's flag is clear for the next test.
     for (int i = 0; i < 600 && game::SceneLoadingController::IsLoading(); ++i) Frame();
-    world_.DestroySceneObjects();
-    for (GameObject* root : world_.RootObjects()) world_.Destroy(root);
-    world_.FlushDestroyed();
-    SceneManager::Reset();
+    run_->EndScenes();
     game::StateDump::Clear();
-    Tweens::ResetMain();
-    Input::Reset();
-    UiSystem::Reset();
-    game::AdsAnalyticsService::SetInstance(nullptr);
-    service_.reset();
-    game::SaveManager::Close();
-    game::GameContext::Current() = game::GameContext{};
+    run_.reset();
     Resources::SetRoot(previousRoot_);
-    scope_.reset();
 }
 
 void GameHarness::Frame(double realDelta) {
-    app_->Frame(realDelta);
+    app().Frame(realDelta);
 }
 
 bool GameHarness::RunUntil(const std::function<bool()>& done, double seconds) {
@@ -144,7 +99,7 @@ void GameHarness::RunSeconds(double seconds) {
 }
 
 std::vector<std::string> GameHarness::Journal() {
-    service_->journal().Flush();
+    service().journal().Flush();
     std::vector<std::string> lines;
     std::ifstream in(journalPath_);
     for (std::string line; std::getline(in, line);)
@@ -167,7 +122,7 @@ void GameHarness::Tap(float x, float y) {
 
 bool GameHarness::TapElement(const std::string& path) {
     Vec2 p;
-    if (!UiSystem::NormalisedCenterOf(world_.Find(path), p)) return false;
+    if (!UiSystem::NormalisedCenterOf(world().Find(path), p)) return false;
     Tap(p.x, p.y);
     return true;
 }

@@ -1,12 +1,14 @@
 #pragma once
-// Runs the game headless for tests: a fresh data directory, a local service (its journal in
-// memory or a file), the frame loop with the app's hooks, and the game's scenes.
+// Runs the game headless for tests: a fresh data directory and the binary's own run set-up
+// (app/RunSetup: the frame loop with its hooks, the local service with its journal, sound,
+// haptics, the game context and the scenes), so a test plays what the binary plays.
 
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/RunSetup.h"
 #include "engine/core/World.h"
 #include "engine/platform/App.h"
 #include "service/LocalService.h"
@@ -51,9 +53,9 @@ public:
     explicit GameHarness(HarnessOptions options = {});
     ~GameHarness();
 
-    World& world() { return world_; }
-    App& app() { return *app_; }
-    service::LocalService& service() { return *service_; }
+    World& world() { return run_->world(); }
+    App& app() { return run_->app(); }
+    service::LocalService& service() { return run_->service(); }
     const std::string& dataDir() const { return dir_; }
 
     void Frame(double realDelta = 1.0 / 60.0);
@@ -63,7 +65,7 @@ public:
     // Runs frames until `done` or `seconds` of game time passed; true when done.
     bool RunUntil(const std::function<bool()>& done, double seconds);
     void RunSeconds(double seconds);
-    double GameTime() { return world_.clock().Time(); }
+    double GameTime() { return world().clock().Time(); }
 
     // Journal lines (JSON text) written so far.
     std::vector<std::string> Journal();
@@ -79,11 +81,8 @@ private:
     HarnessOptions options_;
     ScratchDir data_;
     std::string dir_;
-    World world_;
-    std::unique_ptr<WorldScope> scope_;
-    std::unique_ptr<App> app_;
-    std::unique_ptr<service::LocalService> service_;
     std::string journalPath_;
+    std::unique_ptr<app::RunSetup> run_;
     std::string previousRoot_;
 };
 

@@ -64,9 +64,10 @@ RunSetup::RunSetup(RunSetupOptions options) : options_(std::move(options)), scop
     audio_ = AudioEngine::Create(!options_.headless);
 
     // Platform calls: the network switch, browser launches only with a window, and every
-    // haptic pulse in the journal.
-    Platform::SetForcedOffline(options_.offline);
-    Platform::SetBrowserLaunchEnabled(!options_.headless);
+    // haptic pulse in the journal. The switches are only ever turned on here, so a test may
+    // set them before the run starts.
+    if (options_.offline) Platform::SetForcedOffline(true);
+    if (!options_.headless) Platform::SetBrowserLaunchEnabled(true);
     Haptics::SetTimeSource([this] { return double(world_.frameTime().time); });
     Haptics::SetListener([this](const HapticRecord& r) {
         service_->journal().Write(

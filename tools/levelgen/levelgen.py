@@ -37,6 +37,17 @@ SIZE_UP_SCALE = 0.08
 REQUIREMENT = [16, 56, 84, 117, 154, 196, 238, 280, 322, 364]
 HOLE_RADIUS_PER_SIZE = 5.0
 DEFAULT_TIMER = 30
+# A level is won with this much of the default timer left (seconds), asking this percent of what
+# the simulated average player gathers by then: the real hole, its physics and a real player
+# gather less than the simulation's straight runs.
+WIN_MARGIN = 3
+REQUIRED_SHARE = 70
+# What the game's autoplay bot gathered on each layout with the margin left, measured in the game
+# itself by `balance_levels all "" <folder> <file>` (tests/game); a level asks at most this percent
+# of it. The slide folder is left out: its layouts start the hole at sizes the game does not give.
+MEASURED_SHARE = 92
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "measured_reach.json")) as _f:
+    MEASURED_REACH = json.load(_f)
 # Metres from the hole's start to the nearest item's edge: the largest opening a level starts
 # with (0.16 x 5 m) and a margin.
 START_CLEAR = 1.2
@@ -689,8 +700,15 @@ def main():
             write_json(os.path.join(CONTENT, folder, lay.name + ".json"), lay.to_json())
             if n > 0:
                 start = UPGRADE_SCALES[0] + (0.02 * (lay.mini - 1) if variant == "slide" else 0)
-                reached = simulate(lay, start_size=start)
-                pct = max(30, min(90, int(80 * reached / level_power(lay))))
+                # What the average player gathers with the win margin still on the timer.
+                reached = simulate(lay, start_size=start, seconds=DEFAULT_TIMER - WIN_MARGIN)
+                total = level_power(lay)
+                # A layout the average player clears asks 80 %; a bigger one a share of what it gathers.
+                pct = 80 if reached >= total else max(20, min(80, int(REQUIRED_SHARE * reached / total)))
+                # The game's own bot, measured in the real game, bounds it too (with room to spare).
+                measured = MEASURED_REACH.get(folder, {}).get(str(n))
+                if measured is not None:
+                    pct = max(10, min(pct, int(MEASURED_SHARE * measured / total)))
                 percents.setdefault(n, []).append(pct)
         counts[folder] = length
     clear_folder(BONUS_FOLDER)

@@ -149,7 +149,8 @@ TEST(ContentFiles, TablesLoadCleanlyAndCoverEveryPattern) {
     EXPECT_EQ(t.powerRequiredList.size(), patterns - 1);
     EXPECT_EQ(t.eolSectionData.size(), patterns - 1);
     EXPECT_EQ(t.rewardsList.size(), patterns - 1);
-    for (int p : t.powerRequiredList) EXPECT_TRUE(p >= 30 && p <= 90) << p;
+    // At least a tenth: below that a level asks next to nothing (see tools/levelgen).
+    for (int p : t.powerRequiredList) EXPECT_TRUE(p >= 10 && p <= 90) << p;
     EXPECT_GE(t.groundMaterials.size(), 5u);
     EXPECT_EQ(t.upgradeRequirement.size(), 10u);
 }

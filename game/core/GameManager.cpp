@@ -140,7 +140,6 @@ void GameManager::Start() {
 // Start-up.
 
 void GameManager::ApplyHoleGrowthScaling() {
-    holeSizeupThresholdMultiplier = holeProgression;
     playerHoleSizeUpThreshold = playerHoleSizeUpThreshold * holeProgression;
     upgradeRequirement = HoleGrowth::ScaleRequirements(upgradeRequirement, holeProgression);
 }
@@ -162,9 +161,7 @@ Routine GameManager::StartUp() {
 
     if (joystick) joystick->dynamic = true;
     bossLevelFrequency = 1;
-    timerWhenMoving = false;
     if (pc) pc->_hapticDelay = 0.1f;
-    powerupsAsPopup = false;
 
     const int levelIndex = levelManager ? levelManager->level : 0;
     bool banner = false;
@@ -212,7 +209,6 @@ Routine GameManager::StartUp() {
                     ? sizeUpgrade->ValueAtLevel(bonusLevelHoleSizeLevels[band])
                     : sizeUpgrade->CurrentValue();
         }
-        pc->sizeUpgrade = sizeUpgrade;
         pc->SetInitialScale(s);
     }
 
@@ -289,7 +285,7 @@ void GameManager::Update() {
 
 void GameManager::Play() {
     _hasGameStarted = true;
-    _tempTime = _fuelTime = time;
+    _tempTime = time;
     Service().DesignEvent("GamePlay_Started", totalGameplayInSeconds);
     InvokeRepeating("UpdateGameplayDuration", 1, 1, [this] { gameplayDuration += 1; });
     started = true;
@@ -373,7 +369,6 @@ void GameManager::GameOver(bool timeUp) {
     timeup = timeUp;
     hasPlayerRevived = false;
     if (joystick) joystick->ResetInput();
-    if (joystickView) joystickView->SetActive(false);
     if (restartButton) restartButton->SetActive(false);
     if (zoomButton) zoomButton->SetActive(false);
     ShowEndState();

@@ -68,15 +68,11 @@ public:
 
     // Tuning (scene values).
     int sizeTestLevel = -1;
-    float holeSizeupThresholdMultiplier = 1;
-    float noThanksDelay = 1.5f;
-    int powerupOnboarding = 6;
     float holeProgression = 1.4f;
     float holeSpeed = 1.3f;
     int gemsReward = 2;
     int gemsFrequency = 3;
     int rvGems = 2;
-    bool showNewBosses = true;
     std::vector<int> upgradeRequirement = {12, 40, 60, 84, 110, 140, 170, 200, 230, 260};
     float playerHoleSizeUpThreshold = 300;
     std::vector<int> bonusLevelHoleSizeLevels = {0};
@@ -88,7 +84,6 @@ public:
     float time = 30;
     float gravity = 10;
     int percentBeforeRevive = -1;
-    float trial_multiplier = 1;
 
     // Level state.
     bool isLevel0 = false;
@@ -103,9 +98,6 @@ public:
     bool isRoundDone = false;
     bool canCollectWeapons = false;
     bool isWin = false;
-    bool canEnableMagnet = false;
-    bool _arePowerupsActive = false;
-    bool timerWhenMoving = false, powerupsAsPopup = false, isPowerupPopupShown = false;
     bool canShopShop = false, canShowWeaponShop = false;
     bool isVip = false;
     bool SkippedBossBattle = false;
@@ -120,7 +112,6 @@ public:
     // Timer state.
     float _totalTime = 0;
     float _tempTime = 0;
-    float _fuelTime = 0;
     bool isTimerBeeping = false;
     bool hasColorChanged = false;
 
@@ -136,8 +127,6 @@ public:
     std::map<std::string, std::vector<Weapon*>> weaponsEaten;
     std::vector<int> weaponsCount = std::vector<int>(13, 0);
     std::vector<float> weaponWiseDamage = std::vector<float>(13, 0.0f);
-    static constexpr std::array<int, 20> levelsAttributionEvents = {
-        5, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 130, 160, 190, 250, 300, 400, 500, 600, 700};
     std::function<void()> currentRvCallback;
     // Play is over (true: the timer ran out); the finish sequence takes it from here. With no
     // listener the plain end state opens.
@@ -166,7 +155,6 @@ public:
     GameObject* upgradePanel = nullptr;
     GameObject* restartButton = nullptr;
     GameObject* zoomButton = nullptr;
-    GameObject* joystickView = nullptr;
     GameObject* endPanel = nullptr;  // "time's up" / "level cleared"
     Text* endTitle = nullptr;
     Text* bonusLevelText = nullptr;

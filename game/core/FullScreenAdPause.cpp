@@ -59,7 +59,9 @@ void FullScreenAdPause::Apply() {
     AudioEngine* audio = AudioManager::instance ? AudioManager::instance->audioEngine : nullptr;
     Clock& clock = world().clock();
     if (hold) {
-        scaleBefore_ = clock.TimeScale();
+        // The ad pacing holds the game for the same ads; whichever hears of the ad first, the
+        // scale to come back to is a running one.
+        scaleBefore_ = clock.TimeScale() > 0 ? clock.TimeScale() : 1;
         clock.SetTimeScale(0);
         musicWasPaused_ = audio && audio->IsMusicPaused();
         if (audio) audio->PauseMusic();

@@ -21,6 +21,7 @@ TextMesh::TextMesh(const TextMesh& other)
       anchor(other.anchor),
       facing(other.facing),
       language(other.language),
+      icons(other.icons),
       text_(other.text_) {}
 
 namespace {
@@ -33,13 +34,21 @@ float SafeOutline(float v) {
 }
 }  // namespace
 
+std::vector<const TextIcon*> TextMesh::IconPointers() const {
+    std::vector<const TextIcon*> out;
+    out.reserve(icons.size());
+    for (const auto& icon : icons) out.push_back(icon.get());
+    return out;
+}
+
 bool TextMesh::Changed(const TextSystem& text) const {
     // The painted image keeps its pixels when the atlas is later cleared or grown; only what
     // shapes the text makes it stale.
     const Look& b = built_;
     return !hasImage_ || b.text != text_ || b.fontSize != SafeFontSize(fontSize) ||
            b.outlineWidth != SafeOutline(outlineWidth) || !(b.outlineColor == outlineColor) ||
-           b.alignment != alignment || b.language != language || b.systemLanguage != text.Language();
+           b.alignment != alignment || b.language != language || b.systemLanguage != text.Language() ||
+           b.icons != IconPointers();
 }
 
 bool TextMesh::Rebuild(TextSystem& text) {
@@ -53,9 +62,9 @@ bool TextMesh::Rebuild(TextSystem& text) {
     params.language = language;
     const TextLayoutResult layout = text.Layout(text_, params);
     const int padding = 2 + int(std::ceil(params.outlineWidth));
-    RasterizeText(layout, text.Atlas(), outlineColor, padding, image_);
+    RasterizeText(layout, text.Atlas(), outlineColor, padding, image_, 2048, &icons);
     built_ = {text_,     params.fontSize, params.outlineWidth, outlineColor,
-              alignment, language,        text.Language()};
+              alignment, language,        text.Language(), IconPointers()};
     hasImage_ = true;
     ++revision_;
     ++rebuilds_;

@@ -34,6 +34,8 @@ public:
     Vec2 anchor{0.5f, 0.5f};  // of the text's box, from the top-left, at the Transform
     SpriteFacing facing = SpriteFacing::Billboard;
     std::string language;  // BCP 47 for the shaper; empty = the text system's
+    // Pixels for the text's <sprite=N> tags, by N (empty: sprites leave their space blank).
+    TextIcons icons;
 
     // Lays out and paints when something changed since the last time; true when the image
     // was redone. Draw calls it with the scene renderer's text system.
@@ -53,8 +55,10 @@ private:
         HAlign alignment = HAlign::Center;
         std::string language;
         std::string systemLanguage;
+        std::vector<const TextIcon*> icons;
     };
     bool Changed(const TextSystem& text) const;
+    std::vector<const TextIcon*> IconPointers() const;
 
     std::string text_;
     TextImage image_;

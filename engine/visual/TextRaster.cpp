@@ -46,15 +46,45 @@ void Paint(const TextQuad& q, Color color, const GlyphAtlas& atlas, TextImage& i
         }
     }
 }
+const TextIcon* IconFor(const TextQuad& q, const TextIcons* icons) {
+    if (!icons || q.sprite < 0 || q.sprite >= static_cast<int>(icons->size())) return nullptr;
+    const TextIcon* icon = (*icons)[size_t(q.sprite)].get();
+    if (!icon || icon->width <= 0 || icon->height <= 0 ||
+        icon->rgba.size() < size_t(icon->width) * icon->height * 4)
+        return nullptr;
+    return icon;
+}
+
+// An icon scaled into its quad (nearest texel), over what is painted already.
+void PaintIcon(const TextQuad& q, const TextIcon& icon, TextImage& img) {
+    const int x0 = int(std::floor(q.position.x + img.origin.x)),
+              y0 = int(std::floor(q.position.y + img.origin.y));
+    const int w = int(std::lround(q.size.x)), h = int(std::lround(q.size.y));
+    for (int y = 0; y < h; ++y) {
+        const int iy = y0 + y;
+        if (iy < 0 || iy >= img.height) continue;
+        const int sy = std::clamp(int((y + 0.5f) * icon.height / h), 0, icon.height - 1);
+        for (int x = 0; x < w; ++x) {
+            const int ix = x0 + x;
+            if (ix < 0 || ix >= img.width) continue;
+            const int sx = std::clamp(int((x + 0.5f) * icon.width / w), 0, icon.width - 1);
+            const uint8_t* src = &icon.rgba[(size_t(sy) * icon.width + sx) * 4];
+            if (src[3] == 0) continue;
+            Blend(&img.rgba[(size_t(iy) * img.width + ix) * 4],
+                  Color{src[0] / 255.0f, src[1] / 255.0f, src[2] / 255.0f, 1.0f}, src[3] / 255.0f);
+        }
+    }
+}
+
 }  // namespace
 
 void RasterizeText(const TextLayoutResult& layout, const GlyphAtlas& atlas, Color outlineColor, int padding,
-                   TextImage& out, int maxSize) {
+                   TextImage& out, int maxSize, const TextIcons* icons) {
     out.width = out.height = 0;
     out.rgba.clear();
     Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
     auto grow = [&](const TextQuad& q) {
-        if (q.sprite >= 0 || q.size.x <= 0 || q.size.y <= 0) return;
+        if ((q.sprite >= 0 && !IconFor(q, icons)) || q.size.x <= 0 || q.size.y <= 0) return;
         lo = {std::min(lo.x, q.position.x), std::min(lo.y, q.position.y)};
         hi = {std::max(hi.x, q.position.x + q.size.x), std::max(hi.y, q.position.y + q.size.y)};
     };
@@ -74,7 +104,12 @@ void RasterizeText(const TextLayoutResult& layout, const GlyphAtlas& atlas, Colo
     out.rgba.assign(size_t(w) * h * 4, 0);
     for (size_t i = 0; i < out.rgba.size(); i += 4) out.rgba[i] = out.rgba[i + 1] = out.rgba[i + 2] = 255;
     for (const TextQuad& q : layout.outlineQuads) Paint(q, outlineColor, atlas, out);
-    for (const TextQuad& q : layout.quads) Paint(q, q.color, atlas, out);
+    for (const TextQuad& q : layout.quads) {
+        if (const TextIcon* icon = IconFor(q, icons))
+            PaintIcon(q, *icon, out);
+        else
+            Paint(q, q.color, atlas, out);
+    }
 }
 
 }  // namespace sh

@@ -2,30 +2,16 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/visual/TextMesh.h"
+#include "game/ui/UiArt.h"
 
 namespace sh::game {
 
-namespace {
-// World labels draw plain text: inline sprite tags are left out.
-std::string WithoutTags(const std::string& s) {
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '<') {
-            size_t end = s.find('>', i);
-            if (end != std::string::npos) {
-                i = end;
-                continue;
-            }
-        }
-        out += s[i];
-    }
-    return out;
-}
-}  // namespace
-
 void PowerTextReferences::Apply() {
     if (auto* label = gameObject()->GetComponentInChildren<TextMesh>(true)) {
-        label->SetText(WithoutTags(text));
+        label->SetText(text);
+        // "<sprite=0>" is the power bolt, or the coin for a bonus item.
+        std::shared_ptr<const TextIcon> icon = UiArt::IconPixels(coinLook ? "coin" : "power");
+        label->icons.assign(1, icon);
         label->color.a = canvasGroupAlpha;
     }
 }

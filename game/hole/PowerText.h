@@ -1,6 +1,7 @@
 #pragma once
 // The floating "+power" text shown where a weapon dropped in: a pooled template with its text
-// and alpha; the pool takes it back after a second.
+// and alpha; the pool takes it back after a second. Its icon is the power bolt, or the coin
+// for a bonus item.
 
 #include <string>
 

@@ -53,13 +53,22 @@ void WireJoystick(GameBuild& b) {
 void WirePowerTexts(GameBuild& b) {
     auto* pool = b.world.Create("ObjectPool")->AddComponent<ObjectPool>();
     b.gm->pool = pool;
-    GameObject* text = b.world.Create("PowerText", b.res.templates);
-    text->AddComponent<PowerTextReferences>();
-    auto* label = text->AddComponent<TextMesh>();
-    label->fontSize = 56;
-    label->characterSize = 0.012f;
-    label->color = Color::Hex(0xFFE14D);
-    pool->Register("PowerText", text, 8);
+    // Every pool name a weapon kind asks for: the small kinds' text, and a bigger, bolder one
+    // for the nuke, the tank and the jet.
+    struct Look {
+        const char* name;
+        float fontSize, characterSize;
+        int preload;
+    };
+    for (const Look& look : {Look{"PowerText", 56, 0.012f, 8}, Look{"PowerTextBig", 72, 0.02f, 3}}) {
+        GameObject* text = b.world.Create(look.name, b.res.templates);
+        text->AddComponent<PowerTextReferences>();
+        auto* label = text->AddComponent<TextMesh>();
+        label->fontSize = look.fontSize;
+        label->characterSize = look.characterSize;
+        label->color = Color::Hex(0xFFE14D);
+        pool->Register(look.name, text, look.preload);
+    }
 }
 
 void WireSizeUpBanner(GameBuild& b) {

@@ -1,5 +1,6 @@
 #include "game/ui/UiArt.h"
 
+#include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -16,6 +17,7 @@ namespace {
 struct ArtState {
     std::map<std::string, SpriteRef, std::less<>> sprites;
     std::map<std::string, int, std::less<>> inlineIndex;
+    std::map<std::string, std::shared_ptr<const TextIcon>, std::less<>> iconPixels;
     std::vector<int> registered;  // inline slots this art filled
     bool loaded = false;
 };
@@ -88,6 +90,14 @@ bool UiArt::Load(Renderer* renderer) {
             sprite->border = {b, b, b, b};
             const int inlineAt = IntField(s, "inline", -1);
             if (inlineAt >= 0) {
+                auto icon = std::make_shared<TextIcon>();
+                icon->width = sw;
+                icon->height = sh;
+                icon->rgba.resize(size_t(sw) * sh * 4);
+                for (int row = 0; row < sh; ++row)
+                    std::copy_n(&rgba[(size_t(y + row) * w + x) * 4], size_t(sw) * 4,
+                                &icon->rgba[size_t(row) * sw * 4]);
+                st.iconPixels[sprite->name] = std::move(icon);
                 SpriteSheet::Default().Set(inlineAt, sprite);
                 st.inlineIndex[sprite->name] = inlineAt;
                 st.registered.push_back(inlineAt);
@@ -113,6 +123,12 @@ int UiArt::InlineIndex(std::string_view name) {
     auto& m = State().inlineIndex;
     auto it = m.find(name);
     return it == m.end() ? -1 : it->second;
+}
+
+std::shared_ptr<const TextIcon> UiArt::IconPixels(std::string_view name) {
+    auto& m = State().iconPixels;
+    auto it = m.find(name);
+    return it == m.end() ? nullptr : it->second;
 }
 
 std::string UiArt::Tag(std::string_view name) {

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "engine/ui/Sprite.h"
+#include "engine/visual/TextRaster.h"
 
 namespace sh {
 class Renderer;
@@ -27,6 +28,8 @@ public:
     static SpriteRef Get(std::string_view name);
     // The inline index of an icon, -1 when it has none.
     static int InlineIndex(std::string_view name);
+    // An icon's pixels, for texts painted in the world; null for an unknown name.
+    static std::shared_ptr<const TextIcon> IconPixels(std::string_view name);
     // "<sprite=N>" of an icon; empty when it has none.
     static std::string Tag(std::string_view name);
     static void Unload();

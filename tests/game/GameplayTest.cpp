@@ -14,6 +14,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Joystick.h"
+#include "engine/pool/ObjectPool.h"
 #include "engine/render/Material.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/time/UtcClock.h"
@@ -22,6 +23,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/visual/CameraComponent.h"
 #include "engine/visual/SceneRenderer.h"
+#include "game/content/WeaponCatalogue.h"
 #include "game/core/AutoplayBot.h"
 #include "game/core/CameraController.h"
 #include "game/core/GameManager.h"
@@ -270,6 +272,19 @@ TEST(Gameplay, AWeaponFallingWhenTimeRunsOutStillCountsForOneSecond) {
     EXPECT_TRUE(gm->canCollectWeapons);
     h.RunSeconds(0.2);
     EXPECT_FALSE(gm->canCollectWeapons);
+}
+
+TEST(Gameplay, EveryWeaponKindsPowerTextIsInThePool) {
+    Content c;
+    GameHarness h(Options(c));
+    WaitForStart(h);
+    const auto catalogue = LoadWeaponCatalogue();
+    ASSERT_TRUE(catalogue);
+    for (int k = 0; k < kWeaponKindCount; ++k) {
+        const WeaponInfo& info = catalogue->Get(static_cast<WeaponType>(k));
+        const std::string name = info.powerTextName.empty() ? "PowerText" : info.powerTextName;
+        EXPECT_TRUE(GameManager::gm->pool->Has(name)) << k << " " << name;
+    }
 }
 
 TEST(Gameplay, TheSwallowFillsTheRingTheRendererDraws) {

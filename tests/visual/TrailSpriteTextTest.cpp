@@ -95,6 +95,40 @@ protected:
         return nullptr;
     }
 };
+TEST_F(VisualSceneTest, TextMeshPaintsItsInlineIconAndRepaintsWhenTheIconChanges) {
+    static TextSystem text(FontChain::System());
+    if (text.Fonts().Empty()) GTEST_SKIP() << "no system fonts";
+    scene.SetTextSystem(&text);
+    auto solid = [](uint8_t r, uint8_t g, uint8_t b) {
+        auto icon = std::make_shared<TextIcon>();
+        icon->width = icon->height = 4;
+        for (int i = 0; i < 16; ++i) icon->rgba.insert(icon->rgba.end(), {r, g, b, 255});
+        return icon;
+    };
+    auto count = [](const TextImage& img, uint8_t r, uint8_t g, uint8_t b) {
+        int n = 0;
+        for (size_t i = 0; i + 3 < img.rgba.size(); i += 4)
+            n += img.rgba[i] == r && img.rgba[i + 1] == g && img.rgba[i + 2] == b && img.rgba[i + 3] == 255;
+        return n;
+    };
+    GameObject* go = world.Create("Label");
+    auto* label = go->AddComponent<TextMesh>();
+    label->SetText("+5<sprite=0>");
+    Frame();
+    const int withoutIcon = label->image().width;
+    EXPECT_EQ(count(label->image(), 255, 0, 0), 0);
+
+    label->icons = {solid(255, 0, 0)};
+    Frame();
+    EXPECT_EQ(label->rebuildCount(), 2) << "a new icon repaints";
+    EXPECT_GT(count(label->image(), 255, 0, 0), 100) << "the icon fills its square";
+    EXPECT_GE(label->image().width, withoutIcon);
+    label->icons = {solid(0, 0, 255)};
+    Frame();
+    EXPECT_EQ(count(label->image(), 255, 0, 0), 0);
+    EXPECT_GT(count(label->image(), 0, 0, 255), 100);
+}
+
 }  // namespace
 
 TEST_F(VisualSceneTest, TrailRibbonWidthRunsFromHeadToTail) {

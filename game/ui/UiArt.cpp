@@ -89,7 +89,8 @@ bool UiArt::Load(Renderer* renderer) {
             const float b = static_cast<float>(IntField(s, "border", 0));
             sprite->border = {b, b, b, b};
             const int inlineAt = IntField(s, "inline", -1);
-            if (inlineAt >= 0) {
+            if (inlineAt >= 0 && !rgba.empty()) {
+                // World texts paint their icons from these pixels (only when they are drawn).
                 auto icon = std::make_shared<TextIcon>();
                 icon->width = sw;
                 icon->height = sh;
@@ -98,6 +99,8 @@ bool UiArt::Load(Renderer* renderer) {
                     std::copy_n(&rgba[(size_t(y + row) * w + x) * 4], size_t(sw) * 4,
                                 &icon->rgba[size_t(row) * sw * 4]);
                 st.iconPixels[sprite->name] = std::move(icon);
+            }
+            if (inlineAt >= 0) {
                 SpriteSheet::Default().Set(inlineAt, sprite);
                 st.inlineIndex[sprite->name] = inlineAt;
                 st.registered.push_back(inlineAt);

@@ -17,11 +17,8 @@ struct Layout {
 
 std::vector<Layout> EveryLayout() {
     std::vector<Layout> out;
-    for (const LayoutSource& s : LayoutSources()) {
-        // The slide folder's layouts start the hole at sizes the game does not give yet.
-        if (s.folder == "LevelPatternsSlide") continue;
+    for (const LayoutSource& s : LayoutSources())
         for (int p = 0; p < LayoutCount(s.folder); ++p) out.push_back({s, p});
-    }
     return out;
 }
 

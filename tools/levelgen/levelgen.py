@@ -44,7 +44,7 @@ WIN_MARGIN = 3
 REQUIRED_SHARE = 70
 # What the game's autoplay bot gathered on each layout with the margin left, measured in the game
 # itself by `balance_levels all "" <folder> <file>` (tests/game); a level asks at most this percent
-# of it. The slide folder is left out: its layouts start the hole at sizes the game does not give.
+# of it.
 MEASURED_SHARE = 92
 with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "measured_reach.json")) as _f:
     MEASURED_REACH = json.load(_f)

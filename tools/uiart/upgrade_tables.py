@@ -4,7 +4,8 @@
 Entry i holds the value at level i + 1 and the price of reaching it from level i. Prices
 grow by about a fifth a level, rounded to 5 coins, so the first few levels cost about one
 level's reward and the later ones several; the sliding level set gets cheaper prices from
-level 6 on (0 keeps the plain price). Run from the repository root.
+level 6 on (0 keeps the plain price), and its hole size grows 0.02 a level, as its layouts
+expect. Run from the repository root.
 """
 import json
 import os
@@ -18,7 +19,7 @@ def price(i, base, growth):
     return int(round(base * growth ** (i - 1) / 5.0) * 5)
 
 
-def table(name, count, base_cost, growth, base_value, value_step, decimals):
+def table(name, count, base_cost, growth, base_value, value_step, decimals, slide_value_step=0):
     entries = []
     for i in range(count):
         cost = price(i, base_cost, growth)
@@ -27,7 +28,7 @@ def table(name, count, base_cost, growth, base_value, value_step, decimals):
             "cost": cost,
             "slideLevelsCost": slide,
             "value": round(base_value + value_step * i, decimals),
-            "slideLevelsValues": 0,
+            "slideLevelsValues": round(base_value + slide_value_step * i, decimals) if slide_value_step and i else 0,
         })
     return {
         "name": name,
@@ -43,7 +44,9 @@ def table(name, count, base_cost, growth, base_value, value_step, decimals):
 def main():
     tables = {
         "upgrades_timer.json": table("Timer", 25, 50, 1.2, 30, 2, 0),
-        "upgrades_size.json": table("Size", 30, 50, 1.2, 0.12, 0.006, 3),
+        # The sliding level set starts each layout at its miniSizeUpgrade level, and its layouts
+        # are made for 0.02 of hole size a level (tools/levelgen).
+        "upgrades_size.json": table("Size", 30, 50, 1.2, 0.12, 0.006, 3, slide_value_step=0.02),
         "upgrades_power.json": table("Power", 30, 50, 1.2, 0, 5, 0),
     }
     os.makedirs(OUT, exist_ok=True)

@@ -1,5 +1,7 @@
 #include "app/RunSetup.h"
 
+#include "app/TestAdScreen.h"
+
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
@@ -19,6 +21,7 @@
 #include "game/scenes/Scenes.h"
 #include "game/services/LocalizationManager.h"
 #include "game/services/SaveManager.h"
+#include "game/services/SaveWarningBanner.h"
 #include "service/LocalService.h"
 
 namespace sh::app {
@@ -126,6 +129,9 @@ bool RunSetup::JournalOpen() const {
 }
 
 void RunSetup::Start(const char* scene) {
+    // The whole-run overlays: the stand-in ad card and the save warning strip.
+    TestAdScreen::Create(world_, *service_);
+    game::SaveWarningBanner::Create(world_);
     SceneManager::Reset();
     game::RegisterScenes();
     SceneManager::LoadScene(scene);

@@ -63,7 +63,8 @@ public:
     // False when the journal file asked for cannot be written.
     bool JournalOpen() const;
 
-    // Registers the scenes and loads `scene` (the boot scene in the binary).
+    // Adds the whole-run overlays (the stand-in ad card, the save warning strip), registers
+    // the scenes and loads `scene` (the boot scene in the binary).
     void Start(const char* scene);
     // Destroys every object (meshes and sounds go before their engines) and unhooks the
     // service, haptics and the game context. The save store stays open until destruction.

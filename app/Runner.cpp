@@ -21,7 +21,6 @@
 #include "app/InputPaths.h"
 #include "app/OutputPaths.h"
 #include "app/RunSetup.h"
-#include "app/TestAdScreen.h"
 #include "engine/data/DataDirLock.h"
 #include "engine/data/SaveFile.h"
 #include "engine/data/StoreDump.h"
@@ -33,7 +32,6 @@
 #include "game/qa/StateDump.h"
 #include "game/scenes/Scenes.h"
 #include "game/services/SaveManager.h"
-#include "game/services/SaveWarningBanner.h"
 #include "service/LocalService.h"
 #include <chrono>
 #include <thread>
@@ -167,7 +165,6 @@ SessionPtr StartRun(const Options& runOptions, int& status) {
     }
     World& world = s.run->world();
     App& app = s.run->app();
-    service::LocalService& service = s.run->service();
 
     if (frontend) {
         app.AddHook(App::Phase::Render, [&s, frontend, &world] {
@@ -225,8 +222,6 @@ SessionPtr StartRun(const Options& runOptions, int& status) {
                     [&world, script = s.script.get(), sink] { script->Update(world.clock().Time(), sink); });
     }
 
-    TestAdScreen::Create(world, service);
-    game::SaveWarningBanner::Create(world);
     s.run->Start(game::kBootScene);
 
     s.limit = options.seconds.value_or(-1);

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/input/Input.h"
 #include "engine/time/UtcClock.h"
@@ -54,7 +55,9 @@ std::string LayoutJson(float width, float depth,
 }
 
 GameHarness::GameHarness(HarnessOptions options) : options_(std::move(options)) {
+    // The headless binary's clock and seed.
     UtcClock::Inject(*UtcClock::ParseIso8601("2027-01-01T09:00:00Z"));
+    Random::InitState(1);
     previousRoot_ = Resources::Root();
     if (!options_.contentRoot.empty()) Resources::SetRoot(options_.contentRoot);
     dir_ = options_.dataDir.empty() ? data_.Path() : options_.dataDir;

@@ -22,6 +22,7 @@ void BuildBootScene(World& world) {
     GameObject* audio = world.Create("AudioManager");
     auto* manager = audio->AddComponent<AudioManager>();
     if (AudioManager::instance == manager) {
+        manager->LoadSavedSwitches();
         manager->audioEngine = GameContext::Current().audio;
         manager->LoadContent(Resources::Root() + "/audio");
     }

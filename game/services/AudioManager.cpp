@@ -9,6 +9,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Singleton.h"
 #include "engine/core/World.h"
+#include "game/services/SaveManager.h"
+#include "game/services/SettingsPanel.h"
 
 namespace sh::game {
 
@@ -44,6 +46,11 @@ bool ParseAudioType(std::string_view name, AudioType& out) {
 void AudioManager::Awake() {
     if (!sh::ClaimPersistentInstance(instance, this)) return;
     BuildAudioDict();
+}
+
+void AudioManager::LoadSavedSwitches() {
+    _isSoundEnabled = SaveManager::LoadInt(SettingsPanel::KEY_SOUND, 1) == 1;
+    _isMusicEnabled = SaveManager::LoadInt(SettingsPanel::KEY_MUSIC, 1) == 1;
 }
 
 void AudioManager::Start() {

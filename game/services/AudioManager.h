@@ -72,6 +72,9 @@ public:
     float pitchResetDelay = 1.0f;
     bool canPlay = true;  // only reset
     float pitch = 1.0f;   // the pitch of every effect played
+    // The player's saved sound and music switches ("SoundStatus", "MusicStatus"), read by the
+    // boot scene before the first frame so a player who turned music off never hears it.
+    void LoadSavedSwitches();
     bool _isSoundEnabled = true;
     bool _isMusicEnabled = true;
     std::map<AudioType, sh::AudioClipPtr> audioDict;

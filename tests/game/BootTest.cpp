@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "game/core/BootGame.h"
 #include "game/core/GameManager.h"
 #include "game/core/SceneLoadingController.h"
+#include "game/services/AudioManager.h"
 #include "game/services/SaveManager.h"
 #include "tests/game/GameHarness.h"
 
@@ -44,6 +46,25 @@ TEST(Boot, ServiceReadyInTheFirstFrameOpensTheGameAtOnce) {
     h.Frame();
     EXPECT_EQ(SceneManager::ActiveSceneName(), "Game");
     EXPECT_TRUE(h.JournalHas("\"FTUE:AfterLoading\""));
+}
+
+TEST(Boot, SavedSoundSwitchesHoldFromTheBootScenesFirstFrame) {
+    for (bool musicOn : {true, false}) {
+        SCOPED_TRACE(musicOn);
+        HarnessOptions o;  // the game's own content, with its music
+        o.boot = true;
+        GameHarness h(o);
+        SaveManager::SaveInt("MusicStatus", musicOn ? 1 : 0);
+        SaveManager::SaveInt("SoundStatus", 0);
+        ASSERT_TRUE(h.RunUntil([] { return SceneManager::ActiveSceneName() == "Game"; }, 10));
+        h.Frames(5);
+        ASSERT_NE(AudioManager::instance, nullptr);
+        ASSERT_NE(AudioManager::instance->audioEngine, nullptr);
+        int music = 0;
+        for (const PlayRecord& r : AudioManager::instance->audioEngine->Played()) music += r.kind == PlayKind::Music;
+        EXPECT_EQ(music > 0, musicOn) << "no track starts, not even for a frame, with music off";
+        EXPECT_FALSE(AudioManager::instance->_isSoundEnabled);
+    }
 }
 
 TEST(Boot, ServiceNeverReadyTimesOutAfterFiveRealSecondsEvenWhenTimeIsFrozen) {

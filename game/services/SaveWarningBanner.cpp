@@ -18,15 +18,15 @@ SaveWarningBanner* SaveWarningBanner::Create(World& world) {
     GameObject* strip = world.Create("SaveWarning", root->transform());
     auto* rt = strip->AddComponent<RectTransform>();
     rt->SetAnchor({0.5f, 1.0f});
-    rt->anchoredPosition = {0, -150};
-    rt->sizeDelta = {1000, 130};
+    rt->anchoredPosition = {0, -440};  // below the counters and the progress bar
+    rt->sizeDelta = {700, 100};  // between the side buttons
     auto* back = strip->AddComponent<Image>();
     back->color = Color(0.55f, 0.08f, 0.08f, 0.92f);
     back->cornerRadius = 30;
     GameObject* label = world.Create("Text", strip->transform());
     label->AddComponent<RectTransform>()->Stretch();
     auto* text = label->AddComponent<Text>();
-    text->fontSize = 44;
+    text->fontSize = 38;
     text->SetText(kMessage);
     strip->SetActive(false);
     banner->strip_ = strip;

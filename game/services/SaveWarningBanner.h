@@ -13,7 +13,7 @@ namespace sh::game {
 
 class SaveWarningBanner : public Behaviour {
 public:
-    static constexpr const char* kMessage = "Progress can't be saved on this device right now";
+    static constexpr const char* kMessage = "Progress can't be saved right now";
     static constexpr double kShownSeconds = 6.0;
 
     SaveWarningBanner() = default;

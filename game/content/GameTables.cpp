@@ -96,6 +96,7 @@ GameTables ParseTables(const std::string& tablesText, const std::string& rewards
             ReadPositive(j, "level0_reward", static_cast<float>(t.level0_reward), 1e6f, ctx));
         t.level0_multiplier = ReadPositive(j, "level0_multiplier", t.level0_multiplier, 100, ctx);
         t.reviveTimer = ReadPositive(j, "reviveTimer", t.reviveTimer, 120, ctx);
+        if (auto it = j.find("bossBattleNeedsRv"); it != j.end() && it->is_boolean()) t.bossBattleNeedsRv = it->get<bool>();
         t.time = ReadPositive(j, "time", t.time, 3600, ctx);
         t.playerHoleSizeUpThreshold =
             ReadPositive(j, "playerHoleSizeUpThreshold", t.playerHoleSizeUpThreshold, 1e7f, ctx);

@@ -24,6 +24,8 @@ struct GameTables {
     int level0_reward = 100;
     float level0_multiplier = 1;
     float reviveTimer = 5;
+    // A boss level must first be claimed by a rewarded ad; unclaimed levels end in the runner.
+    bool bossBattleNeedsRv = false;
     float time = 30;  // the level timer before the timer upgrade sets it
     std::vector<int> upgradeRequirement{12, 40, 60, 84, 110, 140, 170, 200, 230, 260};
     float playerHoleSizeUpThreshold = 300;

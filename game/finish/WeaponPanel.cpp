@@ -74,7 +74,7 @@ bool WeaponPanel::IsHeld(int kind) const {
     return kind >= 0 && kind < Count() && holds[kind]->held;
 }
 
-WeaponPanel* BuildWeaponPanel(World& world, Transform* canvas) {
+WeaponPanel* BuildWeaponPanel(World& world, Transform* canvas, Renderer* renderer) {
     GameObject* root = UiElement(world, canvas, "WeaponsPanel", {0.5f, 0}, {1080, 420}, {0, 230});
     auto* panel = root->AddComponent<WeaponPanel>();
     // Two rows of up to seven: the kinds a level has are shown, the rest stay hidden.
@@ -84,14 +84,15 @@ WeaponPanel* BuildWeaponPanel(World& world, Transform* canvas) {
         const float x = (col - 3) * (kSize + kGap);
         const float y = row == 0 ? 80 : -80;
         const std::string name = "Weapon_" + std::to_string(k);
-        Image* face = UiRoundedImage(world, root->transform(), name.c_str(), Color{1, 1, 1, 0.94f}, {0.5f, 0.5f},
-                                     {kSize, kSize}, {x, y}, 30);
+        // A navy tile with a lighter rim, readable over pale tracks and grass alike.
+        Image* face = UiRoundedImage(world, root->transform(), name.c_str(), Color{0.16f, 0.13f, 0.32f, 0.92f},
+                                     {0.5f, 0.5f}, {kSize, kSize}, {x, y}, 30);
         auto* button = face->gameObject()->AddComponent<WeaponButtonHold>();
         // 0: the icon.
         Image* icon = UiRoundedImage(world, face->transform(), "Icon", Color::White(), {0.5f, 0.58f},
                                      {kSize * 0.72f, kSize * 0.72f}, {}, 0);
         const auto type = static_cast<WeaponType>(k);
-        icon->sprite = UiArt::LoadImage("ui/weapons/" + std::string(WeaponTypeName(type)) + "_default.png");
+        icon->sprite = UiArt::LoadImage("ui/weapons/" + std::string(WeaponTypeName(type)) + "_default.png", renderer);
         if (!icon->sprite) icon->color = Color::Hex(0xC8C8D0);
         icon->raycastTarget = false;
         // 1: the count.
@@ -102,7 +103,7 @@ WeaponPanel* BuildWeaponPanel(World& world, Transform* canvas) {
                                       {0.5f, 0.5f}, {1, 1}, {});
         label->SetActive(false);
         // 3: the shine along the top.
-        Image* shine = UiRoundedImage(world, face->transform(), "Shine", Color{1, 1, 1, 0.35f}, {0.5f, 0.9f},
+        Image* shine = UiRoundedImage(world, face->transform(), "Shine", Color{1, 1, 1, 0.22f}, {0.5f, 0.9f},
                                       {kSize * 0.8f, 14}, {}, 7);
         shine->raycastTarget = false;
         // 4: the lock cover of an empty or unused kind.

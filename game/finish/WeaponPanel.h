@@ -16,6 +16,7 @@ class Text;
 class Image;
 class World;
 class Transform;
+class Renderer;
 }  // namespace sh
 
 namespace sh::game {
@@ -59,6 +60,7 @@ public:
 };
 
 // The panel along the bottom of the screen, hidden, with the skip button above it.
-WeaponPanel* BuildWeaponPanel(World& world, Transform* canvas);
+// `renderer` uploads the weapon icons (null headless).
+WeaponPanel* BuildWeaponPanel(World& world, Transform* canvas, Renderer* renderer = nullptr);
 
 }  // namespace sh::game

@@ -27,6 +27,7 @@ void WireShops(GameBuild&);
 void WireSizeUpBanner(GameBuild&);
 void WireFinish(GameBuild&);
 void WireBoss(GameBuild&);
+void WireRunner(GameBuild&);
 void WireEndScreen(GameBuild&);
 void WireAdPacing(GameBuild&);
 void WireStore(GameBuild&);
@@ -63,6 +64,7 @@ constexpr WireStep kGameScene[] = {
     WireSizeUpBanner,
     WireFinish,
     WireBoss,
+    WireRunner,
     WireEndScreen,
     WireAdPacing,
     WireStore,

@@ -9,6 +9,7 @@
 #include "game/finish/FinishSequence.h"
 #include "game/finish/WeaponPanel.h"
 #include "game/scenes/GameBuild.h"
+#include "game/scenes/GameContext.h"
 #include "game/services/LocalizedText_TMP.h"
 #include "game/ui/UiElements.h"
 #include "game/ui/UiStyle.h"
@@ -18,7 +19,7 @@ namespace sh::game {
 void WireFinish(GameBuild& b) {
     auto* finish = b.world.Create("FinishSequence")->AddComponent<FinishSequence>();
     finish->rewardsList = b.res.tables.rewardsList;
-    finish->weaponsPanel = BuildWeaponPanel(b.world, b.canvas);
+    finish->weaponsPanel = BuildWeaponPanel(b.world, b.canvas, b.context.renderer);
     if (GameObject* skip = finish->weaponsPanel->skipButton)
         if (auto* button = skip->GetComponent<Button>())
             button->onClick.AddListener([] {

@@ -1,0 +1,527 @@
+#include "game/runner/EOLManager.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/core/Singleton.h"
+#include "engine/core/World.h"
+#include "engine/motion/Motion.h"
+#include "engine/physics/ShapeColliders.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Graphic.h"
+#include "engine/visual/Animator.h"
+#include "engine/visual/CameraComponent.h"
+#include "engine/visual/MeshRenderer.h"
+#include "engine/visual/ParticleSystem.h"
+#include "engine/visual/Ragdoll.h"
+#include "engine/visual/SceneRenderer.h"
+#include "engine/visual/TextMesh.h"
+#include "game/config/ABTest.h"
+#include "game/config/AdsAnalyticsService.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelIndicesHelper.h"
+#include "game/core/LevelManager.h"
+#include "game/core/LevelProgressTimeline.h"
+#include "game/economy/CurrencyManager.h"
+#include "game/finish/FinishSequence.h"
+#include "game/finish/WeaponPanel.h"
+#include "game/hole/HoleView.h"
+#include "game/hole/PlayerController.h"
+#include "game/qa/StateDump.h"
+#include "game/runner/PlayerStickman.h"
+#include "game/runner/RunnerParts.h"
+#include "game/runner/Stickman.h"
+#include "game/services/SaveManager.h"
+
+namespace sh::game {
+
+EOLManager* EOLManager::instance = nullptr;
+
+namespace {
+AdsAnalyticsService& Service() {
+    return AdsAnalyticsService::Instance();
+}
+const ABTestValues& Settings() {
+    static const ABTestValues defaults;
+    return ABTest::instance ? static_cast<const ABTestValues&>(*ABTest::instance) : defaults;
+}
+int Level() {
+    return GameManager::gm && GameManager::gm->levelManager ? GameManager::gm->levelManager->level : 0;
+}
+std::shared_ptr<Material> Mat(Color c, bool transparent = false) {
+    auto m = std::make_shared<Material>();
+    m->color = c;
+    if (transparent) {
+        m->blend = BlendMode::Transparent;
+        m->castShadows = false;
+    }
+    return m;
+}
+MeshRenderer* AddMesh(World& w, Transform* parent, MeshData data, std::shared_ptr<Material> m, Vec3 at) {
+    GameObject* o = w.Create("Mesh", parent);
+    o->transform()->SetLocalPosition(at);
+    auto* r = o->AddComponent<MeshRenderer>();
+    r->SetMesh(std::make_shared<const MeshData>(std::move(data)));
+    r->SetSharedMaterial(std::move(m));
+    return r;
+}
+constexpr int kEnemyLayer = 9;
+}  // namespace
+
+void EOLManager::Awake() {
+    ClaimSceneInstance(instance, this);
+    if (Layers::NameToLayer("Enemy") < 0) Layers::Define(kEnemyLayer, "Enemy");
+    PublishState();
+}
+
+void EOLManager::OnDestroy() {
+    StateDump::Withdraw(this);
+    ReleaseInstance(instance, this);
+}
+
+void EOLManager::PublishState() {
+    StateDump::Publish(this, "runner.state", [this] { return StateDump::Value(state); });
+    StateDump::Publish(this, "runner.multiplier", [this] {
+        return StateDump::Value(static_cast<double>(_playerStickman ? _playerStickman->multiplierValue : 1));
+    });
+    StateDump::Publish(this, "runner.steps", [this] { return StateDump::Value(static_cast<int64_t>(targetMultValue)); });
+    StateDump::Publish(this, "runner.z", [this] {
+        return StateDump::Value(static_cast<double>(_playerStickman ? _playerStickman->transform()->localPosition().z : 0));
+    });
+    StateDump::Publish(this, "runner.finalTarget", [this] {
+        return StateDump::Value(static_cast<double>(_playerStickman ? _playerStickman->finalTarget : 0));
+    });
+    StateDump::Publish(this, "runner.kills", [this] {
+        return StateDump::Value(static_cast<int64_t>(_playerStickman ? _playerStickman->kills : 0));
+    });
+    StateDump::Publish(this, "runner.enemies", [this] { return StateDump::Value(static_cast<int64_t>(enemies.size())); });
+}
+
+void EOLManager::LateUpdate() {
+    if (state == "idle" || !sceneRenderer) return;
+    Environment& env = sceneRenderer->environment();
+    const Color sky{0.3254902f, 0.9411765f, 1.0f, 1};
+    env.sky.top = Color::Hex(0x3AA8FF);
+    env.sky.horizon = env.sky.bottom = Lerp(sky, Color::White(), 0.55f);
+    env.fog.enabled = true;
+    env.fog.color = env.sky.horizon;
+    env.fog.start = 60;
+    env.fog.end = 100;
+}
+
+void EOLManager::Start() {
+    currentMultValue = track.gateStart;
+    canShowDiamond = runner::DiamondShown(Level(), diamondLevelGap);
+    if (diamond) diamond->SetActive(canShowDiamond);
+}
+
+// The track.
+
+Multiplier* EOLManager::BuildGate(Transform* parent, float z) {
+    World& w = world();
+    GameObject* g = w.Create("Multiplier", parent);
+    g->transform()->SetLocalPosition({0, 0, z});
+    auto* gate = g->AddComponent<Multiplier>();
+    const float half = track.width * 0.5f;
+    if (withMeshes) {
+        for (float x : {-half + 0.3f, half - 0.3f}) AddMesh(w, g->transform(), mesh::Box({0.5f, 4.2f, 0.5f}), Mat(Color::Hex(0xFFFFFF)), {x, 2.1f, 0});
+        gate->_renderers.push_back(AddMesh(w, g->transform(), mesh::Box({track.width - 1.1f, 3.4f, 0.15f}),
+                                           Mat(Color{1, 1, 1, 0.42f}, true), {0, 2.3f, 0}));
+        gate->_renderers.push_back(AddMesh(w, g->transform(), mesh::Box({track.width, 0.5f, 0.6f}), Mat(Color::White()), {0, 4.25f, 0}));
+    }
+    GameObject* label = w.Create("Label", g->transform());
+    label->transform()->SetLocalPosition({0, 2.4f, -0.2f});
+    label->transform()->SetLocalEulerAngles({0, 180, 0});
+    auto* text = label->AddComponent<TextMesh>();
+    text->fontSize = 96;
+    text->characterSize = 0.018f;
+    text->color = Color::White();
+    gate->multiplierTexts.push_back(text);
+    return gate;
+}
+
+void EOLManager::SetUpGate(Multiplier* gate) {
+    const Color c = track.gateColors.empty()
+                        ? Color::Hex(0x4AB8FF)
+                        : track.gateColors[static_cast<size_t>(currentMultMatIndex) % track.gateColors.size()];
+    gate->InitMultiplier(currentMultValue, c);
+    ++currentMultMatIndex;
+    currentMultValue += track.gateStep;
+    allMultipliers.push_back(gate);
+}
+
+void EOLManager::SpawnPath() {
+    World& w = world();
+    GameObject* s = w.Create("PathSection", _pathParent);
+    pathList.push_back(s->transform());
+    const float len = track.sectionLength;
+    const float z0 = track.pathStart + len * static_cast<float>(pathList.size() - 1);
+    s->transform()->SetLocalPosition({0, 0, z0});
+    if (withMeshes) {
+        AddMesh(w, s->transform(), mesh::Box({track.width, 1, len}), Mat(pathList.size() % 2 ? track.ground : track.stripe),
+                {0, -0.5f, len * 0.5f});
+        for (float x : {-track.width * 0.5f - 0.3f, track.width * 0.5f + 0.3f})
+            AddMesh(w, s->transform(), mesh::Box({0.6f, 0.8f, len}), Mat(track.edge), {x, 0.1f, len * 0.5f});
+    }
+    auto* floor = s->AddComponent<BoxCollider>();
+    floor->SetSize({track.width, 1, len});
+    floor->SetCenter({0, -0.5f, len * 0.5f});
+    for (int i = 0; i < track.gatesPerSection; ++i) {
+        const float z = len * (static_cast<float>(i) + 0.75f) / static_cast<float>(std::max(1, track.gatesPerSection));
+        SetUpGate(BuildGate(s->transform(), z));
+    }
+    if (_nextIsland) {
+        Vec3 p = _nextIsland->localPosition();
+        p.z = track.pathStart + len * static_cast<float>(pathList.size());
+        _nextIsland->SetLocalPosition(p);
+    }
+}
+
+void EOLManager::BuildTrack() {
+    if (tracksBuilt) return;
+    tracksBuilt = true;
+    currentMultValue = track.gateStart;
+    currentMultMatIndex = 0;
+    // The opening stretch with its own gates, then the layout's sections.
+    World& w = world();
+    GameObject* start = w.Create("StartStretch", _pathParent);
+    if (withMeshes)
+        AddMesh(w, start->transform(), mesh::Box({track.width, 1, track.pathStart + 6}), Mat(track.stripe),
+                {0, -0.5f, (track.pathStart - 6) * 0.5f});
+    auto* floor = start->AddComponent<BoxCollider>();
+    floor->SetSize({track.width, 1, track.pathStart + 6});
+    floor->SetCenter({0, -0.5f, (track.pathStart - 6) * 0.5f});
+    const int sections = track.defaultSections +
+                         (GameManager::gm && GameManager::gm->levelManager ? GameManager::gm->levelManager->eolSections : 0);
+    for (int i = 0; i < std::max(1, sections); ++i) SpawnPath();
+    const float end = track.pathStart + track.sectionLength * static_cast<float>(pathList.size());
+    if (_endPoint) _endPoint->SetLocalPosition({0, 0, end});
+    if (holeTarget) holeTarget->SetLocalPosition({0, 0, end + 6});
+    if (jumpTarget) jumpTarget->SetLocalPosition({0, 0, end + 9});
+    if (diamond) diamond->transform()->SetLocalPosition({0, 1.2f, end - 8});
+}
+
+void EOLManager::PlaceEnemies() {
+    GameManager* gm = GameManager::gm;
+    const int pattern = gm && gm->levelManager ? gm->levelManager->levelIndex : 1;
+    if (pattern - 1 < 0 || pattern - 1 >= static_cast<int>(track.levelWiseEnemySets.size())) {
+        Log::Warning("runner: layout ", pattern, " has no enemy set; the track stays empty");
+        return;
+    }
+    const std::vector<EnemySet>& sets = track.levelWiseEnemySets[static_cast<size_t>(pattern - 1)];
+    std::vector<float> percents;
+    for (const EnemySet& s : sets) percents.push_back(s.maxPercent);
+    const std::vector<int> chosen = runner::EnemySetPerGate(percents, static_cast<int>(allMultipliers.size()));
+    World& w = world();
+    const StickmanLook red{Color::Hex(0xE8453C), Color::Hex(0xB8302A), 1};
+    for (size_t j = 0; j < chosen.size(); ++j) {
+        const int group = sets[static_cast<size_t>(chosen[j])].group;
+        if (group < 0 || group >= static_cast<int>(track.groups.size())) continue;
+        const Vec3 gateAt = allMultipliers[j]->transform()->position() - _pathParent->position();
+        for (const Vec2& m : track.groups[static_cast<size_t>(group)].members) {
+            GameObject* e = w.Create("EnemyStickman", _pathParent);
+            e->SetLayer(kEnemyLayer);
+            e->transform()->SetLocalPosition({m.x, 0, gateAt.z - 5 + m.y});
+            e->transform()->SetLocalEulerAngles({0, 180, 0});
+            auto* enemy = e->AddComponent<EnemyStickman>();
+            auto* box = e->AddComponent<BoxCollider>();
+            box->SetSize({0.9f, 2.2f, 0.6f});
+            box->SetCenter({0, 1.1f, 0});
+            enemy->_impostor = BuildStickman(w, e->transform(), "Impostor", red, withMeshes);
+            if (auto* idle = enemy->_impostor->transform()->Find("Model"))
+                idle->gameObject()->AddComponent<Animator>(RunnerAnimator());
+            GameObject* falls = BuildStickman(w, e->transform(), "BreakVfx", red, withMeshes);
+            falls->SetActive(false);
+            enemy->breakVfx = falls;
+            enemy->ragdoll = AddStickmanRagdoll(falls, physics);
+            enemies.push_back(enemy);
+        }
+    }
+}
+
+void EOLManager::SetUpBestScoreWall() {
+    if (!bestScoreWall) return;
+    const int best = SaveManager::LoadInt(KEY_BESTSCORE, -1);
+    bestScoreWall->SetActive(runner::BestScoreWallShown(best, false));
+    bestScoreWall->transform()->SetLocalPosition({0, 0, runner::BestScoreWallZ(best)});
+}
+
+void EOLManager::CheckDistanceToTravel() {
+    if (outcomeDone) return;
+    outcomeDone = true;
+    GameManager* gm = GameManager::gm;
+    runner::OutcomeInput in;
+    in.totalPower = gm && gm->pc ? gm->pc->totalPower : 0;
+    in.powerRequired = gm ? gm->powerRequiredForThisLevel : 0;
+    in.starSystem = Settings().is_star_system_active;
+    in.startZ = _startPoint ? _startPoint->localPosition().z : 0;
+    in.endZ = _endPoint ? _endPoint->localPosition().z : 200;
+    in.finalTargetOffset = _playerStickman ? _playerStickman->finalTargetOffset : 2;
+    in.savedBestScore = SaveManager::LoadInt(KEY_BESTSCORE, -1);
+    const runner::Outcome o = runner::CheckDistanceToTravel(in);
+    collectedWeaponPower = o.collectedWeaponPower;
+    targetMultValue = o.targetMultValue;
+    if (o.writeBest) {
+        SaveManager::SaveInt(KEY_BESTSCORE, o.bestScore);
+        SaveManager::SaveInt(KEY_BESTSCORE_VALUE, o.bestScoreValue);
+    }
+    if (!_playerStickman) return;
+    _playerStickman->shouldPlayerWin = o.shouldPlayerWin;
+    _playerStickman->distanceToMove = o.distanceToMove;
+    _playerStickman->finalTarget = o.finalTarget;
+    const float speed = _playerStickman->_weaponBasedWalkingSpeed.empty() ? 12 : _playerStickman->_weaponBasedWalkingSpeed[0] * 5;
+    timeToReachEnd = (o.finalTarget - 20 - _playerStickman->transform()->localPosition().z) / speed;
+    const int shots = _playerStickman->ShotCount();
+    // Without weapons no volley is due; with them the last one falls as the run ends.
+    const float span = o.shouldPlayerWin ? (o.finalTarget - _playerStickman->transform()->localPosition().z) / speed
+                                         : timeToReachEnd;
+    _playerStickman->fireRate = shots > 0 ? std::max(0.05f, span / static_cast<float>(shots)) : 0;
+}
+
+float EOLManager::FetchMultiplierValue() {
+    BuildTrack();
+    CheckDistanceToTravel();
+    return runner::BossMultiplier(targetMultValue);
+}
+
+void EOLManager::SetUpUnlockHolder() {
+    GameManager* gm = GameManager::gm;
+    if (unlockDataPerLevel.empty() && gm && gm->levelManager) {
+        // Each level fills the bar toward the next weapon the list unlocks.
+        const auto& list = gm->levelManager->weaponUnlockDataPerLevel().WeaponToUnlockAtEolPerLevel();
+        int previous = -1;
+        for (int n = 0; n < static_cast<int>(list.size()); ++n) {
+            int next = n;
+            while (next < static_cast<int>(list.size()) && list[next] == WeaponsToUnlock::None) ++next;
+            UnlockData u;
+            if (next < static_cast<int>(list.size())) {
+                const float span = static_cast<float>(next - previous);
+                u.weaponName = std::string(WeaponTypeName(static_cast<WeaponType>(static_cast<int>(list[next]))));
+                u.startValue = static_cast<float>(n - previous - 1) / span;
+                u.endValue = static_cast<float>(n - previous) / span;
+            }
+            if (list[n] != WeaponsToUnlock::None) previous = n;
+            unlockDataPerLevel.push_back(u);
+        }
+    }
+    const int a = LevelIndicesHelper::GetLevelIndexExcludingBonus(Level());
+    if (!unlockHolder) return;
+    if (a >= static_cast<int>(unlockDataPerLevel.size())) {
+        unlockHolder->SetActive(false);
+        _showUnlockProgress = false;
+        return;
+    }
+    _showUnlockProgress = true;
+    _unlockIndex = std::max(0, a - 1);
+    if (unlockFill) unlockFill->fillAmount = unlockDataPerLevel[static_cast<size_t>(a)].startValue;
+    unlockHolder->SetActive(false);
+}
+
+// The transition.
+
+void EOLManager::StartTransition() {
+    state = "transition";
+    // The track starts where the hole stands.
+    if (GameManager* gm = GameManager::gm; gm && gm->pc) {
+        Vec3 at = gm->pc->transform()->position();
+        at.y = 0;
+        transform()->SetPosition(at);
+    }
+    gameObject()->SetActive(true);
+    const int level = Level();
+    if (level != SaveManager::LoadInt(KEY_LASTRECORDEDRUNNERLEVEL, 0)) {
+        SaveManager::SaveInt(KEY_LASTRECORDEDRUNNERLEVEL, level);
+        Service().DesignEvent("Runner_Levels:Reached:" + std::to_string(level),
+                              GameManager::gm ? GameManager::gm->gameplayDuration : 0);
+    }
+    levelDuration = 0;
+    InvokeRepeating("LevelDuration", 1, 1, [this] { ++levelDuration; });
+    StartCoroutine(TransitionRoutine());
+}
+
+Routine EOLManager::TransitionRoutine() {
+    GameManager* gm = GameManager::gm;
+    PlayerController* pc = gm ? gm->pc : nullptr;
+    if (!gm || !pc) co_return;
+    if (gm->timeline) gm->timeline->Hide();
+    if (_playerStickman) _playerStickman->FetchAllWeapons();
+    diamondLevelGap = gm->gemsFrequency;
+    canShowDiamond = runner::DiamondShown(Level(), diamondLevelGap);
+    if (diamond) diamond->SetActive(canShowDiamond);
+    BuildTrack();
+    co_await NextFrame();
+    PlaceEnemies();
+    SetUpBestScoreWall();
+    CheckDistanceToTravel();
+    SetUpUnlockHolder();
+    if (gm->levelManager && gm->levelManager->levelObjects) gm->levelManager->levelObjects->SetActive(false);
+    HoleView::Current().enabled = false;
+
+    // The camera swoops from the hole down behind the runner.
+    CameraComponent* cam = CameraComponent::Main(world());
+    Transform* seat = _playerStickman ? _playerStickman->transform()->Find("CameraSeat") : nullptr;
+    if (cam && seat) {
+        Transform* c = cam->transform();
+        motion::DOKill(c);
+        c->SetParent(seat, true);
+        motion::DOLocalMove(c, Vec3::Zero(), 1.2f).SetEase(Ease::InOutSine);
+        motion::DOLocalRotate(c, Vec3::Zero(), 1.2f).SetEase(Ease::InOutSine);
+        Tweens::Main().To([cam] { return cam->fieldOfView; }, [cam](float v) { cam->fieldOfView = v; }, 65.0f, 1.2f).SetTarget(c);
+    }
+    co_await WaitForSeconds(1.3f);
+    _showCamTransition = Settings().eol_backward_camera;
+    if (_showCamTransition && cam && _endPoint && seat) {
+        // A look down the whole track and back.
+        Transform* c = cam->transform();
+        const float endZ = _endPoint->localPosition().z - (_playerStickman ? _playerStickman->transform()->localPosition().z : 0);
+        motion::DOLocalMove(c, {0, 6, endZ - 10}, 1.5f).SetEase(Ease::InOutSine);
+        motion::DOLocalRotate(c, {10, 0, 0}, 1).SetEase(Ease::Linear);
+        motion::DOLocalMove(c, Vec3::Zero(), 1.5f).SetDelay(1.8f).SetEase(Ease::OutSine);
+        motion::DOLocalRotate(c, Vec3::Zero(), 1).SetDelay(1.8f).SetEase(Ease::Linear);
+        co_await WaitForSeconds(3.2f);
+    }
+    if (FinishSequence::instance) FinishSequence::instance->EnableWeaponsButtons();
+    if (_playerStickman && _playerStickman->swerveTutorial) _playerStickman->swerveTutorial->SetActive(true);
+    co_await WaitForSeconds(0.5f);
+    _canPlayerMove = true;
+    state = "ready";
+    if (runnerStart) runnerStart->SetActive(true);
+    const int rank = _playerStickman ? runner::RankKind(_playerStickman->weaponValues) : -1;
+    Service().DesignEvent("Rank:" + std::to_string(gm->visualLevelNumber()) + ":" +
+                          (_playerStickman && _playerStickman->shouldPlayerWin ? "True" : "False") + ":" +
+                          std::string(runner::RankWeaponName(rank)));
+    // A player who never presses still sees the run.
+    Invoke("AutoStart", 6, [this] { StartMovement(); });
+}
+
+void EOLManager::StartMovement() {
+    if (!_canPlayerMove || !_playerStickman) return;
+    _canPlayerMove = false;
+    CancelInvoke("AutoStart");
+    if (runnerStart) runnerStart->SetActive(false);
+    if (_playerStickman->swerveTutorial) _playerStickman->swerveTutorial->SetActive(false);
+    state = "running";
+    _playerStickman->StartMovement();
+    if (!_playerStickman->shouldPlayerWin) Invoke("Stopp", std::max(0.0f, timeToReachEnd), [this] { Stopp(); });
+}
+
+void EOLManager::Stopp() {
+    Log::Info("Time up! Finish all weapons");
+    CancelInvoke("LevelDuration");
+    state = "stopping";
+    if (_playerStickman) _playerStickman->ReachedEnd();
+}
+
+void EOLManager::OnRunnerMoved(float z) {
+    const float base = _pathParent ? _pathParent->position().z : 0;
+    for (Multiplier* g : allMultipliers) {
+        if (g->isUsed) continue;
+        if (g->transform()->position().z - base <= z) {
+            _playerStickman->multiplierValue = g->multiplierValue;
+            g->Interact();
+        }
+    }
+    if (diamond && canShowDiamond && !diamondTaken_ && diamond->transform()->localPosition().z <= z) {
+        diamondTaken_ = true;
+        GameManager* gm = GameManager::gm;
+        const int gems = gm ? gm->gemsReward : 2;
+        _playerStickman->gemsCollected += gems;
+        if (FinishSequence::instance) FinishSequence::instance->gemsCollected = _playerStickman->gemsCollected;
+        motion::DOMoveY(diamond->transform(), -6, 0.5f).SetEase(Ease::Linear);
+        if (diamondText) diamondText->SetText("+" + std::to_string(_playerStickman->gemsCollected));
+        if (gm && gm->diamondManager) gm->diamondManager->UpdateCurrency(gems, true, true, false);
+    }
+    if (!finished_ && _playerStickman->shouldPlayerWin && _endPoint && z >= _endPoint->localPosition().z - 0.01f) {
+        finished_ = true;
+        StartCoroutine(LevelEndSequence());
+    }
+}
+
+Routine EOLManager::LevelEndSequence() {
+    state = "finish";
+    PlayerStickman* p = _playerStickman;
+    p->StopMovement();
+    if (p->swerveTutorial) p->swerveTutorial->SetActive(false);
+    if (p->_model) motion::DOLocalMoveX(p->_model, 0, 0.5f).SetEase(Ease::Linear);
+    if (p->_animator) {
+        p->_animator->SetBool("Shoot", false);
+        p->_animator->SetTrigger("Walk");
+    }
+    for (GameObject* prop : p->_props)
+        if (prop) prop->SetActive(false);
+    ReachedLevelEnd();
+    Transform* t = p->transform();
+    if (holeTarget) motion::DOLocalMove(t, holeTarget->localPosition(), 1).SetEase(Ease::Linear);
+    co_await WaitForSeconds(1);
+    if (p->_animator) p->_animator->SetTrigger("Jump");
+    if (jumpTarget) {
+        Tweens::Main()
+            .Jump([t] { return t->localPosition(); }, [t](Vec3 v) { t->SetLocalPosition(v); }, jumpTarget->localPosition(), 2.5f,
+                  1, 0.6f)
+            .SetEase(Ease::OutSine)
+            .SetTarget(t);
+    }
+    co_await WaitForSeconds(canShowDiamond ? 1.1f : 0.6f);
+    world().clock().SetTimeScale(1);
+    ShowProgress();
+}
+
+void EOLManager::ReachedLevelEnd() {
+    if (CameraComponent* cam = CameraComponent::Main(world())) motion::DOLocalRotate(cam->transform(), {22, 0, 0}, 0.75f).SetEase(Ease::InOutSine);
+    if (FinishSequence::instance && FinishSequence::instance->weaponsPanel) {
+        FinishSequence::instance->weaponsPanel->Show(false);
+        if (FinishSequence::instance->weaponsPanel->skipButton) FinishSequence::instance->weaponsPanel->skipButton->SetActive(false);
+    }
+    if (_confetti) {
+        _confetti->gameObject()->SetActive(true);
+        _confetti->Play();
+    }
+}
+
+void EOLManager::ShowProgress() {
+    CancelInvoke("LevelDuration");
+    GameManager* gm = GameManager::gm;
+    const int n = gm ? gm->visualLevelNumber() : 1;
+    Service().DesignEvent("Runner_Levels:Duration:" + std::to_string(n), static_cast<float>(levelDuration));
+    Service().DesignEvent("Runner_Levels:Attempts:" + std::to_string(n), static_cast<float>(gm ? gm->LevelAttempts() : 1));
+    state = "won";
+    const int a = LevelIndicesHelper::GetLevelIndexExcludingBonus(Level());
+    const float mult = _playerStickman ? _playerStickman->multiplierValue : 1;
+    if (_showUnlockProgress && a < static_cast<int>(unlockDataPerLevel.size()) && unlockHolder) {
+        const UnlockData& u = unlockDataPerLevel[static_cast<size_t>(a)];
+        unlockHolder->SetActive(true);
+        if (unlockFill) motion::DOFillAmount(unlockFill, u.endValue, 0.6f).SetEase(Ease::Linear);
+        if (u.endValue >= 1) {
+            if (weaponUnlockedText) weaponUnlockedText->SetText(u.weaponName + "\nUNLOCKED!");
+            if (claimButton) {
+                claimButton->SetActive(true);
+                claimButton->transform()->SetLocalScale(Vec3::Zero());
+                motion::DOScale(claimButton->transform(), Vec3::One(), 0.2f).SetDelay(1.3f).SetEase(Ease::OutBack);
+            }
+            return;  // the claim button opens the win screen
+        }
+        if (FinishSequence::instance) FinishSequence::instance->ShowEndScreen(true, 1, mult);
+        return;
+    }
+    if (FinishSequence::instance) FinishSequence::instance->ShowEndScreen(true, 0.5f, mult);
+}
+
+void EOLManager::ClaimButtonClicked() {
+    if (claimButton) claimButton->SetActive(false);
+    if (unlockHolder) motion::DOScale(unlockHolder->transform(), Vec3::Zero(), 0.3f).SetEase(Ease::InBack);
+    if (FinishSequence::instance)
+        FinishSequence::instance->ShowEndScreen(true, 0, _playerStickman ? _playerStickman->multiplierValue : 1);
+}
+
+void EOLManager::WeaponClaimRVClicked() {
+    if (GameManager* gm = GameManager::gm)
+        gm->ShowRV([h = handle<EOLManager>()] {
+            if (EOLManager* self = h.Get()) self->ClaimButtonClicked();
+        }, "WeaponClaim");
+}
+
+}  // namespace sh::game

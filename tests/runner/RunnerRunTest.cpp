@@ -1,0 +1,109 @@
+// The runner played headless: a run short of power stops where its outcome put it, throws
+// its last volley and opens the lose screen; a winning run crosses every gate, takes the last
+// gate's multiplier to the win screen and clears the best score; a layout without enemies
+// still runs.
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "game/core/GameManager.h"
+#include "game/finish/FinishSequence.h"
+#include "game/finish/MinimalEndScreen.h"
+#include "game/hole/PlayerController.h"
+#include "game/runner/EOLManager.h"
+#include "game/runner/PlayerStickman.h"
+#include "game/runner/RunnerParts.h"
+#include "game/services/SaveManager.h"
+#include "tests/game/GameHarness.h"
+
+namespace sh::game {
+namespace {
+
+using testing::GameHarness;
+using testing::HarnessOptions;
+using testing::LayoutJson;
+using testing::ScratchDir;
+
+class TrackRun {
+public:
+    TrackRun(std::vector<std::pair<int, std::pair<float, float>>> weapons, bool withEnemies = true) {
+        dir.CopyContent({"weapons", "tables", "ui", "BossGiant", "runner"});
+        if (!withEnemies) dir.Write("runner/track.json", R"({"sectionLength": 40, "pathStart": 20})");
+        dir.Write("levelPatterns/Level_0.json", LayoutJson(10, 14, {{0, {0, 9}}}));
+        for (int i = 1; i <= 3; ++i) dir.Write("levelPatterns/Level_" + std::to_string(i) + ".json", LayoutJson(12, 20, weapons));
+        HarnessOptions o;
+        o.contentRoot = dir.Path();
+        o.testLevel = 2;
+        h = std::make_unique<GameHarness>(o);
+        EXPECT_TRUE(h->RunUntil([] { return GameManager::gm && GameManager::gm->canStartGameplay; }, 5));
+        GameManager::gm->isBossLevel = false;  // an unclaimed boss level runs instead
+        h->Tap(0.5f, 0.3f);
+    }
+    // Runs to the end state (the run starts by itself when nobody presses).
+    void ToTheEnd() {
+        ASSERT_TRUE(h->RunUntil([] { return FinishSequence::instance && FinishSequence::instance->endScreenShown; }, 90));
+    }
+    ScratchDir dir;
+    std::unique_ptr<GameHarness> h;
+};
+
+MinimalEndScreen* EndState() {
+    return dynamic_cast<MinimalEndScreen*>(FinishSequence::instance->endScreen);
+}
+
+TEST(RunnerRun, ShortOfPowerStopsWhereTheOutcomePutIt) {
+    LogCapture log;
+    // A bullet under the hole, the rest far off: a little power, far from the goal.
+    TrackRun r({{0, {0, 0}}, {5, {4, 8}}, {6, {-4, 8}}, {10, {4, -8}}});
+    GameManager* gm = GameManager::gm;
+    ASSERT_TRUE(r.h->RunUntil([gm] { return gm->pc->totalPower > 0; }, 5));
+    gm->time = 0;
+    ASSERT_TRUE(r.h->RunUntil([] { return EOLManager::instance && EOLManager::instance->state == "running"; }, 30));
+    EOLManager* eol = EOLManager::instance;
+    PlayerStickman* runner = eol->_playerStickman;
+    EXPECT_FALSE(runner->shouldPlayerWin);
+    EXPECT_EQ(eol->targetMultValue, 0);
+    EXPECT_FLOAT_EQ(runner->finalTarget, -2);  // the start, less the offset
+    EXPECT_FALSE(eol->enemies.empty());
+    r.ToTheEnd();
+    EXPECT_TRUE(log.Contains("Time up! Finish all weapons"));
+    EXPECT_EQ(eol->state, "lost");
+    EXPECT_FALSE(gm->isWin);
+    EXPECT_FALSE(EndState()->banner().isWin);
+    EXPECT_EQ(SaveManager::LoadInt("BestScore", -1), 0);
+    EXPECT_TRUE(r.h->JournalHas("Rank:3:False:Bullet"));
+    EXPECT_FALSE(r.h->JournalHas("Runner_Levels:Duration"));  // not on the losing path
+}
+
+TEST(RunnerRun, AWinnerCrossesEveryGateAndTakesTheLastOne) {
+    TrackRun r({{0, {0, 0}}, {0, {0.15f, 0}}, {0, {-0.15f, 0}}, {0, {0, 0.15f}}});
+    GameManager* gm = GameManager::gm;
+    ASSERT_TRUE(r.h->RunUntil([gm] { return gm->gameOver; }, 40));
+    SaveManager::SaveInt("BestScore", 4);
+    r.ToTheEnd();
+    EOLManager* eol = EOLManager::instance;
+    PlayerStickman* runner = eol->_playerStickman;
+    EXPECT_TRUE(runner->shouldPlayerWin);
+    ASSERT_FALSE(eol->allMultipliers.empty());
+    for (Multiplier* g : eol->allMultipliers) EXPECT_TRUE(g->isUsed);
+    EXPECT_FLOAT_EQ(runner->multiplierValue, eol->allMultipliers.back()->multiplierValue);
+    EXPECT_TRUE(gm->isWin);
+    EXPECT_NEAR(EndState()->banner().multiplier, gm->percentCompleted, 1e-5);
+    EXPECT_EQ(SaveManager::LoadInt("BestScore", 0), -1);
+    EXPECT_GT(runner->kills, 0);
+    EXPECT_GT(runner->projectiles, 0);
+    EXPECT_TRUE(r.h->JournalHas("Runner_Levels:Duration:3"));
+    EXPECT_TRUE(r.h->JournalHas("Runner_Levels:Reached:2"));
+}
+
+TEST(RunnerRun, ALayoutWithoutEnemiesStillRuns) {
+    LogCapture log;
+    TrackRun r({{0, {0, 0}}}, false);
+    ASSERT_TRUE(r.h->RunUntil([] { return GameManager::gm->gameOver; }, 40));
+    r.ToTheEnd();
+    EXPECT_TRUE(EOLManager::instance->enemies.empty());
+    EXPECT_TRUE(log.Contains("has no enemy set"));
+}
+
+}  // namespace
+}  // namespace sh::game

@@ -65,6 +65,10 @@ std::optional<std::string> CheckOutputPaths(const Options& options) {
         {"--dump-save", &options.dumpSave},        {"--dump-settings", &options.dumpSettings},
         {"--screenshot", &options.screenshot},
     };
+    // Inputs are read first, but an output on one of them would still destroy it for the next run.
+    std::map<fs::path, const char*> inputs;
+    if (!options.script.empty()) inputs.emplace(Resolved(options.script), "--script");
+    if (!options.serviceConfig.empty()) inputs.emplace(Resolved(options.serviceConfig), "--service-config");
     std::map<fs::path, const char*> seen;
     for (const auto& [flag, value] : outputs) {
         const std::string& path = *value;
@@ -73,6 +77,9 @@ std::optional<std::string> CheckOutputPaths(const Options& options) {
         if (IsStoreFile(path, options.dataDir))
             return named + ": that is one of the game's own files in the data directory; refusing to overwrite it";
         const fs::path resolved = Resolved(path);
+        for (const auto& [input, inputFlag] : inputs)
+            if (input == resolved || SameFile(input, resolved))
+                return named + ": that is the " + inputFlag + " input; refusing to overwrite it";
         if (auto [it, fresh] = seen.emplace(resolved, flag); !fresh)
             return std::string(it->second) + " and " + flag + " both name " + path + "; give each its own file";
         for (const auto& [other, otherFlag] : seen)

@@ -1,7 +1,8 @@
 #pragma once
 // The files a run writes (--events, --dump-*, --screenshot) are checked before the run starts:
 // none may be one of the game's own files in the data directory (the save file, preferences,
-// purchases and their companions), no two may name the same file, and each must be writable.
+// purchases and their companions) or an input of the run, no two may name the same file, and
+// each must be writable.
 
 #include <optional>
 #include <string>

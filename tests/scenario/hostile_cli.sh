@@ -44,6 +44,7 @@ dump-save onto the preferences|2|the game's own files|--seconds 1 --dump-save da
 dump-settings through a symlink|2|the game's own files|--seconds 1 --dump-settings link-to-save
 screenshot onto the save file|2|the game's own files|--seconds 1 --screenshot data/save.db
 two outputs on one file|2|--events and --dump-state both name|--seconds 1 --events same.json --dump-state ./same.json
+an output onto the script|2|that is the --script input|--seconds 1 --script missing-tap.jsonl --dump-state missing-tap.jsonl
 tap on a missing element|2|found no active element|--seconds 2 --script missing-tap.jsonl
 impossible clock date|2|--clock-start|--seconds 1 --clock-start 2027-02-30T09:00:00Z
 screenshot time without a screenshot|0|--screenshot-at is ignored without --screenshot|--seconds 1 --screenshot-at 2

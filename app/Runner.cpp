@@ -267,6 +267,10 @@ int FinishRun(Session& s) {
     if (s.screenshotFailed) {
         std::fprintf(stderr, "sinkhole: --screenshot %s: the picture could not be written\n", options.screenshot.c_str());
         status = 2;
+    } else if (s.frontend && !options.screenshot.empty() && !s.screenshotTaken) {
+        std::fprintf(stderr, "sinkhole: --screenshot %s: the run ended before --screenshot-at; no picture\n",
+                     options.screenshot.c_str());
+        status = 2;
     }
     if (s.script && s.script->FailedTaps() > 0) {
         std::fprintf(stderr, "sinkhole: script %s: %d tap(s) found no active element (see the log)\n",

@@ -52,6 +52,13 @@ frame cap on virtual time|0|--fps is ignored|--seconds 1 --fps 30
 TABLE
 [ "$bad" = 0 ] || exit 1
 
+# A screenshot the run ends before is a failure, not a silent success (offscreen window).
+out=$(SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 120 "$bin" --seconds 1 --screenshot-at 5 \
+  --screenshot late.png --data-dir data 2>&1)
+got=$?
+[ "$got" = 2 ] || fail "a screenshot past the end: exit $got, wanted 2: $(grep sinkhole <<<"$out")"
+grep -q "is past --seconds" <<<"$out" || fail "a screenshot past the end is not noted up front"
+
 # A save file that cannot be written: play goes forward from memory, the run says so and ends 3.
 mkdir -p broken/save.db
 out=$(timeout 120 "$bin" --headless --autoplay --seconds 240 --data-dir broken --dump-state state.json 2>&1)

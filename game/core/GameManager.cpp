@@ -32,6 +32,7 @@
 #include "game/hole/HoleGrowth.h"
 #include "game/hole/PlayerController.h"
 #include "game/qa/StateDump.h"
+#include "game/services/LocalizationManager.h"
 #include "game/services/SaveManager.h"
 #include "game/services/SavedRange.h"
 
@@ -185,7 +186,7 @@ Routine GameManager::StartUp() {
             timeline->Hide();
         else if (timelineRoot)
             timelineRoot->SetActive(false);
-        if (bonusLevelText) bonusLevelText->SetText("LEVEL " + std::to_string(visualLevelNumber()));
+        RefreshBonusLevelText();
     }
 
     if (sizeTestLevel != -1 && !SaveManager::KeyExists(KEY_SIZE_TEST) && sizeUpgrade) {
@@ -232,6 +233,19 @@ Routine GameManager::StartUp() {
     timeSinceLastSession = static_cast<int>(std::max<int64_t>(sinceRestart, 0) / 1000);
     canStartGameplay = true;
     startUpDone_ = true;
+}
+
+void GameManager::RefreshBonusLevelText() {
+    if (!bonusLevelText || !isBonusLevel) return;
+    std::string format =
+        LocalizationManager::Instance ? LocalizationManager::Instance->GetTextInCurrentLanguage("LevelNumber") : "";
+    if (format.empty()) format = "LEVEL {0}";
+    const std::string n = std::to_string(visualLevelNumber());
+    if (const size_t at = format.find("{0}"); at != std::string::npos)
+        format.replace(at, 3, n);
+    else
+        format += " " + n;
+    bonusLevelText->SetText(format);
 }
 
 // Play.

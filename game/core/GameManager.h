@@ -213,6 +213,8 @@ public:
     void UpdateSpeedPerk(float perkValue);
     // Refreshes the three upgrade buttons (the balance changed).
     void updateUpgradeVisuals();
+    // The bonus level's "LEVEL n" banner in the current language.
+    void RefreshBonusLevelText();
     // The timer upgrade gained a level on the start screen: the level timer follows it.
     void OnTimerUpgraded();
 

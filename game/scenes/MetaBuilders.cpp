@@ -15,6 +15,8 @@
 #include "game/economy/IncrementalUpgrade.h"
 #include "game/economy/UpgradePanel.h"
 #include "game/economy/UpgradeSO.h"
+#include "game/services/LanguageChangeListener.h"
+#include "game/services/LocalizedText_TMP.h"
 #include "game/ui/ButtonAnimator.h"
 #include "game/ui/FlyToUi.h"
 #include "game/ui/UiArt.h"
@@ -128,7 +130,9 @@ IncrementalUpgrade* UpgradeButton(World& w, Transform* parent, const UpgradeButt
     Image* ad = UiPanel(w, t, "AdFace", {0, -118}, {250, 82}, ButtonSkin::Purple);
     ad->raycastTarget = false;
     UiIcon(w, ad->transform(), "Video", "video", {-78, 4}, 62);
-    UiLabel(w, ad->transform(), "Free", "FREE", 42, {26, 4}, {150, 60});
+    UiLabel(w, ad->transform(), "Free", "FREE", 42, {26, 4}, {150, 60})
+        ->gameObject()
+        ->AddComponent<LocalizedText_TMP>("Free");
     ad->gameObject()->SetActive(false);
     u->adText = ad->gameObject();
     Image* spinner = UiIcon(w, t, "RvLoading", "hourglass", {110, -96}, 56);
@@ -263,6 +267,8 @@ LevelTimelineParts BuildLevelTimeline(World& world, Transform* canvas, TimelineL
         UiLabel(world, barGo->transform(), "PowerValue", "", 40, {440, 0}, {200, 56});
     bar->bestAttackPowerValue = UiLabel(world, barGo->transform(), "BestValue", "", 30, {300, 46}, {220, 40});
     bar->levelAttemptLabel = UiLabel(world, root, "AttemptLabel", "", 34, {-60, -92}, {500, 44});
+    // "ATTEMPT: n" and "COMPLETE" are composed in code: redrawn when the language changes.
+    barGo->AddComponent<LanguageChangeListener>([bar] { bar->RefreshLanguage(); });
     bar->powerIconTag = UiArt::InlineIndex("power") >= 0 ? UiArt::Tag("power") : bar->powerIconTag;
     bar->bestIconTag = UiArt::InlineIndex("star") >= 0 ? UiArt::Tag("star") : bar->bestIconTag;
     out.progressBar = bar;

@@ -1,6 +1,7 @@
 // The level's heads-up display: the timer face, the restart and zoom buttons and the bonus
 // level's caption.
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/motion/Motion.h"
 #include "engine/ui/Graphic.h"
@@ -9,6 +10,7 @@
 #include "game/hole/PlayerController.h"
 #include "game/scenes/GameBuild.h"
 #include "game/scenes/MetaBuilders.h"
+#include "game/services/LanguageChangeListener.h"
 
 namespace sh::game {
 
@@ -30,6 +32,9 @@ void WireHud(GameBuild& b) {
     gm.restartButton = hud.restartButton.root;
     gm.zoomButton = hud.zoomButton.root;
     gm.bonusLevelText = hud.bonusLevelText;
+    if (hud.bonusLevelText)
+        hud.bonusLevelText->gameObject()->AddComponent<LanguageChangeListener>(
+            [&gm] { gm.RefreshBonusLevelText(); });
     // Growing into the table's last two sizes shrinks the timer face's first part a little.
     b.hole->onSizeStage.Subscribe([&gm](const SizeStage& stage) {
         constexpr int kSizes = static_cast<int>(GameManager::upgradeScales.size());

@@ -37,6 +37,9 @@
 #include "game/hole/SuckableItem.h"
 #include "game/hole/WeaponSizeChecker.h"
 #include "game/scenes/GameContext.h"
+#include "game/services/LocalizationManager.h"
+#include "game/services/LocalizedText_TMP.h"
+#include "game/core/LevelProgressTimeline.h"
 #include "game/services/SaveManager.h"
 #include "game/shootout/Weapon.h"
 #include "game/shootout/WeaponSpawner.h"
@@ -849,6 +852,45 @@ TEST(Gameplay, BonusLevelLoadsItsBonusLayoutAndAlwaysMovesOn) {
     ASSERT_TRUE(h.RunUntil([gm] { return GameManager::gm != gm; }, 5));
     WaitForStart(h);
     EXPECT_EQ(SaveManager::LoadInt("LevelAttempts", 1), 1);
+}
+
+TEST(Gameplay, TextsComposedInCodeFollowALanguageChange) {
+    Content c;
+    c.dir.CopyContent({"lang", "Bonus Level Patterns"});
+    for (int level : {1, 3}) {  // an ordinary level, then the first bonus level
+        SCOPED_TRACE(level);
+        HarnessOptions o = Options(c);
+        o.testLevel = level;
+        o.boot = true;  // the localization manager lives from the boot scene
+        GameHarness h(o);
+        ASSERT_TRUE(h.RunUntil([] { return SceneManager::ActiveSceneName() == "Game"; }, 10));
+        WaitForStart(h);
+        ASSERT_NE(LocalizationManager::Instance, nullptr);
+        GameManager* gm = GameManager::gm;
+        auto freeLabels = [&h] {
+            std::vector<std::string> out;
+            for (LocalizedText_TMP* t : h.world().FindObjectsOfType<LocalizedText_TMP>(true))
+                if (t->_key == "Free")
+                    if (auto* text = t->gameObject()->GetComponent<Text>()) out.push_back(text->text());
+            return out;
+        };
+        LocalizationManager::Instance->UpdateCurrentLanguage(LanguageCode::French);
+        h.Frames(2);
+        if (level == 3) {
+            EXPECT_EQ(gm->bonusLevelText->text(), "NIVEAU 4");
+        } else {
+            EXPECT_EQ(gm->progressBar->levelAttemptLabel->text(), "TENTATIVE: 1");
+            const std::vector<std::string> labels = freeLabels();
+            ASSERT_FALSE(labels.empty());
+            for (const std::string& l : labels) EXPECT_EQ(l, "GRATUIT");
+        }
+        LocalizationManager::Instance->UpdateCurrentLanguage(LanguageCode::English);
+        h.Frames(2);
+        if (level == 3)
+            EXPECT_EQ(gm->bonusLevelText->text(), "LEVEL 4");
+        else
+            EXPECT_EQ(gm->progressBar->levelAttemptLabel->text(), "ATTEMPT: 1");
+    }
 }
 
 TEST(Gameplay, TallScreenWidensTheView) {

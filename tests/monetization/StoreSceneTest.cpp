@@ -9,8 +9,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/data/Preferences.h"
+#include "engine/time/UtcClock.h"
 #include "engine/ui/Graphic.h"
 #include "game/core/GameManager.h"
+#include "game/core/LevelManager.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/monetization/Advert.h"
 #include "game/monetization/IAPManager.h"
@@ -263,6 +265,91 @@ TEST(StoreScene, CorruptEntitlementsOrAStrangeSuccessLoseNothingAndGrantNothing)
     second.harness.Tap(0.5f, 0.6f);
     second.harness.RunSeconds(0.5);
     EXPECT_TRUE(GameManager::gm->started);
+}
+
+}  // namespace
+}  // namespace sh::game
+
+namespace sh::game {
+namespace {
+
+// One launch on `dir` at level index `level`, at `clockMs` on the UTC clock.
+std::unique_ptr<GameHarness> LaunchAt(const std::string& dir, service::LocalServiceConfig config, int level,
+                                      int64_t clockMs, bool boot = false) {
+    HarnessOptions o;
+    o.boot = boot;  // the boot scene makes the test settings that read the remote variables
+    o.dataDir = dir;
+    o.service = std::move(config);
+    o.testLevel = level;
+    auto h = std::make_unique<GameHarness>(o);
+    UtcClock::Inject(clockMs);
+    VipStatus::ResetForTests();
+    EXPECT_TRUE(h->RunUntil([] { return GameManager::gm && GameManager::gm->StartUpDone(); }, 10));
+    h->RunSeconds(3);
+    return h;
+}
+
+const int64_t kStart = *UtcClock::ParseIso8601("2027-01-01T09:00:00Z");
+
+TEST(StoreScene, StarterPackPopupOpensOnceAndItsWindowCloses) {
+    ScratchDir dir;
+    const auto config = Catalogue("success");
+    {
+        auto h = LaunchAt(dir.Path(), config, 3, kStart);  // starterpack_first_launch_level
+        EXPECT_TRUE(h->world().Find("Canvas/StarterPackPopup"));
+        EXPECT_TRUE(h->JournalHas("IAPsuggested:StarterPack"));
+        ASSERT_TRUE(h->TapElement("Canvas/StarterPackPopup/Popup/CloseButton"));
+        h->RunSeconds(0.5);
+        EXPECT_FALSE(h->world().Find("Canvas/StarterPackPopup"));
+    }
+    {
+        auto h = LaunchAt(dir.Path(), config, 3, kStart + 3600 * 1000);
+        EXPECT_FALSE(h->world().Find("Canvas/StarterPackPopup")) << "never twice, though not bought";
+        EXPECT_EQ(SaveManager::LoadInt(IAPManager::KEY_STARTER_PACK_SHOWN, 0), 1);
+        ASSERT_TRUE(h->TapElement("Canvas/StartPanel/StoreButton"));
+        h->RunSeconds(0.3);
+        EXPECT_TRUE(h->world().Find("Canvas/StoreScreen/Window/StarterPackCard"));
+        EXPECT_FALSE(h->world().Find("Canvas/StoreScreen/Window/BasicPackCard"));
+    }
+    {
+        auto h = LaunchAt(dir.Path(), config, 3, kStart + 49LL * 3600 * 1000);  // past its 48 hours
+        ASSERT_TRUE(h->TapElement("Canvas/StartPanel/StoreButton"));
+        h->RunSeconds(0.3);
+        EXPECT_FALSE(h->world().Find("Canvas/StoreScreen/Window/StarterPackCard"));
+        EXPECT_TRUE(h->world().Find("Canvas/StoreScreen/Window/BasicPackCard"));
+        EXPECT_FALSE(SaveManager::LoadBool(IAPManager::KEY_STARTER_PACK_AVAILABLE, true));
+    }
+}
+
+TEST(StoreScene, SecondOfferOnlyAfterAFirstPurchase) {
+    auto config = Catalogue("success");
+    config.remoteVariables = service::ParseLocalServiceConfig(R"({"remote": {"B_SECOND_OFFER_IAP_PACK": true}})")
+                                 .remoteVariables;
+    {
+        ScratchDir never;
+        LaunchAt(never.Path(), config, 6, kStart, true).reset();  // a first launch that buys nothing
+        auto again = LaunchAt(never.Path(), config, 6, kStart + 60000, true);
+        EXPECT_FALSE(again->world().Find("Canvas/SecondOfferPackPopup"));
+    }
+    ScratchDir dir;
+    {
+        auto h = LaunchAt(dir.Path(), config, 6, kStart, true);
+        ASSERT_TRUE(h->TapElement("Canvas/StartPanel/StoreButton"));
+        h->RunSeconds(0.3);
+        ASSERT_TRUE(h->TapElement("Canvas/StoreScreen/Window/CoinPackSmall/BuyButton"));
+        h->RunSeconds(1);
+        EXPECT_TRUE(SaveManager::PreferencesStore().HasKey(IAPManager::KEY_BOUGHT_ONE));
+        EXPECT_EQ(SaveManager::LoadInt(IAPManager::KEY_LEVEL_FIRST_IAP, -1), GameManager::gm->levelManager->levelIndex);
+    }
+    auto h = LaunchAt(dir.Path(), config, 6, kStart + 60000, true);
+    EXPECT_TRUE(h->world().Find("Canvas/SecondOfferPackPopup"));
+    EXPECT_EQ(SaveManager::LoadInt(IAPManager::KEY_CAN_BUY_SECOND_OFFER, 0), 1);
+    ASSERT_TRUE(h->TapElement("Canvas/SecondOfferPackPopup/Popup/BuyButton"));
+    h->RunSeconds(2.5);
+    EXPECT_EQ(GameManager::gm->coinManager->GetTotalCurrencyOwned(), 1000 + 1000);
+    EXPECT_EQ(PowerupInventory::Owned(PowerupRewardType::Magnet), 2);
+    EXPECT_FALSE(h->world().Find("Canvas/SecondOfferPackPopup"));
+    EXPECT_EQ(SaveManager::LoadInt(IAPManager::KEY_CAN_BUY_SECOND_OFFER, 0), 0);
 }
 
 }  // namespace

@@ -71,33 +71,14 @@ void GameManager::Awake() {
     _totalTime = time;
     gameplayDuration = totalGameplayInSeconds = 0;
     InvokeRepeating("UpdateTotalSeconds", 1, 1, [this] { totalGameplayInSeconds += 1; });
-    SubscribeAdEvents();
+    rewardedAds.Start(*this);
     PublishState();
 }
 
 void GameManager::OnDestroy() {
-    AdsAnalyticsService& s = Service();
-    if (rewardedListener_) s.OnRewardedAdRewarded.Unsubscribe(rewardedListener_);
-    if (closedListener_) s.OnRewardedAdClosed.Unsubscribe(closedListener_);
-    if (failedListener_) s.OnRewardedAdFailed.Unsubscribe(failedListener_);
-    rewardedListener_ = closedListener_ = failedListener_ = 0;
+    rewardedAds.Stop();
     StateDump::Withdraw(this);
     ReleaseInstance(gm, this);
-}
-
-void GameManager::SubscribeAdEvents() {
-    AdsAnalyticsService& s = Service();
-    auto self = handle<GameManager>();
-    rewardedListener_ = s.OnRewardedAdRewarded.Subscribe([self](const AdEvent&) {
-        if (self) self->RVSuccessCallback();
-    });
-    // A shown ad that ends without paying keeps nothing pending.
-    closedListener_ = s.OnRewardedAdClosed.Subscribe([self](const AdEvent&) {
-        if (self) self->rvPending_ = false;
-    });
-    failedListener_ = s.OnRewardedAdFailed.Subscribe([self](const AdEvent&) {
-        if (self) self->rvPending_ = false;
-    });
 }
 
 void GameManager::PublishState() {
@@ -463,50 +444,6 @@ void GameManager::ShowISAndThenRestartGame() {
     onLeavingEndScreen.Emit();
     SaveManager::SaveInt(KEY_LEVEL0, 1);
     RestartGame();
-}
-
-// Rewarded ads.
-
-bool GameManager::CheckForRvOrHighValueAdAvailable() const {
-    AdsAnalyticsService& s = Service();
-    if (s.IsRewardedAdAvailable()) return true;
-    return ABTest::instance && ABTest::instance->highValueAds && s.IsHighValueRewardedAdAvailable();
-}
-
-void GameManager::RaiseRvAvailabilityChanged() {
-    const auto listeners = OnRVAvailabiltyChanged;
-    for (const auto& fn : listeners)
-        if (fn) fn();
-}
-
-void GameManager::ShowRV(std::function<void()> callback, std::string placementID) {
-    if (!CheckForRvOrHighValueAdAvailable()) {
-        RaiseRvAvailabilityChanged();
-        if (!rvPolling_) StartCoroutine(PollRvAvailability());
-        return;
-    }
-    currentRvCallback = std::move(callback);
-    rvPending_ = true;
-    AdsAnalyticsService& s = Service();
-    if (s.IsRewardedAdAvailable())
-        s.ShowRewardedAd(placementID);
-    else
-        s.ShowHighValueRewardedAd(placementID);
-    RaiseRvAvailabilityChanged();
-}
-
-void GameManager::RVSuccessCallback() {
-    // One payout per shown ad: a repeated reward event for the same ad grants nothing.
-    if (!rvPending_) return;
-    rvPending_ = false;
-    if (currentRvCallback) currentRvCallback();
-}
-
-Routine GameManager::PollRvAvailability() {
-    rvPolling_ = true;
-    while (!CheckForRvOrHighValueAdAvailable()) co_await WaitForSeconds(3);
-    rvPolling_ = false;
-    RaiseRvAvailabilityChanged();
 }
 
 void GameManager::TrackResourceEvent(int flowType, const std::string& currency, float amount,

@@ -13,6 +13,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Signal.h"
 #include "game/config/GameLayers.h"
+#include "game/core/RewardedAdGateway.h"
 #include "game/core/TimerDisplay.h"
 #include "game/shootout/Weapon.h"
 
@@ -127,12 +128,9 @@ public:
     std::map<std::string, std::vector<Weapon*>> weaponsEaten;
     std::vector<int> weaponsCount = std::vector<int>(13, 0);
     std::vector<float> weaponWiseDamage = std::vector<float>(13, 0.0f);
-    std::function<void()> currentRvCallback;
     // Play is over (true: the timer ran out); the finish sequence takes it from here. With no
     // listener the plain end state opens.
     Signal<bool> onPlayEnded;
-    // Raised whenever rewarded-ad availability may have changed.
-    std::vector<std::function<void()>> OnRVAvailabiltyChanged;
     // For the ad pacing and the rating prompt: the player leaves the end screen for the next
     // attempt, and a restart (true after a win).
     Signal<> onLeavingEndScreen;
@@ -189,11 +187,15 @@ public:
     // The end state's button: the scene reloads for the next attempt.
     void ContinueAfterEnd();
 
-    // Rewarded ads: the callback runs once, when the service reports the reward.
-    void ShowRV(std::function<void()> callback, std::string placementID);
-    void RVSuccessCallback();
-    bool CheckForRvOrHighValueAdAvailable() const;
-    bool IsWaitingForRvAvailability() const { return rvPolling_; }
+    // Rewarded ads: the callback runs once, when the service reports the reward. Its
+    // availability listeners are `rewardedAds.OnRVAvailabiltyChanged`.
+    RewardedAdGateway rewardedAds;
+    void ShowRV(std::function<void()> callback, std::string placementID) {
+        rewardedAds.Show(std::move(callback), placementID);
+    }
+    void RVSuccessCallback() { rewardedAds.OnRewarded(); }
+    bool CheckForRvOrHighValueAdAvailable() const { return rewardedAds.AdAvailable(); }
+    bool IsWaitingForRvAvailability() const { return rewardedAds.Polling(); }
 
     void TrackResourceEvent(int flowType, const std::string& currency, float amount,
                             const std::string& itemType, const std::string& itemId);
@@ -230,18 +232,12 @@ public:
 private:
     bool outcomeSaved_ = false;
     Routine StartUp();
-    Routine PollRvAvailability();
-    void RaiseRvAvailabilityChanged();
     void ApplyHoleGrowthScaling();
     void CountSession();
     void ShowEndState();
     void PublishState();
-    void SubscribeAdEvents();
 
     bool startUpDone_ = false;
-    bool rvPolling_ = false;
-    bool rvPending_ = false;  // a shown ad may still pay its callback
-    int rewardedListener_ = 0, closedListener_ = 0, failedListener_ = 0;
 };
 
 }  // namespace sh::game

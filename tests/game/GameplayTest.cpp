@@ -528,7 +528,7 @@ TEST(Gameplay, NoRewardedAdGrantsNothingAndTellsListenersTwice) {
     WaitForStart(h);
     GameManager* gm = GameManager::gm;
     int told = 0, paid = 0;
-    gm->OnRVAvailabiltyChanged.push_back([&told] { ++told; });
+    gm->rewardedAds.OnRVAvailabiltyChanged.push_back([&told] { ++told; });
     gm->ShowRV([&paid] { ++paid; }, "Revive");
     EXPECT_EQ(told, 1);
     EXPECT_TRUE(gm->IsWaitingForRvAvailability());

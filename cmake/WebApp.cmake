@@ -7,7 +7,13 @@ set(_site ${CMAKE_BINARY_DIR}/site)
 set_target_properties(sinkhole PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${_site} SUFFIX ".js")
 
 # The interface's fonts sit where the font locator looks on Linux, so the text code runs
-# unchanged. The CJK collection is most of the download.
+# unchanged. The CJK collection would be three quarters of the download: it is served beside
+# the page and fetched only when a language needs it (app/WebHost.cpp).
+set(SINKHOLE_WEB_LAZY_FONTS /usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc)
+foreach(font IN LISTS SINKHOLE_WEB_LAZY_FONTS)
+  get_filename_component(_name ${font} NAME)
+  configure_file(${font} ${_site}/fonts/${_name} COPYONLY)
+endforeach()
 set(SINKHOLE_WEB_FONTS
   /usr/share/fonts/truetype/noto/NotoSans-Bold.ttf
   /usr/share/fonts/truetype/noto/NotoSansArmenian-Bold.ttf
@@ -15,9 +21,7 @@ set(SINKHOLE_WEB_FONTS
   /usr/share/fonts/truetype/noto/NotoSansArabic-Bold.ttf
   /usr/share/fonts/truetype/noto/NotoSansDevanagari-Bold.ttf
   /usr/share/fonts/truetype/noto/NotoSansBengali-Bold.ttf
-  /usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc
-  /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
-  CACHE STRING "Font files packed with the browser build")
+  /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
 
 # SHELL: keeps each flag with its value (CMake would merge the repeated flags).
 set(_preload "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content" "SHELL:--exclude-file *.py"
@@ -35,7 +39,7 @@ target_link_options(sinkhole PRIVATE
   -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sTOTAL_STACK=8388608
   -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js
-  "-sEXPORTED_FUNCTIONS=['_main','_sinkhole_state_json']"
+  "-sEXPORTED_FUNCTIONS=['_main','_sinkhole_state_json','_sinkhole_element_center']"
   "-sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString','ccall','cwrap']"
   # SDL's audio code calls these from inline JavaScript, which the linker cannot see
   # (in a file: the shell would eat the dollar signs).

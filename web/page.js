@@ -104,6 +104,26 @@
   }
   for (const kind of ['pointerdown', 'touchend', 'keydown']) document.addEventListener(kind, unlockAudio, true);
 
+  // Fonts the game asks for later (web/fonts/...): 0 while downloading, 1 once written.
+  const fonts = new Map();
+  function fetchFont(path) {
+    if (fonts.has(path)) return fonts.get(path);
+    fonts.set(path, 0);
+    const url = 'fonts/' + path.split('/').pop();
+    fetch(url).then((r) => {
+      if (!r.ok) throw new Error(r.status + ' ' + r.statusText);
+      return r.arrayBuffer();
+    }).then((bytes) => {
+      FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
+      FS.writeFile(path, new Uint8Array(bytes));
+      fonts.set(path, 1);
+      console.log('page: font ' + url + ' loaded (' + (bytes.byteLength / 1048576).toFixed(1) + ' MB)');
+    }).catch((error) => {
+      console.warn('page: cannot load the font ' + url + ': ' + error);
+    });
+    return 0;
+  }
+
   const startedAt = performance.now();
   window.Module = {
     canvas,
@@ -115,6 +135,7 @@
     sinkholePersist: persist,
     sinkholeSaveIdle: () => !syncing && !syncAgain,
     sinkholeFatal: fatal,
+    sinkholeFetchFont: fetchFont,
     sinkholeFirstFrame() {
       Module.sinkholeFirstFrameMs = performance.now() - startedAt;
       loading.style.display = 'none';

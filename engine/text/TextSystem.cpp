@@ -96,6 +96,13 @@ std::shared_ptr<const TextLayoutResult> TextSystem::LayoutCached(std::string_vie
     return result;
 }
 
+void TextSystem::AddFont(std::unique_ptr<FontFace> face) {
+    if (!face) return;
+    fonts_.Add(std::move(face));
+    ClearCaches();
+    ++languageChanges_;  // a new revision: remembered layouts are stale
+}
+
 void TextSystem::ClearCaches() {
     shapes_.Clear();
     layouts_.clear();

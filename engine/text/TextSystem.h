@@ -55,6 +55,9 @@ public:
     uint64_t Revision() const { return atlas_.Generation() + languageChanges_; }
 
     const FontChain& Fonts() const { return fonts_; }
+    // A face that arrived after start (the browser downloads the CJK one when it is needed):
+    // it joins the end of the chain, and every label lays out again.
+    void AddFont(std::unique_ptr<FontFace> face);
     const GlyphAtlas& Atlas() const { return atlas_; }
     AtlasUpdate TakeAtlasUpdate() { return atlas_.TakeUpdate(); }
     // Forgets shaped runs and remembered layouts (the atlas keeps its glyphs).

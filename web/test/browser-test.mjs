@@ -2,7 +2,7 @@
 // a finger, swallow weapons, end the level, reload and find the progress kept, and a
 // screenshot that is a real picture. Exit status 0 when every check holds.
 //   node web/test/browser-test.mjs [site folder] [screenshot.png]
-import { gameState, launch, phonePage, serve, waitForFirstFrame } from './harness.mjs';
+import { elementCenter, gameState, launch, phonePage, serve, waitForFirstFrame } from './harness.mjs';
 
 const site = process.argv[2] || 'build/web/site';
 const shotPath = process.argv[3] || 'build/web/browser-test.png';
@@ -109,6 +109,32 @@ try {
         `after a reload the game goes on at the next level (level ${state ? state.levelIndex : '?'})`);
   await context.close();
 
+  // Japanese picked in the settings by taps: the CJK font, left out of the first download,
+  // arrives and joins the text.
+  {
+    const { page, context, log: langLog } = await phonePage(browser);
+    await page.goto(server.url);
+    await waitForFirstFrame(page);
+    await waitFor(page, (s) => s.scene === 'Game' && s.frame > 3, 30000);
+    const tapElement = async (path) => {
+      const at = await elementCenter(page, path);
+      if (!at) return false;
+      await page.touchscreen.tap(...at);
+      await page.waitForTimeout(600);
+      return true;
+    };
+    const panel = 'Canvas/StartPanel/SettingsPanel/LanguageDropdown';
+    const tapped = (await tapElement('Canvas/StartPanel/SettingsButton')) && (await tapElement(panel)) &&
+                   (await tapElement(panel + '/Dropdown List/Content/Item 4: Japanese'));
+    const japanese = tapped ? await waitFor(page, (s) => s.language === 4, 10000) : null;
+    let loaded = false;
+    for (const end = Date.now() + 30000; !loaded && Date.now() < end; await page.waitForTimeout(200))
+      loaded = langLog.some((l) => /the CJK font is loaded/.test(l));
+    await page.waitForTimeout(500);
+    await page.screenshot({ path: shotPath.replace(/\.png$/, '-japanese.png') });
+    check(japanese !== null && loaded, 'Japanese picked by taps loads the CJK font on demand');
+    await context.close();
+  }
   // A browser without WebGL 2 gets a message, not a blank canvas.
   {
     const { context, page } = await phonePage(browser);

@@ -62,3 +62,12 @@ export async function waitForFirstFrame(page, timeout = 90000) {
 export async function gameState(page) {
   return page.evaluate(() => JSON.parse(UTF8ToString(Module._sinkhole_state_json())));
 }
+
+// A named interface element's centre in page pixels, or null when it is not on screen.
+export async function elementCenter(page, path) {
+  const text = await page.evaluate((p) => UTF8ToString(Module.ccall('sinkhole_element_center', 'number', ['string'], [p])), path);
+  if (!text) return null;
+  const [fx, fy] = text.split(' ').map(Number);
+  const box = await page.locator('#canvas').boundingBox();
+  return [box.x + box.width * fx, box.y + box.height * fy];
+}

@@ -26,4 +26,10 @@ void FirstFrameShown() {
     });
 }
 
+bool FetchFont(const std::string& path) {
+    return EM_ASM_INT({
+        return Module.sinkholeFetchFont ? Module.sinkholeFetchFont(UTF8ToString($0)) : 0;
+    }, path.c_str()) != 0;
+}
+
 }  // namespace sh::web

@@ -16,4 +16,9 @@ void ShowFatal(const std::string& message);
 // Tells the page the first frame is on screen (it hides the loading bar).
 void FirstFrameShown();
 
+// Fonts left out of the preloaded package: the page fetches one into the file system at
+// `path` (its file name under fonts/ on the site). Returns true once it is there; false while
+// it downloads or when it failed (the page logs why).
+bool FetchFont(const std::string& path);
+
 }  // namespace sh::web

@@ -60,7 +60,7 @@ void WirePowerTexts(GameBuild& b) {
         float fontSize, characterSize;
         int preload;
     };
-    for (const Look& look : {Look{"PowerText", 56, 0.012f, 8}, Look{"PowerTextBig", 72, 0.02f, 3}}) {
+    for (const Look& look : {Look{"PowerText", 56, 0.012f, 8}, Look{"PowerTextBig", 64, 0.0125f, 3}}) {
         GameObject* text = b.world.Create(look.name, b.res.templates);
         text->AddComponent<PowerTextReferences>();
         auto* label = text->AddComponent<TextMesh>();

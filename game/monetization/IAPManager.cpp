@@ -61,7 +61,7 @@ void IAPManager::OnDestroy() {
         }
     }
     listeners_.clear();
-    if (StoreInbox::instance && subscribed_) StoreInbox::instance->Detach();
+    if (StoreInbox::instance && subscribed_) StoreInbox::instance->Detach(this);
     ReleaseInstance(instance, this);
 }
 
@@ -80,7 +80,7 @@ void IAPManager::InitStore() {
                                   Log::Warning("Store: initialise failed; no prices, offers or purchases this run");
                               })});
         if (StoreInbox::instance)
-            StoreInbox::instance->Attach([this](const PurchaseEvent& e) { OnPurchaseEvent(e); });
+            StoreInbox::instance->Attach(this, [this](const PurchaseEvent& e) { OnPurchaseEvent(e); });
         else
             Log::Warning("Store: no purchase inbox; purchase answers cannot reach the game");
     }

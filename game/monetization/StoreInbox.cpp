@@ -54,7 +54,8 @@ void StoreInbox::Deliver(PurchaseEvent e) {
     waiting_.push_back(std::move(e));
 }
 
-void StoreInbox::Attach(Handler handler) {
+void StoreInbox::Attach(const void* owner, Handler handler) {
+    attached_ = owner;
     handler_ = std::move(handler);
     while (handler_ && !waiting_.empty()) {
         PurchaseEvent e = std::move(waiting_.front());
@@ -63,7 +64,9 @@ void StoreInbox::Attach(Handler handler) {
     }
 }
 
-void StoreInbox::Detach() {
+void StoreInbox::Detach(const void* owner) {
+    if (owner != attached_) return;
+    attached_ = nullptr;
     handler_ = nullptr;
 }
 

@@ -26,8 +26,9 @@ public:
     using Handler = std::function<void(const PurchaseEvent&)>;
 
     // Hands every waiting event to `handler` in arrival order, then every later one at once.
-    void Attach(Handler handler);
-    void Detach();
+    // `owner` names who attached, so a store manager going away never detaches its successor.
+    void Attach(const void* owner, Handler handler);
+    void Detach(const void* owner);
     size_t Waiting() const { return waiting_.size(); }
 
     void Awake() override;
@@ -38,6 +39,7 @@ private:
 
     bool owner_ = false;
     Handler handler_;
+    const void* attached_ = nullptr;
     std::deque<PurchaseEvent> waiting_;
     int succeeded_ = 0, failed_ = 0, deferred_ = 0, restored_ = 0;
 };

@@ -56,7 +56,8 @@ service::LocalServiceConfig Catalogue(const std::string& outcome,
 
 // One launch of the game on `dir`, run until the store is ready and the start-up is done.
 struct Launch {
-    Launch(const std::string& dir, service::LocalServiceConfig config) : harness(Options(dir, std::move(config))) {
+    Launch(const std::string& dir, service::LocalServiceConfig config, bool boot = false)
+        : harness(Options(dir, std::move(config), boot)) {
         VipStatus::ResetForTests();
         EXPECT_TRUE(harness.RunUntil(
             [] { return IAPManager::instance && IAPManager::instance->IsReady() && GameManager::gm &&
@@ -64,8 +65,9 @@ struct Launch {
             10));
         harness.RunSeconds(0.5);
     }
-    static HarnessOptions Options(const std::string& dir, service::LocalServiceConfig config) {
+    static HarnessOptions Options(const std::string& dir, service::LocalServiceConfig config, bool boot) {
         HarnessOptions o;
+        o.boot = boot;
         o.dataDir = dir;
         o.service = std::move(config);
         return o;
@@ -170,7 +172,9 @@ TEST(StoreScene, DeferredPurchasesGrantTheirOwnProductAtTheNextLaunch) {
         EXPECT_EQ(SaveManager::LoadInt(advert::KEY_NOADS, 0), 0);
         EXPECT_EQ(IAPManager::instance->PurchasesInFlight().size(), 2u);
     }
-    Launch second(dir.Path(), config);
+    // Through the boot scene, as a player starts: the store completes the purchases there,
+    // before the game scene's store manager exists.
+    Launch second(dir.Path(), config, true);
     second.harness.RunSeconds(2.5);
     EXPECT_EQ(second.Gems(), 400 + 100);
     EXPECT_EQ(second.Coins(), 1000 + 5000);

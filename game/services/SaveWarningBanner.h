@@ -26,6 +26,7 @@ public:
     void Show();
     bool shown() const { return timesShown_ > 0; }
     int timesShown() const { return timesShown_; }
+    GameObject* strip() const { return strip_; }
 
 private:
     GameObject* strip_ = nullptr;

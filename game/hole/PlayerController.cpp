@@ -362,6 +362,7 @@ void PlayerController::DropOut(GameObject* object) {
             object->SetActive(false);
             if (gm) gm->isHoleSkinTrialActive = true;
             SaveManager::SaveInt(GameManager::TrialSkinLevel, 1);
+            onTrialSkinCollected.Emit();
         } else if (object->CompareTag("Key")) {
             SaveManager::SaveInt(GameManager::ChestKeyLevel, 1);
             world().Destroy(object);

@@ -21,6 +21,7 @@
 #include "game/skins/HoleTrim.h"
 #include "game/skins/ShopManager.h"
 #include "game/skins/SkinEntitlements.h"
+#include "game/skins/TrialSkin.h"
 #include "game/ui/UiElements.h"
 #include "game/weaponskins/WeaponShopBuilder.h"
 #include "game/weaponskins/WeaponsShop.h"
@@ -52,24 +53,6 @@ void GiveHoleItsSkins(GameBuild& b, const HoleSkinCatalogue& catalogue) {
     }
 }
 
-// A change of VIP reaches both shops' VIP cards while this scene lives.
-class VipToShops : public Behaviour {
-public:
-    void Start() override {
-        listener_ = VipStatus::Listen([](bool) {
-            if (ShopManager::instance) ShopManager::instance->CheckForVIP();
-            if (WeaponsShop::instance) WeaponsShop::instance->CheckForVIP();
-        });
-    }
-    void OnDestroy() override {
-        if (listener_) VipStatus::Unlisten(listener_);
-        listener_ = 0;
-    }
-
-private:
-    int listener_ = 0;
-};
-
 CanvasGroup* GroupOf(GameObject* go) {
     return go->AddComponent<CanvasGroup>();
 }
@@ -86,7 +69,6 @@ void WireShops(GameBuild& b) {
         return VipStatus::IsVip() || (GameManager::gm && GameManager::gm->isVip) ||
                SkinEntitlements::StoreSubscriptionActive();
     });
-    b.world.Create("VipToShops")->AddComponent<VipToShops>();
     const int buttonLayer = Layers::NameToLayer(GameManager::kUpgradeButtonLayer);
 
     // Hole skins.
@@ -109,6 +91,20 @@ void WireShops(GameBuild& b) {
         // At level start the controller applies the perks itself; a choice made on the start
         // screen afterwards re-applies them.
         if (g && g->StartUpDone()) pc->InitSkinPerks();
+    });
+
+    // The skin to try: its look on the level's trial pickups, and on the hole for this level
+    // once one is swallowed.
+    auto* trial = b.world.Create("TrialSkin")->AddComponent<TrialSkin>();
+    trial->shop = holeShop;
+    for (const SkinData& d : b.hole->skins) trial->trimTemplates.push_back(d.trimTemplate);
+    b.hole->onTrialSkinCollected.Subscribe([] {
+        ShopManager* shop = ShopManager::instance;
+        PlayerController* pc = PlayerController::Instance;
+        if (!shop || !pc || shop->FetchTrialSkinIndex() < 0) return;
+        pc->activeSkinIndex = shop->FetchTrialSkinIndex();
+        pc->InitPlayerSkin();
+        pc->InitSkinPerks();
     });
 
     // Weapon skins.

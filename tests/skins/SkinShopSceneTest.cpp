@@ -81,6 +81,20 @@ TEST_F(SkinShopScene, ChosenSkinDressesTheHoleAndAppliesItsPerksOnce) {
     EXPECT_FALSE(gm->started);
 }
 
+TEST_F(SkinShopScene, TrialPickupPutsTheTrialSkinOnTheHoleForThisLevelOnly) {
+    ShopManager* shop = ShopManager::instance;
+    const int trial = shop->FetchTrialSkinIndex();
+    ASSERT_GE(trial, 0);  // a fresh player has gem and ad skins to try
+    const ShopItemData& d = shop->shopItems[trial]->data();
+    EXPECT_TRUE(d.itemType == ShopItemType::CurrencyUnlockable || d.itemType == ShopItemType::RvUnlockable);
+    EXPECT_FALSE(d.isUnlocked);
+    PlayerController* pc = GameManager::gm->pc;
+    pc->onTrialSkinCollected.Emit();
+    EXPECT_EQ(pc->activeSkinIndex, trial);
+    EXPECT_EQ(shop->FetchCurrentSkinIndex(), 0);  // nothing chosen or saved for good
+    EXPECT_EQ(SaveManager::LoadInt(ShopManager::KEY_ACTIVE_ITEM, 0), 0);
+}
+
 TEST_F(SkinShopScene, BannersDoNotPileUpOnRefresh) {
     ASSERT_TRUE(TapPath("Canvas/StartPanel/SkinShopButton"));
     h.RunSeconds(0.5);

@@ -318,12 +318,13 @@ void GameManager::AddTime(float seconds) {
 
 void GameManager::UpdateTimerPerk(float perkValue) {
     if (!pc) return;
-    if (pc->timerPerk != 0) {
-        time -= pc->timerPerk;
-        _totalTime -= pc->timerPerk;
-    }
+    // Off with the old perk and on with the new one on each of the three clocks, so a change
+    // during play moves them together instead of restarting the level's total.
+    const float change = perkValue - pc->timerPerk;
     pc->timerPerk = perkValue;
-    time = _totalTime = _tempTime = time + perkValue;
+    time += change;
+    _totalTime += change;
+    _tempTime += change;
     timerDisplay.ShowTime(time, isFuelBased);
 }
 

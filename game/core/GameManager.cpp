@@ -467,6 +467,11 @@ GameObject* GameManager::FetchWeaponByType(WeaponType type) const {
     return weaponTemplate;
 }
 
+void GameManager::AddWeaponDamage(int weaponLevel, float power) {
+    const int k = weaponLevel - 1;
+    if (k >= 0 && k < static_cast<int>(weaponWiseDamage.size())) weaponWiseDamage[k] += power;
+}
+
 void GameManager::WeaponsOfEachType(int weaponLevel) {
     const int k = weaponLevel - 1;
     if (k >= 0 && k < static_cast<int>(weaponsCount.size())) ++weaponsCount[k];

@@ -204,6 +204,8 @@ public:
     bool ReachTargetPower(float totalPower);
     // Per-kind count of swallowed weapons (weapon level 1..13).
     void WeaponsOfEachType(int weaponLevel);
+    // Per-kind power swallowed this attempt (`weaponWiseDamage`, what the boss battle deals).
+    void AddWeaponDamage(int weaponLevel, float power);
     // The weapon data's template of a kind; null when the kind is not listed.
     GameObject* FetchWeaponByType(WeaponType type) const;
     const WeaponDataContainer* weaponData = nullptr;

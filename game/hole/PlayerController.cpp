@@ -408,8 +408,6 @@ void PlayerController::AddScore(float amount, Weapon* weapon) {
         HoleGrowth::PowerWithBonuses(amount, powerPercentModifier, powerPerk, weapon->FetchSkinPowerPerk());
     onWeaponSwallowed.Emit(weapon, p);
     PlacePowerText(weapon, p);
-    const int k = weapon->info().level - 1;
-    if (k >= 0 && k < static_cast<int>(gm->weaponWiseDamage.size())) gm->weaponWiseDamage[k] += p;
     _playerPower += p;
     totalPower += p;
     onPowerChanged.Emit(totalPower);

@@ -14,6 +14,7 @@
 #include "game/scenes/GameBuild.h"
 #include "game/scenes/HoleRendererBridge.h"
 #include "game/services/LocalizedText_TMP.h"
+#include "game/shootout/Weapon.h"
 #include "game/ui/Feedback.h"
 #include "game/ui/UiElements.h"
 
@@ -42,6 +43,9 @@ void WireHole(GameBuild& b) {
     pc->skins.push_back(SkinData{"Default", Color{0.1f, 0.58f, 1.0f, 1.0f}, nullptr});
     b.gm->pc = pc;
     b.hole = pc;
+    pc->onWeaponSwallowed.Subscribe([gm = b.gm](Weapon* weapon, float power) {
+        gm->AddWeaponDamage(weapon->info().level, power);
+    });
 }
 
 void WireJoystick(GameBuild& b) {

@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/Log.h"
 
@@ -121,7 +122,7 @@ void World::PhaseList::Run(OwnerId newest, Fn fn) {
     while (i < entries_.size() && entries_[i].id <= newest) {
         const Entry e = entries_[i];
         const std::uint64_t before = version_;
-        if (e.behaviour && e.behaviour->started_ && e.behaviour->isActiveAndEnabled()) fn(e.behaviour);
+        if (e.behaviour) fn(e.behaviour);
         if (version_ == before) {
             ++i;
         } else {
@@ -147,7 +148,6 @@ void World::ForEachPhase(Behaviour* b, void (PhaseList::*op)(Behaviour*)) {
 void World::OnBehaviourAdded(Behaviour* b) {
     b->ownerId_ = g_nextOwnerId++;
     behaviours_.push_back(b);
-    unstarted_.push_back(b);
     if (g_suppressLifecycle) return;
     if (!b->gameObject_->activeInHierarchy()) return;
     b->awoken_ = true;
@@ -160,6 +160,7 @@ void World::EnableBehaviour(Behaviour* b) {
     if (b->enableDelivered_) return;
     b->enableDelivered_ = true;
     ForEachPhase(b, &PhaseList::Insert);
+    if (!b->started_) starting_.Insert(b);
     b->OnEnable();
 }
 
@@ -167,6 +168,7 @@ void World::DisableBehaviour(Behaviour* b) {
     if (!b->enableDelivered_) return;
     b->enableDelivered_ = false;
     ForEachPhase(b, &PhaseList::Remove);
+    starting_.Remove(b);
     b->OnDisable();
 }
 
@@ -361,11 +363,8 @@ void World::FlushDestroyed() {
             if (!p || !p->gameObject()->destroyPending_) roots.push_back(o.get());
         }
         for (GameObject* r : roots) DestroyNow(r);
-        // Compact. Gone behaviours left their pass lists when disabled; a behaviour still
-        // waiting for Start leaves that list here, before it is freed.
-        for (Behaviour*& b : unstarted_)
-            if (b && !*b->alive_) b = nullptr;
-        if (startingDepth_ == 0) std::erase(unstarted_, nullptr);
+        // Compact. Gone behaviours left their pass lists when they were disabled.
+        starting_.Compact();
         fixedUpdates_.Compact();
         updates_.Compact();
         lateUpdates_.Compact();
@@ -387,16 +386,13 @@ void World::FlushDestroyed() {
 }
 
 void World::StartPending() {
-    // Index loop: Start may add behaviours, which are started in the same pass when ready.
-    ++startingDepth_;
-    for (size_t i = 0; i < unstarted_.size(); ++i) {
-        Behaviour* b = unstarted_[i];
-        if (!b || b->started_ || !b->awoken_ || !b->isActiveAndEnabled()) continue;
+    // Behaviours enabled meanwhile (new ones too) start in the same pass when they come later.
+    starting_.Run(std::numeric_limits<OwnerId>::max(), [this](Behaviour* b) {
+        if (b->started_ || !b->awoken_ || !b->isActiveAndEnabled()) return;
         b->started_ = true;
-        unstarted_[i] = nullptr;
+        starting_.Remove(b);
         b->Start();
-    }
-    if (--startingDepth_ == 0) std::erase(unstarted_, nullptr);
+    });
 }
 
 template <typename Fn>
@@ -411,16 +407,22 @@ void World::ForEachLive(Fn fn) {
 
 void World::RunFixedUpdate() {
     StartPending();
-    fixedUpdates_.Run(g_nextOwnerId - 1, [](Behaviour* b) { b->FixedUpdate(); });
+    fixedUpdates_.Run(g_nextOwnerId - 1, [](Behaviour* b) {
+        if (b->started_ && b->isActiveAndEnabled()) b->FixedUpdate();
+    });
 }
 
 void World::RunUpdate() {
     StartPending();
-    updates_.Run(g_nextOwnerId - 1, [](Behaviour* b) { b->Update(); });
+    updates_.Run(g_nextOwnerId - 1, [](Behaviour* b) {
+        if (b->started_ && b->isActiveAndEnabled()) b->Update();
+    });
 }
 
 void World::RunLateUpdate() {
-    lateUpdates_.Run(g_nextOwnerId - 1, [](Behaviour* b) { b->LateUpdate(); });
+    lateUpdates_.Run(g_nextOwnerId - 1, [](Behaviour* b) {
+        if (b->started_ && b->isActiveAndEnabled()) b->LateUpdate();
+    });
 }
 
 void World::SendApplicationPause(bool paused) {

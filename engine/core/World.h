@@ -160,8 +160,8 @@ private:
     public:
         void Insert(Behaviour* b);
         void Remove(Behaviour* b);
-        // Calls `fn` for every started, active and enabled member that existed when the pass
-        // began, in creation order, whatever the callbacks add or remove meanwhile.
+        // Calls `fn` for every member up to id `newest` (those that existed when the pass began),
+        // in creation order, whatever the callbacks add or remove meanwhile.
         template <typename Fn>
         void Run(OwnerId newest, Fn fn);
         void Compact();
@@ -181,8 +181,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
     std::vector<Behaviour*> behaviours_;                // creation order
     PhaseList fixedUpdates_, updates_, lateUpdates_;
-    std::vector<Behaviour*> unstarted_;  // creation order; null once started or gone
-    int startingDepth_ = 0;
+    PhaseList starting_;  // enabled but not yet started
     std::vector<std::pair<float, Handle<GameObject>>> delayedDestroys_;
     bool hasPendingDestroy_ = false;
     uint64_t nextObjectId_ = 1;

@@ -20,16 +20,17 @@
 #include "game/config/ABTest.h"
 #include "game/config/AdsAnalyticsService.h"
 #include "game/core/CameraController.h"
-#include "game/core/LevelIndicesHelper.h"
 #include "game/core/FullScreenAdPause.h"
+#include "game/core/LevelIndicesHelper.h"
 #include "game/core/LevelManager.h"
-#include "game/hole/LevelPickups.h"
-#include "game/core/SessionTracker.h"
+#include "game/core/LevelProgressBar.h"
 #include "game/core/LevelProgressTimeline.h"
 #include "game/core/SceneLoadingController.h"
+#include "game/core/SessionTracker.h"
 #include "game/core/UpgradeSource.h"
 #include "game/economy/UpgradePanel.h"
 #include "game/hole/HoleGrowth.h"
+#include "game/hole/LevelPickups.h"
 #include "game/hole/PlayerController.h"
 #include "game/qa/StateDump.h"
 #include "game/services/LocalizationManager.h"
@@ -137,6 +138,7 @@ Routine GameManager::StartUp() {
     co_await NextFrame();
     co_await NextFrame();
     if (ABTest::instance) ABTest::instance->LoadABTests();
+    EnableCorrectTimeline();
     const ABTestValues defaults;
     const ABTestValues& settings =
         ABTest::instance ? static_cast<const ABTestValues&>(*ABTest::instance) : defaults;
@@ -214,6 +216,28 @@ Routine GameManager::StartUp() {
     timeSinceLastSession = static_cast<int>(std::max<int64_t>(sinceRestart, 0) / 1000);
     canStartGameplay = true;
     startUpDone_ = true;
+}
+
+void GameManager::EnableCorrectTimeline() {
+    const int iteration = ABTest::instance ? ABTest::instance->TimelineIteration : 0;
+    TimelineSet& chosen = iteration == 2 ? _timelineB : iteration == 1 ? _timelineA : _defaultTimeline;
+    if (!chosen.timeline) return;  // the scene has no such timeline: keep what is shown
+    for (TimelineSet* set : {&_defaultTimeline, &_timelineA, &_timelineB})
+        if (set->root) set->root->SetActive(set == &chosen);
+    const bool changed = timeline != chosen.timeline;
+    timelineRoot = chosen.root;
+    timeline = chosen.timeline;
+    progressBar = chosen.progressBar;
+    unlockWeaponSprites = chosen.unlockWeaponSprites;
+    if (!changed || !levelManager || !levelManager->levelData) return;
+    // Picked after the level was laid out: show it the level as the level sequence did.
+    timeline->SetLevel(levelManager->level);
+    if (progressBar) {
+        progressBar->SetAttempt(LevelAttempts());
+        progressBar->SetAttackPowerSliderValues(0, static_cast<float>(powerRequiredForThisLevel), 0);
+        progressBar->DisableBestAttackPowerSlider();
+    }
+    levelManager->SetUnlockableWeaponSprite();
 }
 
 void GameManager::RefreshBonusLevelText() {

@@ -162,6 +162,19 @@ public:
     Timeline* timeline = nullptr;
     WeaponCollectionProgressBar* progressBar = nullptr;
     UnlockWeaponSprites* unlockWeaponSprites = nullptr;
+    // The scene's three timelines; `TimelineIteration` picks the one shown (2: B, 1: A, else
+    // the default), and `timeline`, `progressBar`, `unlockWeaponSprites` and `timelineRoot`
+    // are the picked one's.
+    struct TimelineSet {
+        GameObject* root = nullptr;
+        Timeline* timeline = nullptr;
+        WeaponCollectionProgressBar* progressBar = nullptr;
+        UnlockWeaponSprites* unlockWeaponSprites = nullptr;
+    };
+    TimelineSet _defaultTimeline, _timelineA, _timelineB;
+    // Shows only the timeline the test settings pick; a timeline picked after the level was
+    // laid out is brought up to it.
+    void EnableCorrectTimeline();
     UpgradePanel* upgradePanelController = nullptr;
 
     // Derived values.

@@ -91,13 +91,19 @@ void WireStartScreen(GameBuild& b) {
             u->UpdateVisuals();
         });
     }
-    LevelTimelineParts tl = BuildLevelTimeline(b.world, b.canvas);
-    gm.timelineRoot = tl.root;
-    gm.timeline = tl.timeline;
-    gm.progressBar = tl.progressBar;
-    gm.unlockWeaponSprites = tl.unlockWeaponSprites;
+    // Three timelines: the default row around the bonus levels, A a fixed row from the level in
+    // play, B the row again under its own name; the test settings show one.
+    auto set = [&b](TimelineLayout layout, const char* name) {
+        const LevelTimelineParts tl = BuildLevelTimeline(b.world, b.canvas, layout, name);
+        return GameManager::TimelineSet{tl.root, tl.timeline, tl.progressBar, tl.unlockWeaponSprites};
+    };
+    gm._defaultTimeline = set(TimelineLayout::Dynamic, "Timeline");
+    gm._timelineA = set(TimelineLayout::Static, "TimelineA");
+    gm._timelineB = set(TimelineLayout::Dynamic, "TimelineB");
+    gm.EnableCorrectTimeline();
     // The power bar follows the hole's power (a bonus level has no target, so no bar).
-    b.hole->onPowerChanged.Subscribe([&gm, bar = tl.progressBar](float total) {
+    b.hole->onPowerChanged.Subscribe([&gm](float total) {
+        WeaponCollectionProgressBar* bar = gm.progressBar;
         const bool stars = ABTest::instance && ABTest::instance->is_star_system_active;
         if (stars || !gm.isBonusLevel) {
             if (bar) bar->SetAttackPowerSliderValue(total);

@@ -893,6 +893,30 @@ TEST(Gameplay, TextsComposedInCodeFollowALanguageChange) {
     }
 }
 
+TEST(Gameplay, TimelineIterationShowsOneOfTheThreeTimelines) {
+    Content c;
+    const char* names[] = {"Timeline", "TimelineA", "TimelineB"};
+    for (int iteration : {0, 1, 2, 7}) {
+        SCOPED_TRACE(iteration);
+        HarnessOptions o = Options(c);
+        o.testLevel = 1;
+        o.boot = true;  // the test settings are made in the boot scene
+        o.service.remoteVariables["I_TIMELINE_ITERATION"] = iteration;
+        GameHarness h(o);
+        ASSERT_TRUE(h.RunUntil([] { return SceneManager::ActiveSceneName() == "Game"; }, 10));
+        WaitForStart(h);
+        GameManager* gm = GameManager::gm;
+        const int shown = iteration == 1 || iteration == 2 ? iteration : 0;
+        ASSERT_NE(gm->timeline, nullptr);
+        EXPECT_EQ(gm->timeline->gameObject()->name(), names[shown]);
+        EXPECT_EQ(gm->timelineRoot, gm->timeline->gameObject());
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(h.world().Find(std::string("Canvas/") + names[i]) != nullptr, i == shown) << names[i];
+        // The shown timeline's power bar is the one the hole's power fills.
+        EXPECT_EQ(gm->progressBar->levelAttemptLabel->text(), "ATTEMPT: 1");
+    }
+}
+
 TEST(Gameplay, TallScreenWidensTheView) {
     Content c;
     GameHarness h(Options(c));  // 540 x 1170: taller than 1.9 times its width

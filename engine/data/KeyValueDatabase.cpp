@@ -324,8 +324,11 @@ bool KeyValueDatabase::Prepare() {
 
 bool KeyValueDatabase::CheckWritable(std::string_view key) const {
     if (access_ == StoreAccess::ReadWrite) return true;
-    Log::Error(config_.label, ": cannot save \"", key, "\": the store at ", path_.empty() ? "(none)" : path_,
-               access_ == StoreAccess::ReadOnly ? " is read-only" : " is not open");
+    // One line says it; a game saving every few seconds would otherwise bury the log.
+    if (refusedWrites_++ == 0)
+        Log::Error(config_.label, ": cannot save \"", key, "\": the store at ", path_.empty() ? "(none)" : path_,
+                   access_ == StoreAccess::ReadOnly ? " is read-only" : " is not open",
+                   "; later saves refused for the same reason are not logged");
     return false;
 }
 

@@ -80,6 +80,7 @@ private:
     std::string path_;
     Config config_;
     StoreAccess access_ = StoreAccess::Closed;
+    mutable int refusedWrites_ = 0;  // saves refused because the store cannot be written
     std::optional<std::string> movedAsideTo_;
     std::string problem_;  // why the last TryOpen failed, for the log
     sqlite3* db_ = nullptr;

@@ -26,11 +26,13 @@ struct Stores {
     UnsavedValues unsaved;
     bool lossReported = false;
     int refusedSinceReopen = 0;
+    int reopenEvery = 16;  // doubles after each reopen that did not help
     std::function<void()> onLoss;
 };
 
-// A store that refuses writes is reopened at most once per this many refused saves.
-constexpr int kReopenEvery = 16;
+// A store that refuses writes is reopened after 16 refused saves, then after twice as many
+// each time that did not help, up to this many.
+constexpr int kMaxReopenEvery = 1024;
 
 Stores& State() {
     static Stores stores;
@@ -119,15 +121,19 @@ bool Store(std::string_view key, SaveValueType type, SaveValue value) {
 }
 
 // Writes the values kept in memory. A store that cannot be written at all is reopened first
-// (on saves only once per kReopenEvery refusals, so a dead disk is not hammered).
+// (on saves only after a growing number of refusals, so a dead disk is not hammered).
 bool Retry(bool reopenNow) {
     Stores& s = State();
     if (s.unsaved.Empty()) return true;
     if (!s.save->IsWritable()) {
-        if (!reopenNow && s.refusedSinceReopen < kReopenEvery) return false;
+        if (!reopenNow && s.refusedSinceReopen < s.reopenEvery) return false;
         s.refusedSinceReopen = 0;
         ReopenSaveFile();
-        if (!s.save->IsWritable()) return false;
+        if (!s.save->IsWritable()) {
+            s.reopenEvery = std::min(s.reopenEvery * 2, kMaxReopenEvery);
+            return false;
+        }
+        s.reopenEvery = 16;
     }
     if (!s.unsaved.FlushInto(*s.save)) return false;
     Log::Info("SaveManager: the save file accepts writes again; everything kept in memory is saved");
@@ -174,6 +180,7 @@ void SaveManager::Close() {
     s.unsaved.Clear();
     s.lossReported = false;
     s.refusedSinceReopen = 0;
+    s.reopenEvery = 16;
 }
 
 bool SaveManager::IsOpen() {

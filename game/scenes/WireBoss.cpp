@@ -22,6 +22,7 @@
 #include "game/boss/EnvironmentHandler.h"
 #include "game/boss/WeaponTrail.h"
 #include "game/content/WeaponModels.h"
+#include "game/shootout/SkinVariants.h"
 #include "game/core/GameManager.h"
 #include "game/finish/FinishSequence.h"
 #include "game/finish/WeaponPanel.h"
@@ -62,15 +63,21 @@ GameObject* BuildProjectile(GameBuild& b, int kind, ObjectPool* pool) {
     trail->arcMax = heavy ? 4.0f : 2.5f;
     GameObject* wobble = world.Create("Wobble", root->transform());
     if (b.res.withMeshes && b.res.models) {
-        const WeaponModel& m = b.res.models->Get(type, WeaponSkin::Default);
         GameObject* model = world.Create("Model", wobble->transform());
         // Big weapons fly as small copies, so every kind reads as a projectile.
         const float size = kind >= 11 ? 0.25f : kind >= 8 ? 0.5f : 0.9f;
         model->transform()->SetLocalScale(Vec3::One() * size);
-        auto* r = model->AddComponent<MeshRenderer>();
-        r->SetMesh(std::make_shared<const MeshData>(m.body));
-        r->SetSharedMaterial(LitMaterial(Color::White()));
-        r->castShadows = false;
+        // All three looks; a projectile shows the one the weapon skin shop chose.
+        auto* variants = model->AddComponent<SkinVariants>();
+        variants->kind = type;
+        for (WeaponSkin look : {WeaponSkin::Default, WeaponSkin::Realistic, WeaponSkin::Crazy}) {
+            GameObject* o = world.Create("Look", model->transform());
+            auto* r = o->AddComponent<MeshRenderer>();
+            r->SetMesh(std::make_shared<const MeshData>(b.res.models->Get(type, look).body));
+            r->SetSharedMaterial(LitMaterial(Color::White()));
+            r->castShadows = false;
+            variants->_skins.push_back(o);
+        }
     }
     auto* ribbon = root->AddComponent<TrailRenderer>();
     const Color c = Color::Hex(kTrailColors[kind]);

@@ -19,6 +19,7 @@
 #include "game/boss/BossBattle.h"
 #include "game/config/ABTest.h"
 #include "game/content/WeaponModels.h"
+#include "game/shootout/SkinVariants.h"
 #include "game/core/GameManager.h"
 #include "game/finish/FinishSequence.h"
 #include "game/finish/WeaponPanel.h"
@@ -121,9 +122,16 @@ void WireRunner(GameBuild& b) {
         for (int k = 0; k < 11; ++k) {
             GameObject* prop = world.Create("Prop", hand);
             if (meshes && b.res.models) {
-                auto* r = prop->AddComponent<MeshRenderer>();
-                r->SetMesh(std::make_shared<const MeshData>(b.res.models->Get(static_cast<WeaponType>(k), WeaponSkin::Default).body));
-                r->SetSharedMaterial(Lit(Color::White()));
+                // All three looks; the prop shows the one the weapon skin shop chose.
+                auto* variants = prop->AddComponent<SkinVariants>();
+                variants->kind = static_cast<WeaponType>(k);
+                for (WeaponSkin look : {WeaponSkin::Default, WeaponSkin::Realistic, WeaponSkin::Crazy}) {
+                    GameObject* o = world.Create("Look", prop->transform());
+                    auto* r = o->AddComponent<MeshRenderer>();
+                    r->SetMesh(std::make_shared<const MeshData>(b.res.models->Get(variants->kind, look).body));
+                    r->SetSharedMaterial(Lit(Color::White()));
+                    variants->_skins.push_back(o);
+                }
                 prop->transform()->SetLocalScale(Vec3::One() * 0.6f);
             }
             prop->SetActive(false);

@@ -14,6 +14,7 @@
 #include "game/hole/PlayerController.h"
 #include "game/monetization/VipStatus.h"
 #include "game/services/SaveManager.h"
+#include "game/shootout/SkinVariants.h"
 #include "game/shootout/Weapon.h"
 #include "game/skins/ShopItem.h"
 #include "game/skins/ShopManager.h"
@@ -186,6 +187,15 @@ TEST_F(SkinShopScene, OnlyAnOwnedWeaponCardBecomesTheChoice) {
             }
     EXPECT_GT(bulletsSeen, 0);
     EXPECT_EQ(SaveManager::LoadInt(bullets->KEY_ACTIVE_ITEM, -1), 2);
+    // A finale's bullet (a runner prop, a boss projectile) shows the crazy look when it shows.
+    GameObject* prop = h.world().Create("Prop");
+    prop->SetActive(false);
+    auto* variants = prop->AddComponent<SkinVariants>();
+    variants->kind = WeaponType::Bullet;
+    for (int i = 0; i < 3; ++i) variants->_skins.push_back(h.world().Create("Look", prop->transform()));
+    prop->SetActive(true);
+    EXPECT_FALSE(variants->_skins[0]->activeSelf());
+    EXPECT_TRUE(variants->_skins[2]->activeSelf());
 }
 
 }  // namespace

@@ -91,6 +91,10 @@ void WireStore(GameBuild& b) {
     BuildOfferPopups(b.world, b.canvas, *store);
     BuildVipScreens(b.world, b.canvas, *vip);
     BuildStartScreenButtons(b.world, b.startPanel, *screen, *store, *vip);
+    // The starter pack's weapon skin lives in the weapon skin shop.
+    store->unlockStarterPackSkin = [](bool unlockedJustNow) {
+        if (WeaponsShop::instance) WeaponsShop::instance->UnlockStarterPackSkin(unlockedJustNow);
+    };
     store->onStoreChanged = [screen, store] {
         if (IAPManager::instance != store) return;
         screen->SetIAPProductCost();

@@ -29,7 +29,13 @@ std::unique_ptr<Frontend> Frontend::Create(int width, int height) {
         std::fprintf(stderr, "sinkhole: no window could be opened (try --headless)\n");
         return nullptr;
     }
-    f->renderer_ = CreateGlRenderer();
+    GlRendererSettings settings;
+    if (IsSoftwareGl()) {
+        // On a CPU rasteriser multisampling doubles the cost of a full level's frame.
+        settings.msaaSamples = 0;
+        settings.shadowMapSize = 1024;
+    }
+    f->renderer_ = CreateGlRenderer(settings);
     if (!f->renderer_) {
         std::fprintf(stderr, "sinkhole: no usable OpenGL context (try --headless)\n");
         return nullptr;

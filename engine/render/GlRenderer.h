@@ -14,6 +14,10 @@ struct GlRendererSettings {
     int msaaSamples = 4;  // 0 or 1 turns multisampling off
 };
 
+// True when the current context is drawn by the CPU (llvmpipe, softpipe, SwiftShader), where
+// every multisample and shadow texel costs in full.
+bool IsSoftwareGl();
+
 // Null (with a logged error) when no suitable context is current or the shaders fail.
 std::unique_ptr<Renderer> CreateGlRenderer(const GlRendererSettings& settings = {});
 

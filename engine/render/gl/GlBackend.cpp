@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/render/MeshBuilder.h"
@@ -15,6 +16,15 @@ std::unique_ptr<Renderer> CreateGlRenderer(const GlRendererSettings& settings) {
     auto renderer = std::make_unique<gl::GlBackend>(settings);
     if (!renderer->Init()) return nullptr;
     return renderer;
+}
+
+bool IsSoftwareGl() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (name == nullptr) return false;
+    const std::string_view renderer(name);
+    for (std::string_view soft : {"llvmpipe", "softpipe", "SwiftShader"})
+        if (renderer.find(soft) != std::string_view::npos) return true;
+    return false;
 }
 
 namespace gl {

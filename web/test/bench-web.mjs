@@ -26,6 +26,14 @@ for (const name of readdirSync(site).sort()) {
   packed += gz;
   rows.push(`  ${name.padEnd(16)} ${(bytes.length / 1048576).toFixed(2).padStart(7)} MB  gzip ${(gz / 1048576).toFixed(2).padStart(7)} MB`);
 }
+// Fonts fetched only when a language needs them.
+let lazy = 0;
+const fontDir = join(site, 'fonts');
+for (const name of (statSync(fontDir, { throwIfNoEntry: false }) ? readdirSync(fontDir) : []).sort()) {
+  const bytes = readFileSync(join(fontDir, name));
+  lazy += gzipSync(bytes, { level: 9 }).length;
+  rows.push(`  fonts/${name.padEnd(10)} ${(bytes.length / 1048576).toFixed(2).padStart(7)} MB  gzip ${(gzipSync(bytes, { level: 9 }).length / 1048576).toFixed(2).padStart(7)} MB  (on demand)`);
+}
 console.log('download:\n' + rows.join('\n'));
 console.log(`  total            ${(raw / 1048576).toFixed(2).padStart(7)} MB  gzip ${(packed / 1048576).toFixed(2).padStart(7)} MB`);
 
@@ -65,4 +73,5 @@ console.log(`native: ${frames} frames in ${wall.toFixed(1)} s (${gl ? gl[1] : 'G
 
 console.log(`\nfps at ${width}x${height}: browser (SwiftShader) ${webFps.toFixed(1)}, native (llvmpipe) ${nativeFps.toFixed(1)}`);
 console.log(`first frame after load: ${Math.round(firstFrame)} ms`);
-console.log(`download: ${(packed / 1048576).toFixed(1)} MB compressed, ${(raw / 1048576).toFixed(1)} MB stored`);
+console.log(`download: ${(packed / 1048576).toFixed(1)} MB compressed, ${(raw / 1048576).toFixed(1)} MB stored` +
+            `; ${(lazy / 1048576).toFixed(1)} MB more (compressed) when a CJK language is picked`);

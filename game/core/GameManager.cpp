@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/Joystick.h"
+#include "engine/motion/Motion.h"
 #include "engine/time/UtcClock.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Canvas.h"
@@ -33,9 +34,11 @@
 #include "game/hole/LevelPickups.h"
 #include "game/hole/PlayerController.h"
 #include "game/qa/StateDump.h"
+#include "game/services/AudioManager.h"
 #include "game/services/LocalizationManager.h"
 #include "game/services/SaveManager.h"
 #include "game/services/SavedRange.h"
+#include "game/ui/Feedback.h"
 
 namespace sh::game {
 
@@ -367,6 +370,36 @@ void GameManager::OnTimerUpgraded() {
     if (started || isLevel0 || !timerUpgrade) return;
     time = _totalTime = _tempTime = timerUpgrade->CurrentValue() + (pc ? pc->timerPerk : 0.0f);
     timerDisplay.ShowTime(time, isFuelBased);
+}
+
+void GameManager::UpgradeTimer() {
+    if (!timerUpgrade) return;
+    const int level = timerUpgrade->CurrentLevel();
+    const float gain = level > 1 ? timerUpgrade->ValueAtLevel(level - 1) - timerUpgrade->ValueAtLevel(level - 2) : 0;
+    if (!started && !isLevel0) {
+        time = _totalTime + gain;
+        _totalTime = _tempTime = time;
+        timerDisplay.ShowTime(time, isFuelBased);
+    }
+    if (Transform* face = timerDisplay.pulseTarget) {
+        motion::DOKill(face);
+        face->SetLocalScale(Vec3::One());
+        motion::DOScale(face, 1.1f, 0.1f).SetEase(Ease::Linear).SetLoops(2, LoopType::Yoyo);
+    }
+    if (timerUpgradeText) {
+        timerUpgradeText->SetText("+" + std::to_string(static_cast<int>(gain)) + (isFuelBased ? "" : "s"));
+        Transform* banner = timerUpgradeText->transform()->parent();
+        feedback::RiseAndFade(banner ? banner->gameObject() : timerUpgradeText->gameObject());
+    }
+    if (AudioManager* audio = AudioManager::instance) audio->PlayAudio(AudioType::Upgrade_Timer);
+    Service().DesignEvent("Upgrade:Level_" + std::to_string(visualLevelNumber()) + ":Attempt_" +
+                          std::to_string(LevelAttempts()) + ":Timer:UpgradeLevel_" + std::to_string(level));
+}
+
+void GameManager::ResetUpgradesToLevelOne() {
+    for (UpgradeSource* u : {timerUpgrade, sizeUpgrade, powerUpgrade})
+        if (u) u->ResetToLevelOne();
+    updateUpgradeVisuals();
 }
 
 void GameManager::CheckForLevelComplete() {

@@ -156,6 +156,7 @@ public:
     GameObject* endPanel = nullptr;  // "time's up" / "level cleared"
     Text* endTitle = nullptr;
     Text* bonusLevelText = nullptr;
+    Text* timerUpgradeText = nullptr;  // the floating "+Ns" beside the timer
     GameObject* timelineRoot = nullptr;
     CurrencyManager* coinManager = nullptr;
     CurrencyManager* diamondManager = nullptr;
@@ -230,6 +231,12 @@ public:
     void UpdateSpeedPerk(float perkValue);
     // Refreshes the three upgrade buttons (the balance changed).
     void updateUpgradeVisuals();
+    // A completed level puts the timer, size and power upgrades back to level 1 (the finish
+    // sequence calls it).
+    void ResetUpgradesToLevelOne();
+    // The timer upgrade rose a level on the start screen: its gain goes on the timer, which
+    // pulses and shows "+Ns"; the upgrade sound and event follow.
+    void UpgradeTimer();
     // The bonus level's "LEVEL n" banner in the current language.
     void RefreshBonusLevelText();
     // The timer upgrade gained a level on the start screen: the level timer follows it.

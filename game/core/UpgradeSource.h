@@ -18,6 +18,9 @@ public:
     virtual void SetLevel(int level) = 0;
     virtual int MaxLevel() const = 0;
     virtual float CurrentValue() const { return ValueAtLevel(CurrentLevel() - 1); }
+    // Back to level 1 after a completed level (an upgrade may keep its level where its rules
+    // say so).
+    virtual void ResetToLevelOne() { SetLevel(1); }
     float MaxValue() const { return ValueAtLevel(MaxLevel() - 1); }
 };
 

@@ -31,4 +31,8 @@ int IncrementalUpgradeSource::MaxLevel() const {
     return upgrade_ ? upgrade_->data.Count() : 1;
 }
 
+void IncrementalUpgradeSource::ResetToLevelOne() {
+    if (upgrade_) upgrade_->ResetUpgrade();
+}
+
 }  // namespace sh::game

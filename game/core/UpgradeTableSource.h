@@ -33,6 +33,7 @@ public:
     float CurrentValue() const override;
     void SetLevel(int level) override;
     int MaxLevel() const override;
+    void ResetToLevelOne() override;
 
 private:
     IncrementalUpgrade* upgrade_;

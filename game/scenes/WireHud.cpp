@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/motion/Motion.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "game/core/CameraController.h"
 #include "game/core/GameManager.h"
@@ -11,6 +12,7 @@
 #include "game/scenes/GameBuild.h"
 #include "game/scenes/MetaBuilders.h"
 #include "game/services/LanguageChangeListener.h"
+#include "game/ui/UiElements.h"
 
 namespace sh::game {
 
@@ -32,6 +34,15 @@ void WireHud(GameBuild& b) {
     gm.restartButton = hud.restartButton.root;
     gm.zoomButton = hud.zoomButton.root;
     gm.bonusLevelText = hud.bonusLevelText;
+    // The timer upgrade's gain rises beside the timer on the start screen.
+    if (hud.timerRoot) {
+        GameObject* plus = UiElement(b.world, hud.timerRoot->transform(), "TimerUpgradeText", {1.0f, 0.5f},
+                                     {200, 100}, {110, 0});
+        plus->AddComponent<CanvasGroup>()->alpha = 0;
+        gm.timerUpgradeText = UiText(b.world, plus->transform(), "Label", "", 64, {0.5f, 0.5f}, {200, 100});
+        gm.timerUpgradeText->color = Color(0.55f, 1.0f, 0.45f);
+        plus->SetActive(false);
+    }
     if (hud.bonusLevelText)
         hud.bonusLevelText->gameObject()->AddComponent<LanguageChangeListener>(
             [&gm] { gm.RefreshBonusLevelText(); });

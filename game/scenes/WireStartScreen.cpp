@@ -60,7 +60,7 @@ void WireStartScreen(GameBuild& b) {
         gm.sizeUpgrade = res.size.get();
         gm.powerUpgrade = res.power.get();
         up.timer->upgradeCallback.AddListener([] {
-            if (GameManager::gm) GameManager::gm->OnTimerUpgraded();
+            if (GameManager::gm) GameManager::gm->UpgradeTimer();
         });
         up.size->upgradeCallback.AddListener([] {
             GameManager* gm = GameManager::gm;
@@ -77,6 +77,10 @@ void WireStartScreen(GameBuild& b) {
             if (!gm || !gm->pc) return;
             if (gm->powerUpgrade) gm->pc->powerPercentModifier = gm->powerUpgrade->CurrentValue();
             PlaySound(AudioType::Upgrade_Power);
+            AdsAnalyticsService::Instance().DesignEvent(
+                "Upgrade:Level_" + std::to_string(gm->visualLevelNumber()) + ":Attempt_" +
+                std::to_string(gm->LevelAttempts()) + ":Power:UpgradeLevel_" +
+                std::to_string(gm->powerUpgrade ? gm->powerUpgrade->CurrentLevel() : 1));
         });
     }
     b.hole->sizeUpgrade = gm.sizeUpgrade;

@@ -29,6 +29,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/LevelIndicesHelper.h"
 #include "game/core/LevelManager.h"
+#include "game/core/UpgradeSource.h"
 #include "game/core/LevelProgressBar.h"
 #include "game/core/SceneLoadingController.h"
 #include "game/finish/FinishSequence.h"
@@ -915,6 +916,34 @@ TEST(Gameplay, TimelineIterationShowsOneOfTheThreeTimelines) {
         // The shown timeline's power bar is the one the hole's power fills.
         EXPECT_EQ(gm->progressBar->levelAttemptLabel->text(), "ATTEMPT: 1");
     }
+}
+
+TEST(Gameplay, TimerUpgradeAddsItsGainAndUpgradesResetToLevelOne) {
+    Content c;
+    HarnessOptions o = Options(c);
+    o.testLevel = 2;
+    GameHarness h(o);
+    WaitForStart(h);
+    GameManager* gm = GameManager::gm;
+    ASSERT_NE(gm->timerUpgrade, nullptr);
+    const float before = gm->time;
+    gm->timerUpgrade->SetLevel(2);
+    gm->UpgradeTimer();
+    const float gain = gm->timerUpgrade->ValueAtLevel(1) - gm->timerUpgrade->ValueAtLevel(0);
+    ASSERT_GT(gain, 0);
+    EXPECT_FLOAT_EQ(gm->time, before + gain);
+    EXPECT_FLOAT_EQ(gm->_totalTime, before + gain);
+    EXPECT_EQ(gm->timerUpgradeText->text(), "+" + std::to_string(static_cast<int>(gain)) + "s");
+    EXPECT_TRUE(gm->timerUpgradeText->transform()->parent()->gameObject()->activeSelf());
+    EXPECT_TRUE(h.JournalHas("Upgrade:Level_3:Attempt_1:Timer:UpgradeLevel_2"));
+
+    // A completed level puts every upgrade back to level 1, saved.
+    gm->sizeUpgrade->SetLevel(4);
+    gm->powerUpgrade->SetLevel(3);
+    gm->ResetUpgradesToLevelOne();
+    for (UpgradeSource* u : {gm->timerUpgrade, gm->sizeUpgrade, gm->powerUpgrade}) EXPECT_EQ(u->CurrentLevel(), 1);
+    EXPECT_EQ(SaveManager::LoadInt("SizeUpgradeLevel", 0), 1);
+    EXPECT_EQ(SaveManager::LoadInt("PowerUpgradeLevel", 0), 1);
 }
 
 TEST(Gameplay, TallScreenWidensTheView) {

@@ -310,7 +310,11 @@ Routine BossBattle::HoldFire() {
 void BossBattle::ShootOne(int i) {
     if (!pool || !_weaponSpawnPoint) return;
     const auto type = static_cast<WeaponType>(i);
-    GameObject* shot = pool->Spawn(BossProjectilePoolName(type), _weaponSpawnPoint->position());
+    // Out of the whole opening, not one point, so a burst reads as a hail.
+    const float spread = Gm() && Gm()->pc ? 0.35f * Gm()->pc->HoleSize() * Gm()->pc->worldScale : 1.0f;
+    const Vec3 from = _weaponSpawnPoint->position() +
+                      Vec3{Random::Range(-spread, spread), Random::Range(0.0f, 0.6f), Random::Range(-spread, spread) * 0.5f};
+    GameObject* shot = pool->Spawn(BossProjectilePoolName(type), from);
     if (!shot) return;
     ++projectilesFired;
     shot->transform()->SetParent(nullptr, true);

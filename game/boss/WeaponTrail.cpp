@@ -51,7 +51,7 @@ void WeaponTrail::Shoot(Vec3 target, int targetID) {
     const Vec3 end = target + Vec3{Random::Range(-0.05f, 0.05f), Random::Range(-0.05f, 0.05f), 0};
     Tweens::Main()
         .Jump([t] { return t->position(); }, [t](Vec3 p) { t->SetPosition(p); }, end,
-              Random::Range(arcMin, arcMax), 1, flight)
+              Random::Range(arcMin, arcMax), 1, flight * Random::Range(0.8f, 1.15f))
         .SetTarget(t)
         .SetEase(Ease::Linear)
         .OnComplete([h = handle<WeaponTrail>()] {

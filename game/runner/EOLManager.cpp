@@ -237,7 +237,8 @@ void EOLManager::PlaceEnemies() {
             GameObject* falls = BuildStickman(w, e->transform(), "BreakVfx", red, withMeshes);
             falls->SetActive(false);
             enemy->breakVfx = falls;
-            enemy->ragdoll = AddStickmanRagdoll(falls, physics);
+            // Sixty ragdolls on one track cost more than they show: the fallen hop and topple.
+            enemy->ragdoll = nullptr;
             enemies.push_back(enemy);
         }
     }

@@ -183,7 +183,7 @@ void PlayerStickman::Throw(int kind, float delay) {
     if (impact) impact->gameObject()->SetActive(false);
     t->SetLocalScale(Vec3::One() * 1.3f);
     for (TrailRenderer* r : shot->GetComponentsInChildren<TrailRenderer>(true)) {
-        r->startWidth = 0.22f;
+        r->startWidth = 0.45f;
         r->Clear();
         r->SetEmitting(true);
     }
@@ -295,7 +295,7 @@ void PlayerStickman::KillZone() {
         Vec3 d = o->transform()->position() - at;
         d.y = 0;
         const float len = d.Length();
-        enemy->Kill(len > 1e-4f ? d / len : Vec3{0, 0, 1}, 20, 0, true);
+        enemy->Kill(len > 1e-4f ? d / len : Vec3{0, 0, 1}, 20, 0, enemy->ragdoll != nullptr);
         ++kills;
     }
 }

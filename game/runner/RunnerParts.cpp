@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/motion/Motion.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/render/Material.h"
 #include "engine/visual/MeshRenderer.h"
 #include "engine/visual/Ragdoll.h"
@@ -29,11 +31,20 @@ void EnemyStickman::Kill(Vec3 direction, float force, float delay, bool showRagd
     if (breakVfx) {
         breakVfx->transform()->SetParent(nullptr, true);
         breakVfx->SetActive(true);
+        Transform* t = breakVfx->transform();
         if (showRagdoll && ragdoll) {
             if (!ragdoll->IsBuilt()) ragdoll->Build();
             ragdoll->SetRagdoll(true);
             const Vec3 push = direction * (force * 0.35f) + Vec3{0, force * 0.3f, 0};
             for (size_t p = 0; p < ragdoll->PartCount(); ++p) ragdoll->AddImpulse(p, push * (p == 0 ? 3.0f : 1.0f));
+        } else {
+            // Knocked away: a hop back along the hit, toppling flat, then gone.
+            const Vec3 to = t->position() + direction * (force * 0.22f);
+            Tweens::Main()
+                .Jump([t] { return t->position(); }, [t](Vec3 v) { t->SetPosition(v); }, to, force * 0.1f, 1, 0.6f)
+                .SetEase(Ease::OutQuad)
+                .SetTarget(t);
+            motion::DOLocalRotate(t, t->localEulerAngles() + Vec3{-85, 0, 0}, 0.5f).SetEase(Ease::OutQuad);
         }
         world().Destroy(breakVfx, 3.0f);
     }

@@ -262,10 +262,9 @@ Routine FinishSequence::LevelComplete(float delay, float multiplier, bool isWin)
     Service().DesignEvent("Levels:Attempts:" + std::to_string(n), static_cast<float>(a));
     if (finish::IsAttributionLevel(n)) Service().AttributionEvent("Level_achieved_" + std::to_string(n));
     if (a > 1) SaveManager::DeleteKey(GameManager::KEY_LEVEL_ATTEMPTS);
-    // Upgrades are bought between attempts: a cleared level starts the next one afresh.
-    if (!Settings().slideLevels)
-        for (UpgradeSource* u : {gm->sizeUpgrade, gm->timerUpgrade, gm->powerUpgrade})
-            if (u) u->SetLevel(1);
+    // Upgrades are bought between attempts: a cleared level starts the next one afresh (the
+    // upgrades keep their level with slide levels or on a level chosen from the menu).
+    if (!Settings().slideLevels) gm->ResetUpgradesToLevelOne();
     int64_t coins;
     const int reward = GameTables::ClampedAt(rewardsList, gm->levelManager ? gm->levelManager->levelIndex - 1 : 0);
     if (gm->isLevel0)

@@ -94,8 +94,8 @@ bool FinishSequence::GoalMissed() const {
     GameManager* gm = GameManager::gm;
     if (!gm) return true;
     const float power = gm->pc ? gm->pc->totalPower : 0;
-    // The star system is not in the game yet: no stars are earned.
-    return finish::GoalMissed(Settings().is_star_system_active, 0, power, gm->powerRequiredForThisLevel);
+    const int stars = collectedStars ? collectedStars() : 0;
+    return finish::GoalMissed(Settings().is_star_system_active, stars, power, gm->powerRequiredForThisLevel);
 }
 
 void FinishSequence::StartFinishSequence(bool timeup) {
@@ -272,6 +272,7 @@ Routine FinishSequence::LevelComplete(float delay, float multiplier, bool isWin)
     else
         coins = finish::CoinsFor(gm->percentCompleted, reward);
     (void)multiplier;
+    onLevelCompleted.Emit();
     OpenEndScreen(gm->levelManager ? gm->levelManager->level : 0, coins, gm->percentCompleted, isWin, gemsCollected);
     if (gm->levelManager) gm->levelManager->SaveNextLevel();
 }

@@ -45,6 +45,10 @@ public:
     Signal<> onStartBossBattle;
     Signal<> onStartRunner;
     Signal<> onSkip;
+    // The stars this play has earned (the revive check reads them); none when unwired.
+    std::function<int()> collectedStars;
+    // A completed level, just before its end screen opens (the star rating keeps its best).
+    Signal<> onLevelCompleted;
     // The boss fight's end-screen figure, when a fight ran.
     std::function<int()> fetchPercentDamage;
     // Interstitial placements ("TimerUp", "BossFightEnd") for the ad pacing to take.

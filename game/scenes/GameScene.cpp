@@ -26,6 +26,7 @@ void WireSettings(GameBuild&);
 void WireShops(GameBuild&);
 void WireSizeUpBanner(GameBuild&);
 void WireFinish(GameBuild&);
+void WireStars(GameBuild&);
 void WireBoss(GameBuild&);
 void WireRunner(GameBuild&);
 void WireEndScreen(GameBuild&);
@@ -63,6 +64,7 @@ constexpr WireStep kGameScene[] = {
     WireShops,
     WireSizeUpBanner,
     WireFinish,
+    WireStars,
     WireBoss,
     WireRunner,
     WireEndScreen,

@@ -1,0 +1,23 @@
+// The star rating: earned from the hole's power during play, kept at the level's completion,
+// read by the finish's revive check.
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "game/finish/FinishSequence.h"
+#include "game/hole/PlayerController.h"
+#include "game/scenes/GameBuild.h"
+#include "game/stars/StarSystemHost.h"
+
+namespace sh::game {
+
+void WireStars(GameBuild& b) {
+    auto* host = b.world.Create("StarSystem")->AddComponent<StarSystemHost>();
+    if (b.hole)
+        b.hole->onPowerChanged.Subscribe([host](float total) { host->OnPowerChanged(total); });
+    if (b.finish) {
+        b.finish->collectedStars = [host] { return host->stars.GetCollectedStars(); };
+        b.finish->onLevelCompleted.Subscribe([host] { host->SaveIfImproved(); });
+    }
+}
+
+}  // namespace sh::game

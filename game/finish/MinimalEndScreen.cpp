@@ -5,7 +5,9 @@
 #include "engine/motion/Motion.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "game/core/GameManager.h"
 #include "game/economy/CurrencyFormat.h"
+#include "game/endscreen/EndScreenRules.h"
 #include "game/services/LocalizedText_TMP.h"
 #include "game/ui/ButtonAnimator.h"
 #include "game/ui/UiArt.h"
@@ -18,19 +20,28 @@ void MinimalEndScreen::ShowBanner(const EndBanner& banner) {
     if (showing_) return;
     showing_ = true;
     banner_ = banner;
-    if (title) title->SetText(banner.levelIndex < 0 ? "BONUS!" : banner.isWin ? "LEVEL COMPLETE" : "LEVEL FAILED");
+    const bool bonus = banner.levelIndex < 0;
+    const bool retry = !banner.isWin && !bonus;
+    const int levelNumber = GameManager::gm ? GameManager::gm->visualLevelNumber() : banner.levelIndex + 1;
+    if (title)
+        title->SetText(retry ? endscreen::kRetryBanner : endscreen::WinBanner(levelNumber, banner.isWin, bonus));
     if (title) title->color = banner.isWin || banner.levelIndex < 0 ? style::kCoin : Color::Hex(0xFF6B5E);
     if (coinsText) coinsText->SetText("+" + CurrencyFormat::FormatNumber(banner.coins) + " " + UiArt::Tag("coin"));
     std::string detail;
     char mult[32];
     std::snprintf(mult, sizeof mult, "x%.1f", static_cast<double>(banner.multiplier));
-    if (banner.levelIndex >= 0) detail = mult;
+    detail = bonus ? endscreen::kBonusLevelLine : mult;
     if (banner.damagePercent >= 0) detail += "   DAMAGE " + std::to_string(banner.damagePercent) + "%";
     if (banner.gems > 0) detail += "   +" + std::to_string(banner.gems) + " " + UiArt::Tag("gem");
     if (detailText) detailText->SetText(detail);
     gameObject()->SetActive(true);
     transform()->SetLocalScale(Vec3::One() * 0.6f);
     motion::DOScale(transform(), Vec3::One(), 0.3f).SetEase(Ease::OutBack);
+    // The retry variant credits the plain coins on its own; its button only goes on sooner.
+    if (retry && !collected_) {
+        collected_ = true;
+        if (onCollect) onCollect(banner_.coins, banner_.gems);
+    }
 }
 
 void MinimalEndScreen::Collect() {
@@ -44,7 +55,7 @@ MinimalEndScreen* BuildMinimalEndScreen(World& world, Transform* canvas) {
     Image* panel = UiRoundedImage(world, canvas, "EndState", Color{0.06f, 0.05f, 0.12f, 0.82f}, {0.5f, 0.55f},
                                   {920, 760}, {}, 48);
     auto* view = panel->gameObject()->AddComponent<MinimalEndScreen>();
-    view->title = UiLabel(world, panel->transform(), "Title", "", 92, {0, 240}, {880, 140});
+    view->title = UiLabel(world, panel->transform(), "Title", "", 76, {0, 240}, {880, 200});
     view->coinsText = UiLabel(world, panel->transform(), "Coins", "", 110, {0, 70}, {880, 150});
     view->coinsText->color = style::kCoin;
     view->detailText = UiLabel(world, panel->transform(), "Detail", "", 54, {0, -60}, {880, 90});

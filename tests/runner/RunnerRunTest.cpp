@@ -8,6 +8,8 @@
 #include "engine/core/Log.h"
 #include "game/core/GameManager.h"
 #include "game/finish/FinishSequence.h"
+#include "engine/ui/Graphic.h"
+#include "game/economy/CurrencyManager.h"
 #include "game/finish/MinimalEndScreen.h"
 #include "game/hole/PlayerController.h"
 #include "game/runner/EOLManager.h"
@@ -70,6 +72,13 @@ TEST(RunnerRun, ShortOfPowerStopsWhereTheOutcomePutIt) {
     EXPECT_EQ(eol->state, "lost");
     EXPECT_FALSE(gm->isWin);
     EXPECT_FALSE(EndState()->banner().isWin);
+    EXPECT_EQ(EndState()->title->text(), "TRY AGAIN!");
+    // The retry variant credits the plain coins on its own, with no button press.
+    const int64_t before = gm->coinManager->GetTotalCurrencyOwned();
+    const int64_t paid = EndState()->banner().coins;
+    r.h->RunSeconds(1.5);
+    ASSERT_GT(paid, 0);
+    EXPECT_GT(gm->coinManager->GetTotalCurrencyOwned(), before) << "coins fly in with no press";
     EXPECT_EQ(SaveManager::LoadInt("BestScore", -1), 0);
     EXPECT_TRUE(r.h->JournalHas("Rank:3:False:Bullet"));
     EXPECT_FALSE(r.h->JournalHas("Runner_Levels:Duration"));  // not on the losing path

@@ -5,7 +5,9 @@
 #include "engine/motion/Motion.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "game/config/AdsAnalyticsService.h"
 #include "game/core/GameManager.h"
+#include "game/services/SaveManager.h"
 #include "game/economy/CurrencyFormat.h"
 #include "game/endscreen/EndScreenRules.h"
 #include "game/services/LocalizedText_TMP.h"
@@ -37,6 +39,7 @@ void MinimalEndScreen::ShowBanner(const EndBanner& banner) {
     gameObject()->SetActive(true);
     transform()->SetLocalScale(Vec3::One() * 0.6f);
     motion::DOScale(transform(), Vec3::One(), 0.3f).SetEase(Ease::OutBack);
+    if (!retry) StartRewardMultiplier();
     // The retry variant credits the plain coins on its own; its button only goes on sooner.
     if (retry && !collected_) {
         collected_ = true;
@@ -44,8 +47,62 @@ void MinimalEndScreen::ShowBanner(const EndBanner& banner) {
     }
 }
 
+void MinimalEndScreen::StartRewardMultiplier() {
+    endscreen::RewardFlow::Hooks hooks;
+    hooks.showRV = [](std::function<void()> onRewarded, const std::string& placement) {
+        if (GameManager::gm) GameManager::gm->ShowRV(std::move(onRewarded), placement);
+    };
+    hooks.grantCoins = [this](int64_t amount) {
+        collected_ = true;
+        if (collectButton) collectButton->SetActive(false);
+        if (claimButton) claimButton->SetActive(false);
+        if (onCollect) onCollect(amount, banner_.gems);
+    };
+    hooks.resource = [](const char* currency, int64_t amount, const char* itemType, const char* itemId) {
+        AdsAnalyticsService::Instance().ResourceEvent(ResourceFlow::Source, currency, static_cast<float>(amount),
+                                                      itemType, itemId);
+    };
+    hooks.videoWatched = [](bool super) {
+        const char* key = super ? "SuperRewardMultiplierRVsWatched" : "NormalRewardMultiplierRVsWatched";
+        SaveManager::SaveInt(key, SaveManager::LoadInt(key, 0) + 1);
+    };
+    flow_ = std::make_unique<endscreen::RewardFlow>(banner_.coins, false, std::move(hooks));
+    sweep_ = {};
+    stepTimer_ = 0;
+    if (claimButton) claimButton->SetActive(true);
+    RefreshRewardValue();
+}
+
+void MinimalEndScreen::RefreshRewardValue() {
+    if (!rewardValue || !flow_) return;
+    const float value = endscreen::RewardValue(sweep_, clockwise, counterClockwise);
+    char mult[32];
+    std::snprintf(mult, sizeof mult, "x%g  ", static_cast<double>(value));
+    rewardValue->SetText(mult + CurrencyFormat::FormatNumber(endscreen::MultipliedCoins(value, flow_->baseCoins())) +
+                         " " + UiArt::Tag("coin"));
+}
+
+void MinimalEndScreen::Update() {
+    if (!showing_ || !flow_ || flow_->Claimed() || collected_) return;
+    stepTimer_ += time().deltaTime;
+    while (stepTimer_ >= stepSeconds && stepSeconds > 0) {
+        stepTimer_ -= stepSeconds;
+        endscreen::StepSweep(sweep_, static_cast<int>(clockwise.size()));
+    }
+    RefreshRewardValue();
+}
+
+void MinimalEndScreen::ClaimClicked() {
+    if (!showing_ || !flow_ || collected_) return;
+    flow_->Claim(endscreen::RewardValue(sweep_, clockwise, counterClockwise));
+}
+
 void MinimalEndScreen::Collect() {
     if (!showing_ || collected_) return;
+    if (flow_) {
+        flow_->Decline();
+        return;
+    }
     collected_ = true;
     if (collectButton) collectButton->SetActive(false);
     if (onCollect) onCollect(banner_.coins, banner_.gems);
@@ -59,13 +116,19 @@ MinimalEndScreen* BuildMinimalEndScreen(World& world, Transform* canvas) {
     view->coinsText = UiLabel(world, panel->transform(), "Coins", "", 110, {0, 70}, {880, 150});
     view->coinsText->color = style::kCoin;
     view->detailText = UiLabel(world, panel->transform(), "Detail", "", 54, {0, -60}, {880, 90});
-    ButtonParts collect = UiButton(world, panel->transform(), "ContinueButton", ButtonSkin::Green, {0, -240},
-                                   {560, 160});
-    Text* label = UiLabel(world, collect.root->transform(), "Label", "CONTINUE", 60, {}, {560, 160});
+    ButtonParts collect = UiButton(world, panel->transform(), "ContinueButton", ButtonSkin::Green, {0, -300},
+                                   {460, 130});
+    Text* label = UiLabel(world, collect.root->transform(), "Label", "CONTINUE", 50, {}, {460, 130});
     label->gameObject()->AddComponent<LocalizedText_TMP>("Continue");
     auto* self = view;
     collect.button->onClick.AddListener([self] { self->Collect(); });
     view->collectButton = collect.root;
+    ButtonParts claim = UiButton(world, panel->transform(), "ClaimButton", ButtonSkin::Green, {0, -140},
+                                 {640, 130});
+    view->rewardValue = UiLabel(world, claim.root->transform(), "Label", "", 54, {}, {640, 130});
+    claim.button->onClick.AddListener([self] { self->ClaimClicked(); });
+    view->claimButton = claim.root;
+    claim.root->SetActive(false);
     panel->gameObject()->SetActive(false);
     return view;
 }

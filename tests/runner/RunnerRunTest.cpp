@@ -103,6 +103,19 @@ TEST(RunnerRun, AWinnerCrossesEveryGateAndTakesTheLastOne) {
     EXPECT_GT(runner->projectiles, 0);
     EXPECT_TRUE(r.h->JournalHas("Runner_Levels:Duration:3"));
     EXPECT_TRUE(r.h->JournalHas("Runner_Levels:Reached:2"));
+
+    // The reward multiplier: a claim stops the hand; the video's reward pays the multiplied
+    // coins once, even reported twice and with the decline still pressed.
+    MinimalEndScreen* end = EndState();
+    ASSERT_TRUE(end->claimButton && end->claimButton->activeSelf());
+    const int64_t base = end->banner().coins;
+    end->ClaimClicked();
+    gm->RVSuccessCallback();
+    gm->RVSuccessCallback();
+    end->Collect();
+    EXPECT_FALSE(end->claimButton->activeSelf());
+    EXPECT_TRUE(r.h->JournalHas("Multiplier")) << "paid through the claim, base " << base;
+    EXPECT_FALSE(r.h->JournalHas("Basic"));
 }
 
 TEST(RunnerRun, ALayoutWithoutEnemiesStillRuns) {

@@ -115,17 +115,17 @@ MinimalEndScreen* BuildMinimalEndScreen(World& world, Transform* canvas) {
     view->title = UiLabel(world, panel->transform(), "Title", "", 76, {0, 240}, {880, 200});
     view->coinsText = UiLabel(world, panel->transform(), "Coins", "", 110, {0, 70}, {880, 150});
     view->coinsText->color = style::kCoin;
-    view->detailText = UiLabel(world, panel->transform(), "Detail", "", 54, {0, -60}, {880, 90});
-    ButtonParts collect = UiButton(world, panel->transform(), "ContinueButton", ButtonSkin::Green, {0, -300},
-                                   {460, 130});
-    Text* label = UiLabel(world, collect.root->transform(), "Label", "CONTINUE", 50, {}, {460, 130});
+    view->detailText = UiLabel(world, panel->transform(), "Detail", "", 54, {0, -45}, {880, 90});
+    ButtonParts collect = UiButton(world, panel->transform(), "ContinueButton", ButtonSkin::Grey, {0, -300},
+                                   {460, 110});
+    Text* label = UiLabel(world, collect.root->transform(), "Label", "CONTINUE", 46, {}, {460, 110});
     label->gameObject()->AddComponent<LocalizedText_TMP>("Continue");
     auto* self = view;
     collect.button->onClick.AddListener([self] { self->Collect(); });
     view->collectButton = collect.root;
-    ButtonParts claim = UiButton(world, panel->transform(), "ClaimButton", ButtonSkin::Green, {0, -140},
-                                 {640, 130});
-    view->rewardValue = UiLabel(world, claim.root->transform(), "Label", "", 54, {}, {640, 130});
+    ButtonParts claim = UiButton(world, panel->transform(), "ClaimButton", ButtonSkin::Green, {0, -160},
+                                 {640, 120});
+    view->rewardValue = UiLabel(world, claim.root->transform(), "Label", "", 54, {}, {640, 120});
     claim.button->onClick.AddListener([self] { self->ClaimClicked(); });
     view->claimButton = claim.root;
     claim.root->SetActive(false);

@@ -1,6 +1,7 @@
 #pragma once
 // A plain end state: win or fail, the coins the level pays with the finale's multiplier, the
-// boss damage figure, and one button that collects and goes on (GrantCoins).
+// boss damage figure, the reward multiplier's claim after a win, and the button that takes
+// the plain coins and goes on (GrantCoins). A failed level credits its coins on its own.
 
 #include <functional>
 #include <memory>

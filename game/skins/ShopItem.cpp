@@ -112,12 +112,14 @@ void ShopItem::ItemClicked() {
             return;
         }
         case ClickAction::Buy:
+            // The skin is saved as owned before the gems are taken, so a crash between the two
+            // writes can never cost the player gems without the skin.
+            d.isUnlocked = true;
+            _manager->OnCardUnlocked(this);
             if (_manager->gems) _manager->gems->UpdateCurrency(-d.unlockCost, true, false, false);
             AdsAnalyticsService::Instance().ResourceEvent(ResourceFlow::Sink, "Diamonds",
                                                           static_cast<float>(d.unlockCost), "Shop", "Skin");
-            d.isUnlocked = true;
             Log::Info("Hole skin \"", d.UID, "\" bought for ", d.unlockCost, " gems");
-            _manager->OnCardUnlocked(this);
             return;
         case ClickAction::NotEnoughGems:
             if (_manager->gemsOffer) _manager->gemsOffer->EnableRVPopup("Skins");

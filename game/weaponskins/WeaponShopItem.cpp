@@ -86,12 +86,13 @@ void WeaponShopItem::ItemClicked() {
             const int64_t price = _isTemporarilyGemBased && d.itemType == ShopItemType::RvUnlockable
                                       ? kTemporaryGemPrice
                                       : d.unlockCost;
+            // Saved as owned before the gems are taken (see the hole skin card).
+            d.isUnlocked = true;
+            _manager->ShowUnlock(this);
             if (shop->gems) shop->gems->UpdateCurrency(-price, true, false, false);
             AdsAnalyticsService::Instance().ResourceEvent(ResourceFlow::Sink, "Diamonds", static_cast<float>(price),
                                                           "Shop", "Skin");
-            d.isUnlocked = true;
             Log::Info("Weapon skin \"", d.UID, "\" bought for ", price, " gems");
-            _manager->ShowUnlock(this);
             return;
         }
         case ClickAction::NotEnoughGems:

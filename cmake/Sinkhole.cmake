@@ -2,6 +2,12 @@
 
 add_library(sinkhole_options INTERFACE)
 target_compile_options(sinkhole_options INTERFACE -Wall -Wextra -Wno-unused-parameter)
+# GCC 12 at -O3 reports impossible memcpy bounds, overlaps and pointer overflows inside
+# std::string's operator+ chains (offsets near 2^63), known false positives of that release.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(sinkhole_options INTERFACE -Wno-stringop-overflow -Wno-restrict -Wno-array-bounds)
+endif()
 target_include_directories(sinkhole_options INTERFACE ${CMAKE_SOURCE_DIR})
 if(SINKHOLE_SANITIZE)
   target_compile_options(sinkhole_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer

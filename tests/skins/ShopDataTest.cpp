@@ -78,8 +78,11 @@ TEST(ShopData, DamagedTextKeepsWhatCanBeRead) {
     for (const Case& c : cases) {
         ShopSavedData back = ReadShopSavedData(c.text, "ShopData");
         ASSERT_EQ(back.shopItems.size(), c.records) << c.text;
-        for (const ShopItemData& d : back.shopItems)
-            if (!d.UID.empty()) EXPECT_TRUE(d.isUnlocked) << c.text;
+        for (const ShopItemData& d : back.shopItems) {
+            if (!d.UID.empty()) {
+                EXPECT_TRUE(d.isUnlocked) << c.text;
+            }
+        }
     }
     EXPECT_TRUE(log.Contains("\"ShopData\" is damaged"));
 }

@@ -183,7 +183,9 @@ TEST_F(SkinShopScene, OnlyAnOwnedWeaponCardBecomesTheChoice) {
             if (w->type() == WeaponType::Bullet) {
                 ++bulletsSeen;
                 EXPECT_EQ(w->_currentSkinIndex, 2);
-                if (w->_skins.size() == 3) EXPECT_TRUE(w->_skins[2]->activeSelf());
+                if (w->_skins.size() == 3) {
+                    EXPECT_TRUE(w->_skins[2]->activeSelf());
+                }
             }
     EXPECT_GT(bulletsSeen, 0);
     EXPECT_EQ(SaveManager::LoadInt(bullets->KEY_ACTIVE_ITEM, -1), 2);

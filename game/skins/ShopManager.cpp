@@ -16,35 +16,13 @@
 #include "game/services/SaveManager.h"
 #include "game/skins/CardEffects.h"
 #include "game/skins/ShopItem.h"
+#include "game/skins/ShopScreenMotion.h"
 #include "game/skins/SkinEntitlements.h"
 #include "game/ui/UiArt.h"
 
 namespace sh::game {
 
 ShopManager* ShopManager::instance = nullptr;
-
-namespace {
-
-void FadeGroup(CanvasGroup* g, float to, bool deactivateAtEnd) {
-    if (!g) return;
-    g->gameObject()->SetActive(true);
-    g->interactable = to > 0.5f;
-    g->blocksRaycasts = to > 0.5f;
-    motion::DOKill(g);
-    auto tween = motion::DOFade(g, to, 0.25f).SetEase(Ease::Linear);
-    if (deactivateAtEnd) {
-        Handle<GameObject> h = g->gameObject()->handle();
-        tween.OnComplete([h] {
-            if (GameObject* go = h.Get()) go->SetActive(false);
-        });
-    }
-}
-
-void SetActive(GameObject* go, bool on) {
-    if (go) go->SetActive(on);
-}
-
-}  // namespace
 
 void ShopManager::Awake() {
     ClaimSceneInstance(instance, this);
@@ -237,17 +215,9 @@ void ShopManager::OpenShop() {
     _isFirstOpen = true;
     const int tab = activeItemIndex < static_cast<int>(shopItems.size()) ? shopItems[activeItemIndex]->tabIndex : 0;
     SwitchShopTab(tab);
-    for (CanvasGroup* g : overlayCanvas) FadeGroup(g, 0, true);
-    FadeGroup(weaponShopCanvas, 0, true);
-    if (_canvasGroup) {
-        _canvasGroup->alpha = 0;
-        Handle<ShopManager> self = handle<ShopManager>();
-        motion::DOFade(_canvasGroup, 1, 0.25f).SetEase(Ease::Linear).OnComplete([self] {
-            if (ShopManager* m = self.Get()) SetActive(m->_touchBlocker, false);
-        });
-    } else {
-        SetActive(_touchBlocker, false);
-    }
+    for (CanvasGroup* g : overlayCanvas) FadeOverlay(g, 0, true);
+    FadeOverlay(weaponShopCanvas, 0, true);
+    FadeShopIn(_canvasGroup, _touchBlocker);
     AdsAnalyticsService::Instance().RewardedAdSuggested("Shop_EarnDiamonds");
     Log::Info("Hole skin shop opened");
 }
@@ -256,8 +226,8 @@ void ShopManager::CloseShop() {
     if (!open_) return;
     open_ = false;
     SetActive(_touchBlocker, true);
-    for (CanvasGroup* g : overlayCanvas) FadeGroup(g, 1, false);
-    if (!weaponShopAllowed || weaponShopAllowed()) FadeGroup(weaponShopCanvas, 1, false);
+    for (CanvasGroup* g : overlayCanvas) FadeOverlay(g, 1, false);
+    if (!weaponShopAllowed || weaponShopAllowed()) FadeOverlay(weaponShopCanvas, 1, false);
     Handle<ShopManager> self = handle<ShopManager>();
     auto done = [self] {
         ShopManager* m = self.Get();
@@ -267,10 +237,7 @@ void ShopManager::CloseShop() {
         SetActive(m->_shopSetup, false);
         SetActive(m->_shopButton, true);
     };
-    if (_canvasGroup)
-        motion::DOFade(_canvasGroup, 0, 0.25f).SetEase(Ease::Linear).OnComplete(done);
-    else
-        done();
+    FadeShopOut(_canvasGroup, done);
 }
 
 void ShopManager::SwitchShopTab(int tabIndex) {

@@ -17,6 +17,7 @@
 #include "game/skins/SkinEntitlements.h"
 #include "game/ui/UiArt.h"
 #include "game/weaponskins/WeaponShopItem.h"
+#include "game/skins/ShopScreenMotion.h"
 #include "game/weaponskins/WeaponSkinSet.h"
 
 namespace sh::game {
@@ -24,25 +25,6 @@ namespace sh::game {
 WeaponsShop* WeaponsShop::instance = nullptr;
 
 namespace {
-
-void SetActive(GameObject* go, bool on) {
-    if (go) go->SetActive(on);
-}
-
-void FadeGroup(CanvasGroup* g, float to, bool deactivateAtEnd) {
-    if (!g) return;
-    g->gameObject()->SetActive(true);
-    g->interactable = to > 0.5f;
-    g->blocksRaycasts = to > 0.5f;
-    motion::DOKill(g);
-    auto tween = motion::DOFade(g, to, 0.25f).SetEase(Ease::Linear);
-    if (deactivateAtEnd) {
-        Handle<GameObject> h = g->gameObject()->handle();
-        tween.OnComplete([h] {
-            if (GameObject* go = h.Get()) go->SetActive(false);
-        });
-    }
-}
 
 // The icons of one look for every kind, from the weapon icon pictures.
 std::unique_ptr<SpriteSet> LoadSpriteSet(const char* look, Renderer* renderer) {
@@ -166,17 +148,9 @@ void WeaponsShop::OpenShop() {
     SetActive(_shopButton, false);
     SetActive(_touchBlocker, true);
     SetActive(_shopPanel, true);
-    for (CanvasGroup* g : overlayCanvas) FadeGroup(g, 0, true);
-    FadeGroup(holeShopCanvas, 0, true);
-    if (_canvasGroup) {
-        _canvasGroup->alpha = 0;
-        Handle<WeaponsShop> self = handle<WeaponsShop>();
-        motion::DOFade(_canvasGroup, 1, 0.25f).SetEase(Ease::Linear).OnComplete([self] {
-            if (WeaponsShop* s = self.Get()) SetActive(s->_touchBlocker, false);
-        });
-    } else {
-        SetActive(_touchBlocker, false);
-    }
+    for (CanvasGroup* g : overlayCanvas) FadeOverlay(g, 0, true);
+    FadeOverlay(holeShopCanvas, 0, true);
+    FadeShopIn(_canvasGroup, _touchBlocker);
     AdsAnalyticsService::Instance().RewardedAdSuggested("ShopWeapons_EarnDiamonds");
     Log::Info("Weapon skin shop opened");
 }
@@ -185,9 +159,9 @@ void WeaponsShop::CloseShop() {
     if (!open_) return;
     open_ = false;
     SetActive(_touchBlocker, true);
-    for (CanvasGroup* g : overlayCanvas) FadeGroup(g, 1, false);
+    for (CanvasGroup* g : overlayCanvas) FadeOverlay(g, 1, false);
     GameManager* gm = GameManager::gm;
-    if (!gm || gm->canShopShop) FadeGroup(holeShopCanvas, 1, false);
+    if (!gm || gm->canShopShop) FadeOverlay(holeShopCanvas, 1, false);
     Handle<WeaponsShop> self = handle<WeaponsShop>();
     auto done = [self] {
         WeaponsShop* s = self.Get();
@@ -197,10 +171,7 @@ void WeaponsShop::CloseShop() {
         SetActive(s->_shopButton, true);
         s->UnloadSets();
     };
-    if (_canvasGroup)
-        motion::DOFade(_canvasGroup, 0, 0.25f).SetEase(Ease::Linear).OnComplete(done);
-    else
-        done();
+    FadeShopOut(_canvasGroup, done);
 }
 
 void WeaponsShop::GrantRVCoins() {

@@ -11,6 +11,17 @@ void GameEconomyHost::ShowRV(std::function<void()> callback, std::string placeme
     if (GameManager::gm) GameManager::gm->ShowRV(std::move(callback), std::move(placement));
 }
 
+bool GameEconomyHost::RewardedAdAvailable() const {
+    return GameManager::gm ? GameManager::gm->CheckForRvOrHighValueAdAvailable() : EconomyHost::RewardedAdAvailable();
+}
+
+void GameEconomyHost::ListenForRvAvailability(std::function<void()> listener) {
+    if (GameManager::gm)
+        GameManager::gm->rewardedAds.OnRVAvailabiltyChanged.Subscribe(std::move(listener));
+    else
+        EconomyHost::ListenForRvAvailability(std::move(listener));
+}
+
 bool GameEconomyHost::IsTutorialLevel() const {
     return GameManager::gm && GameManager::gm->isLevel0;
 }

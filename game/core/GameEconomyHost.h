@@ -12,6 +12,8 @@ namespace sh::game {
 class GameEconomyHost : public EconomyHost {
 public:
     void ShowRV(std::function<void()> callback, std::string placement) override;
+    bool RewardedAdAvailable() const override;
+    void ListenForRvAvailability(std::function<void()> listener) override;
     bool IsTutorialLevel() const override;
     bool IsFuelBased() const override;
     void PlayLightHaptic() override;

@@ -13,6 +13,10 @@ void RewardedAdGateway::Start(Behaviour& owner) {
     // A shown ad that ends without paying keeps nothing pending.
     closedListener_ = s.OnRewardedAdClosed.Subscribe([this](const AdEvent&) { pending_ = false; });
     failedListener_ = s.OnRewardedAdFailed.Subscribe([this](const AdEvent&) { pending_ = false; });
+    // Spinners and offers follow the service's fill as it changes, not only around a show.
+    fillListener_ = s.OnRewardedAdAvailabilityChanged.Subscribe([this](bool) { RaiseAvailabilityChanged(); });
+    highValueFillListener_ =
+        s.OnHighValueRewardedAdAvailabilityChanged.Subscribe([this](bool) { RaiseAvailabilityChanged(); });
 }
 
 void RewardedAdGateway::Stop() {
@@ -20,7 +24,9 @@ void RewardedAdGateway::Stop() {
     if (rewardedListener_) s.OnRewardedAdRewarded.Unsubscribe(rewardedListener_);
     if (closedListener_) s.OnRewardedAdClosed.Unsubscribe(closedListener_);
     if (failedListener_) s.OnRewardedAdFailed.Unsubscribe(failedListener_);
-    rewardedListener_ = closedListener_ = failedListener_ = 0;
+    if (fillListener_) s.OnRewardedAdAvailabilityChanged.Unsubscribe(fillListener_);
+    if (highValueFillListener_) s.OnHighValueRewardedAdAvailabilityChanged.Unsubscribe(highValueFillListener_);
+    rewardedListener_ = closedListener_ = failedListener_ = fillListener_ = highValueFillListener_ = 0;
     owner_ = nullptr;
 }
 
@@ -31,9 +37,7 @@ bool RewardedAdGateway::AdAvailable() const {
 }
 
 void RewardedAdGateway::RaiseAvailabilityChanged() {
-    const auto listeners = OnRVAvailabiltyChanged;
-    for (const auto& fn : listeners)
-        if (fn) fn();
+    OnRVAvailabiltyChanged.Emit();
 }
 
 void RewardedAdGateway::Show(std::function<void()> callback, const std::string& placementID) {

@@ -3,13 +3,15 @@
 // high-value one when the settings allow it) and pays the callback once, when the service
 // reports the reward; a repeated reward event, or one after the ad closed or failed, pays
 // nothing. With no ad to show it pays nothing, polls every 3 s until one is available, and
-// tells its listeners whenever availability may have changed. The game controller holds it
-// and forwards `ShowRV` to it.
+// tells its listeners whenever availability may have changed: around a show, when the poll
+// finds an ad, and whenever the service reports its fill changing. The game controller holds
+// it and forwards `ShowRV` to it.
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/core/Signal.h"
 #include "engine/time/Routine.h"
 
 namespace sh {
@@ -21,7 +23,7 @@ namespace sh::game {
 class RewardedAdGateway {
 public:
     // Raised whenever rewarded-ad availability may have changed.
-    std::vector<std::function<void()>> OnRVAvailabiltyChanged;
+    Signal<> OnRVAvailabiltyChanged;
     std::function<void()> currentRvCallback;
 
     // Listens to the service's reward, close and failure events; the polling routine runs
@@ -43,6 +45,7 @@ private:
     bool polling_ = false;
     bool pending_ = false;  // a shown ad may still pay its callback
     int rewardedListener_ = 0, closedListener_ = 0, failedListener_ = 0;
+    int fillListener_ = 0, highValueFillListener_ = 0;
 };
 
 }  // namespace sh::game

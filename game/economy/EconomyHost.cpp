@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "game/config/ABTest.h"
+#include "game/config/AdsAnalyticsService.h"
 #include "game/economy/UpgradePanel.h"
 
 namespace sh::game {
@@ -18,6 +20,18 @@ void EconomyHost::ShowRV(std::function<void()> callback, std::string placement) 
 void EconomyHost::UpdateUpgradeVisuals() {
     if (!World::HasCurrent()) return;
     for (UpgradePanel* panel : World::Current().FindObjectsOfType<UpgradePanel>(true)) panel->UpdateVisuals();
+}
+
+bool EconomyHost::RewardedAdAvailable() const {
+    const AdsAnalyticsService& s = AdsAnalyticsService::Instance();
+    if (s.IsRewardedAdAvailable()) return true;
+    return ABTest::instance && ABTest::instance->highValueAds && s.IsHighValueRewardedAdAvailable();
+}
+
+void EconomyHost::ListenForRvAvailability(std::function<void()> listener) {
+    AdsAnalyticsService& s = AdsAnalyticsService::Instance();
+    s.OnRewardedAdAvailabilityChanged.Subscribe([listener](bool) { listener(); });
+    s.OnHighValueRewardedAdAvailabilityChanged.Subscribe([listener](bool) { listener(); });
 }
 
 EconomyHost& EconomyHost::Current() {

@@ -5,7 +5,8 @@
 //   - ShowRV shows nothing and grants nothing (the only way to a rewarded grant is the
 //     controller's gateway, which runs the callback on the service's payout),
 //   - UpdateUpgradeVisuals redraws every upgrade panel of the current world,
-//   - the level flags are false and texts are not localised.
+//   - the level flags are false and texts are not localised,
+//   - rewarded-ad availability is the service's answer, followed through its fill events.
 
 #include <functional>
 #include <string>
@@ -21,6 +22,11 @@ public:
     virtual void ShowRV(std::function<void()> callback, std::string placement);
     // GameManager::updateUpgradeVisuals: the balance changed, affordability may have too.
     virtual void UpdateUpgradeVisuals();
+    // A rewarded ad can be played now (GameManager::CheckForRvOrHighValueAdAvailable).
+    virtual bool RewardedAdAvailable() const;
+    // Calls `listener` whenever that may have changed (the controller's
+    // OnRVAvailabiltyChanged), for as long as the event lives; capture a Handle in it.
+    virtual void ListenForRvAvailability(std::function<void()> listener);
     // The level in play is the tutorial level (isLevel0).
     virtual bool IsTutorialLevel() const { return false; }
     // The timer is the fuel gauge (isFuelBased).

@@ -13,6 +13,7 @@
 #include "game/economy/CurrencyFormat.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/EconomyHost.h"
+#include "game/economy/RVLoadingOverlay.h"
 #include "game/economy/UpgradePanel.h"
 #include "game/services/SaveManager.h"
 #include "game/services/SavedRange.h"
@@ -136,6 +137,11 @@ void IncrementalUpgrade::StartRvOffer() {
     rvRoutine = StartCoroutine(RvOfferRoutine());
 }
 
+// On: the spinner shows while no rewarded ad is ready (and hides itself when one is).
+void IncrementalUpgrade::ShowSpinner(bool checking) {
+    if (rvLoadingOverlay) rvLoadingOverlay->SetChecking(checking);
+}
+
 void IncrementalUpgrade::ShowVfx() {
     if (!upgradeVFX) return;
     upgradeVFX->SetActive(false);  // replays its effect
@@ -175,7 +181,7 @@ void IncrementalUpgrade::UpdateVisuals() {
             if (!rvShown || affordable) {
                 ShowPriceFace();
                 StopRvOffer();
-                SetActive(rvLoadingOverlay, false);
+                ShowSpinner(false);
                 rvShown = false;
                 clickable = affordable;
                 if (!affordable) {
@@ -196,7 +202,7 @@ void IncrementalUpgrade::UpdateVisuals() {
         if (upgradeCostText) {
             if (isOnboarding && isFree) {
                 upgradeCostText->SetText(freeText);
-                SetActive(rvLoadingOverlay, false);
+                ShowSpinner(false);
             } else {
                 upgradeCostText->SetText(
                     Cat({"<sprite=0>", CurrencyFormat::FormatNumber(static_cast<double>(PriceInCoins()))}));
@@ -227,7 +233,7 @@ Routine IncrementalUpgrade::RvOfferRoutine() {
     if (usedUp) {
         ShowPriceFace();
         rvShown = false;
-        SetActive(rvLoadingOverlay, false);
+        ShowSpinner(false);
         SetClickable(false);
         SetActive(_greyOverlay, true);
         if (dim) dim->color.a = 0.01f;
@@ -239,7 +245,7 @@ Routine IncrementalUpgrade::RvOfferRoutine() {
     SetClickable(true);
     SetActive(_greyOverlay, false);
     ShowAdFace();
-    SetActive(rvLoadingOverlay, true);
+    ShowSpinner(true);
     if (!EconomyHost::Current().IsTutorialLevel() && !hasSuggestedRV) {
         AdsAnalyticsService::Instance().RewardedAdSuggested(Placement());
         hasSuggestedRV = true;

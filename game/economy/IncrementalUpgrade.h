@@ -18,6 +18,7 @@ namespace sh::game {
 
 class ButtonAnimator;
 class CurrencyManager;
+class RVLoadingOverlay;
 class UpgradePanel;
 
 class IncrementalUpgrade : public Behaviour {
@@ -26,7 +27,7 @@ public:
     bool isRvUpgrade = false;
     // Language key of the header word ("Upgrade_Timer"); empty uses headerTextPrefix.
     std::string localizerKey;
-    GameObject* rvLoadingOverlay = nullptr;  // spinner while no ad is ready
+    RVLoadingOverlay* rvLoadingOverlay = nullptr;  // spinner while no ad is ready
     bool isSizeUpgrade = false;
     bool isPowerUpgrade = false;
     std::string headerTextPrefix;
@@ -98,6 +99,7 @@ private:
     void StopRvOffer();
     void StartRvOffer();
     void ShowVfx();
+    void ShowSpinner(bool checking);
     std::string HeaderText() const;
     std::string GainText() const;
     Routine RvOfferRoutine();

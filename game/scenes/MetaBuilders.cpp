@@ -13,6 +13,7 @@
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/CurrencyRVPopup.h"
 #include "game/economy/IncrementalUpgrade.h"
+#include "game/economy/RVLoadingOverlay.h"
 #include "game/economy/UpgradePanel.h"
 #include "game/economy/UpgradeSO.h"
 #include "game/services/LanguageChangeListener.h"
@@ -133,11 +134,17 @@ IncrementalUpgrade* UpgradeButton(World& w, Transform* parent, const UpgradeButt
     UiLabel(w, ad->transform(), "Free", "FREE", 42, {26, 4}, {150, 60})
         ->gameObject()
         ->AddComponent<LocalizedText_TMP>("Free");
+    // The spinner sits on the ad face's corner and shows while no rewarded ad is ready.
+    Image* spinner =
+        UiPlainImage(w, ad->transform(), "RvLoading", Color(0.10f, 0.06f, 0.22f, 0.92f), {112, 30}, {64, 64}, 32);
+    spinner->raycastTarget = false;
+    UiIcon(w, spinner->transform(), "Hourglass", "hourglass", {0, 0}, 50)->gameObject()->AddComponent<SpinnerMotion>();
+    spinner->gameObject()->SetActive(false);
+    auto* overlay = ad->gameObject()->AddComponent<RVLoadingOverlay>();
+    overlay->_loadingOverlay = spinner->gameObject();
     ad->gameObject()->SetActive(false);
     u->adText = ad->gameObject();
-    Image* spinner = UiIcon(w, t, "RvLoading", "hourglass", {110, -96}, 56);
-    spinner->gameObject()->SetActive(false);
-    u->rvLoadingOverlay = spinner->gameObject();
+    u->rvLoadingOverlay = overlay;
 
     // The dimming cover: its first child is the image whose alpha the ad offer sets. It
     // takes no presses, so a tap on a grey button still reaches it (and rocks it).

@@ -43,7 +43,8 @@ CurrencyCounters BuildCurrencyCounters(World& world, Transform* canvas, GameObje
 
 // "Canvas/UpgradePanel" with "TimerUpgradeButton", "SizeUpgradeButton" and
 // "PowerUpgradeButton" on the layer "UpgradeButton". Each button holds "Header", "Icon",
-// "Gain", "Level", "Price", "AdFace", "RvLoading", "Grey" and "UpgradeVfx".
+// "Gain", "Level", "Price", "AdFace" (with its spinner "AdFace/RvLoading"), "Grey" and
+// "UpgradeVfx".
 struct UpgradePanelParts {
     GameObject* root = nullptr;  // GameManager::upgradePanel
     UpgradePanel* panel = nullptr;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Signal.h"
 #include "engine/core/World.h"
 #include "engine/motion/Motion.h"
 #include "engine/platform/App.h"
@@ -89,6 +90,17 @@ public:
         auto cb = std::move(pending);
         pending = nullptr;
         if (cb) cb();
+    }
+    // The controller's availability: SetAdReady raises its event as the gateway does.
+    bool adReady = true;
+    Signal<> availabilityChanged;
+    void SetAdReady(bool ready) {
+        adReady = ready;
+        availabilityChanged.Emit();
+    }
+    bool RewardedAdAvailable() const override { return adReady; }
+    void ListenForRvAvailability(std::function<void()> listener) override {
+        availabilityChanged.Subscribe(std::move(listener));
     }
     bool IsTutorialLevel() const override { return tutorial; }
     bool IsFuelBased() const override { return fuel; }

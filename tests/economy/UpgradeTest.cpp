@@ -9,6 +9,7 @@
 #include "game/config/ABTest.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/IncrementalUpgrade.h"
+#include "game/economy/RVLoadingOverlay.h"
 #include "game/economy/UpgradePanel.h"
 #include "game/economy/UpgradeSO.h"
 #include "game/ui/ButtonAnimator.h"
@@ -121,7 +122,9 @@ protected:
         u->upgradeValueText = text("Gain");
         u->upgradeLevelText = text("Level");
         u->adText = Element("AdFace", go->transform());
-        u->rvLoadingOverlay = Element("Spinner", go->transform());
+        u->adText->SetActive(false);
+        u->rvLoadingOverlay = u->adText->AddComponent<RVLoadingOverlay>();
+        u->rvLoadingOverlay->_loadingOverlay = Element("Spinner", u->adText->transform());
         u->_greyOverlay = Element("Grey", go->transform());
         Element("Dim", u->_greyOverlay->transform())->AddComponent<Image>();
         u->buttonAnimator = anim;
@@ -308,6 +311,29 @@ TEST_F(UpgradeTest, GainingCoinsBringsBackThePrice) {
     EXPECT_FALSE(u->adText->activeSelf());
     EXPECT_EQ(u->upgradeCostText->text(), "<sprite=0>100");
     EXPECT_TRUE(u->IsClickable());
+}
+
+// The ad face's spinner follows the controller's availability live, and never shows over
+// the price face, whatever the availability.
+TEST_F(UpgradeTest, SpinnerShowsOnTheAdFaceOnlyWhileNoAdIsReady) {
+    host.adReady = false;
+    IncrementalUpgrade* u = MakeUpgrade("Timer", FiveLevels());
+    panel->timerUpgrade = u;
+    GameObject* spinner = u->rvLoadingOverlay->_loadingOverlay;
+    Frames(2);
+    ASSERT_TRUE(u->rvShown);
+    EXPECT_TRUE(spinner->activeInHierarchy()) << "ad face up, no ad loaded";
+    host.SetAdReady(true);
+    EXPECT_FALSE(spinner->activeInHierarchy()) << "an ad arrived";
+    host.SetAdReady(false);
+    EXPECT_TRUE(spinner->activeInHierarchy()) << "the fill went again";
+
+    SetCoins(150);  // the price face comes back
+    ASSERT_FALSE(u->rvShown);
+    EXPECT_FALSE(spinner->activeInHierarchy());
+    host.SetAdReady(true);
+    host.SetAdReady(false);
+    EXPECT_FALSE(spinner->activeSelf()) << "no spinner while the price is offered";
 }
 
 TEST_F(UpgradeTest, ResetAndSetValue) {

@@ -27,6 +27,7 @@
 #include "game/core/AutoplayBot.h"
 #include "game/core/CameraController.h"
 #include "game/core/GameManager.h"
+#include "game/economy/CurrencyManager.h"
 #include "game/core/LevelIndicesHelper.h"
 #include "game/core/LevelManager.h"
 #include "game/core/UpgradeSource.h"
@@ -519,7 +520,7 @@ TEST(Gameplay, RewardedAdPaysOnceEvenWhenTheServiceRepeatsTheReward) {
     EXPECT_EQ(second, 1);
 }
 
-TEST(Gameplay, NoRewardedAdGrantsNothingAndTellsListenersTwice) {
+TEST(Gameplay, NoRewardedAdGrantsNothingAndTellsListenersWhenOneArrives) {
     Content c;
     HarnessOptions o = Options(c);
     auto& rewarded = o.service.ad(AdKind::Rewarded);
@@ -529,14 +530,47 @@ TEST(Gameplay, NoRewardedAdGrantsNothingAndTellsListenersTwice) {
     WaitForStart(h);
     GameManager* gm = GameManager::gm;
     int told = 0, paid = 0;
-    gm->rewardedAds.OnRVAvailabiltyChanged.push_back([&told] { ++told; });
+    gm->rewardedAds.OnRVAvailabiltyChanged.Subscribe([&told] { ++told; });
     gm->ShowRV([&paid] { ++paid; }, "Revive");
     EXPECT_EQ(told, 1);
     EXPECT_TRUE(gm->IsWaitingForRvAvailability());
     ASSERT_TRUE(h.RunUntil([gm] { return !gm->IsWaitingForRvAvailability(); }, 10));
-    EXPECT_EQ(told, 2);
+    EXPECT_EQ(told, 3) << "the show, the service's fill at 4 s, the poll finding it";
     h.Frames(5);
     EXPECT_EQ(paid, 0);
+}
+
+// The upgrade buttons' ad faces carry a spinner while the service has no rewarded ad to
+// play; it goes the moment the service reports one, with no tap and no poll.
+TEST(Gameplay, UpgradeSpinnerFollowsTheServiceFill) {
+    Content c;
+    HarnessOptions o = Options(c);
+    o.testLevel = 1;
+    auto& rewarded = o.service.ad(AdKind::Rewarded);
+    rewarded.fill = false;
+    rewarded.fillChanges = {{5.0, true}, {9.0, false}};
+    GameHarness h(o);
+    WaitForStart(h);
+    h.RunSeconds(0.5);
+    World& w = h.world();
+    const char* buttons[] = {"Timer", "Size", "Power"};
+    auto spinners = [&w, &buttons] {
+        int shown = 0, faces = 0;
+        for (const char* b : buttons) {
+            const std::string face = std::string("Canvas/UpgradePanel/") + b + "UpgradeButton/AdFace";
+            GameObject* ad = w.Find(face);
+            GameObject* spinner = w.Find(face + "/RvLoading");
+            if (ad && ad->activeInHierarchy()) ++faces;
+            if (spinner && spinner->activeInHierarchy()) ++shown;
+        }
+        return std::pair{faces, shown};
+    };
+    ASSERT_EQ(GameManager::gm->coinManager->GetTotalCurrencyOwned(), 0) << "nothing is affordable";
+    EXPECT_EQ(spinners(), std::pair(3, 3)) << "no fill: every ad face shows its spinner";
+    ASSERT_TRUE(h.RunUntil([&] { return spinners().second == 0; }, 6));
+    EXPECT_GT(h.GameTime(), 4.9) << "hidden when the fill arrived, not before";
+    EXPECT_EQ(spinners().first, 3) << "the ad faces stay";
+    ASSERT_TRUE(h.RunUntil([&] { return spinners().second == 3; }, 6)) << "the fill went again";
 }
 
 TEST(Gameplay, ZoomToggleIgnoresASecondPressAndIsRestoredAtLaunch) {

@@ -122,9 +122,9 @@ std::vector<int64_t> CurrencyManager::FlightShares(int64_t value, int maxCount) 
     return shares;
 }
 
-void CurrencyManager::Land(GameObject* icon, int64_t amount) {
-    inFlight_ -= amount;
-    UpdateCurrency(amount, true, true, false);
+void CurrencyManager::Land(GameObject* icon, int64_t amount, bool addToMainEarnings) {
+    (addToMainEarnings ? inFlight_ : countedInFlight_) -= amount;
+    UpdateCurrency(amount, addToMainEarnings, true, false);
     if (icon) world().Destroy(icon);
     if (_canPlayHaptic) {
         EconomyHost::Current().PlayLightHaptic();
@@ -162,27 +162,31 @@ void CurrencyManager::SpawnCoins2D(Vec3 position, int64_t value) {
     }
 }
 
-void CurrencyManager::SpawnCoins3D(Vec3 position, int64_t value) {
+void CurrencyManager::SpawnCoins3D(Vec3 position, int64_t value, bool addToMainEarnings) {
     std::vector<int64_t> shares = FlightShares(value, _max3DObjectCount);
     if (shares.empty()) return;
+    if (!addToMainEarnings) countedByFlights_ = SaturatingAdd(countedByFlights_, value);
     if (!_currency3DTemplate) {
-        Log::Warning("CurrencyManager \"", KEY_CURRENCY_OWNED, "\": no world icon template; crediting ",
-                     value, " at once");
-        UpdateCurrency(value, true, true, false);
+        Log::Warning("CurrencyManager \"", KEY_CURRENCY_OWNED, "\": no world icon template; counting ", value,
+                     " at once");
+        UpdateCurrency(value, addToMainEarnings, true, false);
         return;
     }
+    // The world point over the counter is worked out by each icon from the screen point.
     const Vec2 target = ScreenPointOf(_currencyTarget);
     Handle<CurrencyManager> self = handle<CurrencyManager>();
-    for (int64_t share : shares) {
+    for (size_t i = 0; i < shares.size(); ++i) {
+        const int64_t share = shares[i];
         GameObject* icon = world().Instantiate(*_currency3DTemplate, nullptr);
         icon->SetActive(true);
         icon->transform()->SetPosition(position);
         auto* mover = icon->GetComponent<Move3DObjectToUI>();
         if (!mover) mover = icon->AddComponent<Move3DObjectToUI>();
-        inFlight_ += share;
+        mover->_burstDelay = flight3DStagger * static_cast<float>(i);
+        (addToMainEarnings ? inFlight_ : countedInFlight_) += share;
         Handle<GameObject> iconHandle = icon->handle();
-        mover->SetTarget(target, true, [self, iconHandle, share] {
-            if (CurrencyManager* m = self.Get()) m->Land(iconHandle.Get(), share);
+        mover->SetTarget(target, true, [self, iconHandle, share, addToMainEarnings] {
+            if (CurrencyManager* m = self.Get()) m->Land(iconHandle.Get(), share, addToMainEarnings);
         });
     }
 }

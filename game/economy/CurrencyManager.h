@@ -33,8 +33,9 @@ public:
     int64_t _currencyEarnedThisLevel = 0;
     bool _canPlayHaptic = true;
 
-    // Not in the scene data of the original layout, ours: how long a gain counts up.
+    // Ours: how long a gain counts up, and how far apart a world flight's icons leave.
     float countUpDuration = 0.35f;
+    float flight3DStagger = 0;
 
     CurrencyManager() = default;
     CurrencyManager(const CurrencyManager&) = delete;
@@ -52,24 +53,30 @@ public:
     // Credit `value` by a flight of icons from `position`: interface space of the icon
     // parent, or world space.
     void SpawnCoins2D(Vec3 position, int64_t value);
-    void SpawnCoins3D(Vec3 position, int64_t value);
+    // `addToMainEarnings` false only counts the icons into this level's earnings as they
+    // land (coins the end screen pays later), the balance unchanged.
+    void SpawnCoins3D(Vec3 position, int64_t value, bool addToMainEarnings = true);
 
     // Shares of a flight of `value` with at most `maxCount` icons: each icon's amount (the
     // last one carries the remainder). Empty below 1.
     static std::vector<int64_t> FlightShares(int64_t value, int maxCount);
 
-    // Amount still flying toward this counter.
-    int64_t InFlight() const { return inFlight_; }
+    // Amount still flying toward this counter (to be paid or only counted).
+    int64_t InFlight() const { return inFlight_ + countedInFlight_; }
+    // Everything world flights were sent to count (not pay) this level, landed or not.
+    int64_t CountedByFlights() const { return countedByFlights_; }
     // The number the counter shows (it counts up toward the balance).
     int64_t ShownValue() const { return shown_; }
 
 private:
     void LoadBalance();
-    void Land(GameObject* icon, int64_t amount);
+    void Land(GameObject* icon, int64_t amount, bool addToMainEarnings = true);
     void DrawCounter(bool immediate);
     void SaveBalance();
 
     int64_t inFlight_ = 0;
+    int64_t countedInFlight_ = 0;
+    int64_t countedByFlights_ = 0;
     int64_t shown_ = 0;
     bool loaded_ = false;
 };

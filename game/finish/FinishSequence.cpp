@@ -216,7 +216,11 @@ void FinishSequence::CalculateMoneyEarned() {
     for (Weapon* w : gm->pc->collectedWeapons)
         if (w) swallowed.push_back({w->info().bonusScore, w->info().collectibleCoinsValue});
     levelEarnings = finish::LevelEarnings(swallowed, gm->isBonusLevel);
-    if (gm->coinManager && levelEarnings > 0) gm->coinManager->UpdateCurrency(levelEarnings, false, true, false);
+    // A bonus level's coins flew to the counter as they were swallowed and are counted
+    // already; count the rest (items that fell in after play ended).
+    const int64_t counted = gm->coinManager ? gm->coinManager->CountedByFlights() : 0;
+    const int64_t rest = levelEarnings - std::min(levelEarnings, counted);
+    if (gm->coinManager && rest > 0) gm->coinManager->UpdateCurrency(rest, false, true, false);
 }
 
 void FinishSequence::ShowEndScreen(bool isWin, float delay, float multiplier) {

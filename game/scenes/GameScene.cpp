@@ -26,6 +26,7 @@ void WireSettings(GameBuild&);
 void WireShops(GameBuild&);
 void WireSizeUpBanner(GameBuild&);
 void WireFinish(GameBuild&);
+void WireCoinFlights(GameBuild&);
 void WireStars(GameBuild&);
 void WireBoss(GameBuild&);
 void WireRunner(GameBuild&);
@@ -64,6 +65,7 @@ constexpr WireStep kGameScene[] = {
     WireShops,
     WireSizeUpBanner,
     WireFinish,
+    WireCoinFlights,
     WireStars,
     WireBoss,
     WireRunner,

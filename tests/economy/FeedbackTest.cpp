@@ -1,6 +1,7 @@
 #include "MetaTestSupport.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "engine/visual/CameraComponent.h"
 #include "game/ui/ButtonAnimator.h"
 #include "game/ui/Feedback.h"
 #include "game/ui/FlyToUi.h"
@@ -78,26 +79,74 @@ TEST_F(FeedbackTest, DestroyedIconNeverCallsBack) {
     EXPECT_EQ(landed, 0);
 }
 
-TEST_F(FeedbackTest, WorldFlightHomesOnTheScreenPoint) {
-    Move3DObjectToUI::screenToWorld = [](Vec3 s) { return Vec3{s.x, s.y, 0}; };
+// World flights home on the screen point through the main camera's projection and end where
+// that point shows, whatever bow, spin and delay the scene gives them.
+TEST_F(FeedbackTest, WorldFlightHomesOnTheScreenPointThroughTheCamera) {
+    GameObject* camObject = world.Create("Main Camera");
+    camObject->SetTag("MainCamera");
+    camObject->transform()->SetPosition({2, 6, -8});
+    camObject->transform()->SetRotation(Quat::Euler(35, -10, 0));
+    auto* cam = camObject->AddComponent<CameraComponent>();
+    const Vec2 target{180, 80};  // a counter near the top-left corner
+    const Vec3 there = cam->ScreenToWorldPoint({target.x, target.y, 50}, 1080, 1920);
+
     GameObject* near = world.Create("Near");
-    near->transform()->SetPosition({100.3f, 50, 0});
+    near->transform()->SetPosition(there + Vec3{0.3f, 0, 0});
     auto* a = near->AddComponent<Move3DObjectToUI>();
     int nearLanded = 0;
-    a->SetTarget({100, 50}, false, [&] { ++nearLanded; });
+    a->SetTarget(target, false, [&] { ++nearLanded; });
     Frames(1);
     EXPECT_EQ(nearLanded, 1) << "already within 0.5: the first homing frame calls back";
 
-    GameObject* far = world.Create("Far");
-    auto* b = far->AddComponent<Move3DObjectToUI>();
-    int farLanded = 0;
-    b->SetTarget({40, 0}, true, [&] { ++farLanded; });
-    Seconds(0.3);
-    EXPECT_EQ(farLanded, 0);
-    Seconds(2.0);
-    EXPECT_EQ(farLanded, 1);
-    EXPECT_LT((far->transform()->position() - Vec3{40, 0, 0}).Length(), 0.5f);
-    Move3DObjectToUI::screenToWorld = nullptr;
+    struct Case {
+        float arc, spin, delay, arrivalScale;
+    };
+    for (const Case& c : {Case{0, 0, 0, 1}, Case{6, 540, 0.3f, 0.5f}}) {
+        GameObject* far = world.Create("Far");
+        far->transform()->SetPosition({0, 0, 10});
+        auto* b = far->AddComponent<Move3DObjectToUI>();
+        b->_arcHeight = c.arc;
+        b->_spinSpeed = c.spin;
+        b->_burstDelay = c.delay;
+        b->_arrivalScale = c.arrivalScale;
+        int farLanded = 0;
+        b->SetTarget(target, true, [&] { ++farLanded; });
+        if (c.delay > 0) {
+            EXPECT_EQ(far->transform()->localScale().x, 0) << "hidden until its turn";
+        }
+        Seconds(0.15);
+        EXPECT_EQ(farLanded, 0);
+        ASSERT_TRUE(b->isActiveAndEnabled());
+        float farthest = 0;  // from the straight line home, once homing
+        Vec3 from;
+        bool homing = false;
+        for (int i = 0; i < 180 && farLanded == 0; ++i) {
+            Frames(1);
+            if (b->IsHoming() && !homing) {
+                homing = true;
+                from = far->transform()->position();
+            }
+            if (homing && farLanded == 0) {
+                const Vec3 line = there - from, off = far->transform()->position() - from;
+                const float along = Dot(off, line) / Dot(line, line);
+                farthest = std::max(farthest, (off - line * along).Length());
+            }
+        }
+        ASSERT_EQ(farLanded, 1) << "arc " << c.arc;
+        const Vec3 landed = far->transform()->position();
+        EXPECT_LT((landed - there).Length(), 0.5f) << "arc " << c.arc;
+        const Vec3 onScreen = cam->WorldToScreenPoint(landed, 1080, 1920);
+        EXPECT_NEAR(onScreen.x, target.x, 12) << "arc " << c.arc;
+        EXPECT_NEAR(onScreen.y, target.y, 12) << "arc " << c.arc;
+        if (c.arc > 0) {
+            EXPECT_GT(farthest, 1.0f) << "the path bows";
+        } else {
+            EXPECT_LT(farthest, 0.6f) << "a straight line home";
+        }
+        EXPECT_NEAR(far->transform()->localScale().x, c.arrivalScale, 0.05f);
+        Seconds(1);
+        EXPECT_EQ(farLanded, 1) << "once";
+    }
 }
 
 TEST_F(FeedbackTest, PopsEndWhereTheyShould) {

@@ -3,6 +3,7 @@
 #include "MetaTestSupport.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Graphic.h"
+#include "engine/visual/CameraComponent.h"
 #include "game/economy/CurrencyFormat.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/ui/FlyToUi.h"
@@ -94,6 +95,44 @@ TEST_F(WalletTest, FlightCreditsShareByShareAndSaves) {
     w->SpawnCoins2D({0, 0, 0}, 0);
     EXPECT_EQ(flyParent->transform()->childCount(), 0);
     EXPECT_EQ(w->GetTotalCurrencyOwned(), 357);
+}
+
+// World coins: every icon leaves in turn from the world point and lands over the counter;
+// a paying flight credits the balance, a counting one only this level's earnings.
+TEST_F(WalletTest, WorldFlightPaysOrCountsAsItLands) {
+    GameObject* camObject = world.Create("Main Camera");
+    camObject->SetTag("MainCamera");
+    camObject->transform()->SetPosition({0, 9, -7});
+    camObject->transform()->SetRotation(Quat::Euler(55, 0, 0));
+    camObject->AddComponent<CameraComponent>();
+    CurrencyManager* w = MakeWallet(100);
+    GameObject* holder = world.Create("WorldTemplates");
+    holder->SetActive(false);
+    GameObject* coin = world.Create("Coin3D", holder->transform());
+    auto* mover = coin->AddComponent<Move3DObjectToUI>();
+    mover->_speed = 20;
+    mover->_targetDepth = 6;
+    w->_currency3DTemplate = coin;
+    w->flight3DStagger = 0.05f;
+
+    auto icons = [this] { return world.FindObjectsOfType<Move3DObjectToUI>(false).size(); };
+    w->SpawnCoins3D({1, 0, 2}, 250);
+    EXPECT_EQ(icons(), 20u);
+    EXPECT_EQ(w->InFlight(), 250);
+    Seconds(3);
+    EXPECT_EQ(icons(), 0u) << "landed icons are destroyed";
+    EXPECT_EQ(w->GetTotalCurrencyOwned(), 350);
+    EXPECT_EQ(w->GetCurrentLevelEarnings(), 250);
+    EXPECT_EQ(w->CountedByFlights(), 0);
+
+    w->SpawnCoins3D({1, 0, 2}, 30, false);
+    EXPECT_EQ(w->CountedByFlights(), 30) << "known at once, before the icons land";
+    EXPECT_EQ(w->InFlight(), 30);
+    Seconds(3);
+    EXPECT_EQ(w->InFlight(), 0);
+    EXPECT_EQ(w->GetTotalCurrencyOwned(), 350) << "counted, not paid";
+    EXPECT_EQ(w->GetCurrentLevelEarnings(), 280);
+    EXPECT_EQ(SaveManager::LoadString("CoinsOwned", ""), "350");
 }
 
 TEST_F(WalletTest, CounterCountsUpToTheBalance) {

@@ -45,6 +45,7 @@
 #include "game/services/SaveManager.h"
 #include "game/shootout/Weapon.h"
 #include "game/shootout/WeaponSpawner.h"
+#include "game/ui/FlyToUi.h"
 #include "game/ui/NumberText.h"
 #include "tests/game/GameHarness.h"
 
@@ -887,6 +888,34 @@ TEST(Gameplay, BonusLevelLoadsItsBonusLayoutAndAlwaysMovesOn) {
     ASSERT_TRUE(h.RunUntil([gm] { return GameManager::gm != gm; }, 5));
     WaitForStart(h);
     EXPECT_EQ(SaveManager::LoadInt("LevelAttempts", 1), 1);
+}
+
+// On a bonus level each swallowed item's coins fly out of the hole to the counter; they are
+// counted as the level's earnings while they fly and the end screen pays them, once.
+TEST(Gameplay, BonusLevelCoinsFlyToTheCounterAndArePaidOnce) {
+    Content c;
+    c.dir.CopyContent({"Bonus Level Patterns"});
+    HarnessOptions o = Options(c);
+    o.testLevel = 3;
+    o.autoplay = true;
+    GameHarness h(o);
+    WaitForStart(h);
+    GameManager* gm = GameManager::gm;
+    CurrencyManager* coins = gm->coinManager;
+    const int64_t before = coins->GetTotalCurrencyOwned();
+    ASSERT_TRUE(h.RunUntil([coins] { return coins->CountedByFlights() > 0; }, 30));
+    EXPECT_GT(h.world().FindObjectsOfType<Move3DObjectToUI>(false).size(), 0u) << "coins in the air";
+    EXPECT_EQ(coins->GetTotalCurrencyOwned(), before) << "counted, not yet paid";
+    ASSERT_TRUE(h.RunUntil([] { return FinishSequence::instance && FinishSequence::instance->endScreenShown; }, 90));
+    FinishSequence* finish = FinishSequence::instance;
+    ASSERT_TRUE(h.RunUntil([coins] { return coins->InFlight() == 0; }, 5));
+    EXPECT_GT(finish->levelEarnings, 0);
+    EXPECT_GE(finish->levelEarnings, coins->CountedByFlights());
+    EXPECT_EQ(coins->GetCurrentLevelEarnings(), finish->levelEarnings) << "each coin counted once";
+    EXPECT_EQ(finish->coinsPaid, finish->levelEarnings);
+    const int64_t earned = finish->levelEarnings;
+    ASSERT_TRUE(h.RunUntil([gm] { return GameManager::gm != gm; }, 30)) << "the bot carries on";
+    EXPECT_EQ(SaveManager::LoadString("CoinsOwned", ""), std::to_string(before + earned)) << "paid once";
 }
 
 TEST(Gameplay, TextsComposedInCodeFollowALanguageChange) {

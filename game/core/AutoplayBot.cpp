@@ -120,8 +120,9 @@ void AutoplayBot::PlayFinale() {
         }
         return;
     }
-    // The finale's own buttons: start the run, claim an unlocked weapon.
-    for (const char* path : {"Canvas/RunnerStart", "Canvas/WeaponUnlockPanel/Popup/ClaimButton",
+    // The revive offer is declined (the default choice); the finale's own buttons: start the
+    // run, claim an unlocked weapon.
+    for (const char* path : {"Canvas/RevivePanel/Popup/NoThanksButton", "Canvas/RunnerStart", "Canvas/WeaponUnlockPanel/Popup/ClaimButton",
                              "Canvas/RunnerUnlock/ClaimButton"}) {
         if (GameObject* button = w.Find(path); Pressable(button)) {
             PressAt(button);

@@ -327,7 +327,11 @@ void GameManager::UpdateTimer() {
     timerDisplay.ShowTime(time, isFuelBased);
     timerDisplay.Apply(EvaluateTimerThresholds(time, _totalTime, isTimerBeeping, hasColorChanged));
     if (time <= 0) {
-        if (pc) pc->DisableMagnet();
+        if (pc) {
+            wasMagnetActive = pc->isMagnetActive;
+            wasMagnetSuper = pc->isMagnetSuper;
+            pc->DisableMagnet();
+        }
         timerDisplay.ShowTime(0, isFuelBased);
         timerDisplay.EmptyFill();
         GameOver(true);
@@ -335,6 +339,40 @@ void GameManager::UpdateTimer() {
         return;
     }
     time -= 1;
+}
+
+void GameManager::ResumeAfterRevive(float seconds) {
+    time = _totalTime = _tempTime = seconds;
+    if (pc) {
+        pc->isMagnetSuper = wasMagnetSuper;
+        if (wasMagnetActive) {
+            pc->isMagnetActive = true;
+            pc->EnableMagnetVfx();
+        }
+    }
+    if (isFuelBased)
+        timerDisplay.ShowTime(time, true);
+    else
+        InvokeRepeating("UpdateTimer", 0, 1, [this] { UpdateTimer(); });
+    isTimerBeeping = false;
+    if (GameObject* face = timerDisplay.root) {
+        face->SetActive(true);
+        motion::DOKill(face->transform());
+        if (timerDisplay.pulseTarget) motion::DOKill(timerDisplay.pulseTarget);
+        motion::DOScale(face->transform(), 1.0f, 0.5f).SetEase(Ease::OutBack);
+    }
+    if (timerDisplay.fillImage) {
+        motion::DOKill(timerDisplay.fillImage);
+        timerDisplay.fillImage->color = TimerColors::green;
+    }
+    timerDisplay.StartFill(time);
+    gameOver = false;
+    canCollectWeapons = true;
+    if (joystick) joystick->ResetInput();
+    if (restartButton) restartButton->SetActive(!isLevel0);
+    if (zoomButton) zoomButton->SetActive(true);
+    InvokeRepeating("UpdateGameplayDuration", 1, 1, [this] { gameplayDuration += 1; });
+    Log::Info("play resumes after a revive with ", seconds, " s");
 }
 
 void GameManager::AddTime(float seconds) {

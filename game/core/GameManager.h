@@ -82,6 +82,7 @@ public:
     float level0_multiplier = 1;
     bool isFuelBased = false;
     float reviveTimer = 5;
+    float noThanksDelay = 1.5f;  // seconds before an offer's decline button shows
     float time = 30;
     float gravity = 10;
     int percentBeforeRevive = -1;
@@ -102,7 +103,9 @@ public:
     bool canShopShop = false, canShowWeaponShop = false;
     bool isVip = false;
     bool SkippedBossBattle = false;
-    bool hasPlayerRevived = false;
+    bool hasPlayerRevived = false;  // the running finish must stop: play resumed
+    bool isReviveGranted = false;   // a revive was taken this attempt: no second offer
+    bool wasMagnetActive = false, wasMagnetSuper = false;  // the magnet at time-out
     bool targetPowerReached = false;
     bool isHoleSkinTrialActive = false;
     bool timeup = false;  // how play ended
@@ -189,6 +192,9 @@ public:
     void GameOver(bool timeup);
     void LevelComplete();
     void UpdateTimer();
+    // A revive was granted: `seconds` go on the timer, which restarts with its fill; the magnet
+    // that was on at time-out comes back, and the hole, joystick and buttons play again.
+    void ResumeAfterRevive(float seconds);
 
     // Restart.
     void RestartGame();

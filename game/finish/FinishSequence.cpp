@@ -167,7 +167,7 @@ Routine FinishSequence::FinishRoutine(bool timeup) {
     co_await WaitForSeconds(1);
     gm->canCollectWeapons = false;
 
-    if (finish::OffersRevive(gm->isBonusLevel, timeup, gm->hasPlayerRevived, missed) && revive) {
+    if (finish::OffersRevive(gm->isBonusLevel, timeup, gm->isReviveGranted, missed) && revive) {
         isReviveActive = true;
         revive->StartRevive();
         co_await WaitUntil([this] { return !revive || !revive->IsActive(); });

@@ -37,7 +37,7 @@ public:
     WeaponPanel* weaponsPanel = nullptr;
     Text* timeUpText = nullptr;  // the banner
     EndScreenSeam* endScreen = nullptr;
-    ReviveSeam* revive = nullptr;  // none yet: no revive is offered
+    ReviveSeam* revive = nullptr;  // the revive offer; none: no revive is offered
     GameObject* fightGround = nullptr;
     GameObject* levelGround = nullptr;
     std::vector<int> rewardsList;  // base coins per pattern index - 1

@@ -28,6 +28,7 @@ void WireSizeUpBanner(GameBuild&);
 void WireFinish(GameBuild&);
 void WireCoinFlights(GameBuild&);
 void WireStars(GameBuild&);
+void WireRevive(GameBuild&);
 void WireBoss(GameBuild&);
 void WireRunner(GameBuild&);
 void WireEndScreen(GameBuild&);
@@ -67,6 +68,7 @@ constexpr WireStep kGameScene[] = {
     WireFinish,
     WireCoinFlights,
     WireStars,
+    WireRevive,
     WireBoss,
     WireRunner,
     WireEndScreen,

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/Joystick.h"
@@ -163,12 +164,46 @@ bool AutoplayBot::ClosePopups() {
     return false;
 }
 
+bool AutoplayBot::AnswerOffers() {
+    answers_.resize(offersToAnswer.size(), -1);
+    for (size_t i = 0; i < offersToAnswer.size(); ++i) {
+        const Offer& offer = offersToAnswer[i];
+        GameObject* panel = world().Find(offer.panel);
+        if (!panel || !panel->activeInHierarchy()) continue;
+        if (answers_[i] < 0) {
+            // Drawn from a copy of the seeded generator, so the answer leaves the game's own
+            // draws as they were.
+            Rng draw;
+            draw.SetState(Random::state());
+            answers_[i] = draw.Value() < offer.takeChance ? 1 : 0;
+            offerWait_ = 0.6f;  // a moment to read it
+        }
+        if (offerWait_ > 0) {
+            offerWait_ -= time().deltaTime;  // held while an ad holds the game
+            return true;
+        }
+        if (tapFrames_ > 0) return true;
+        GameObject* button = world().Find(answers_[i] == 1 ? offer.take : offer.decline);
+        if (Pressable(button)) {
+            PressAt(button);
+            tapFrames_ = 2;
+            offerWait_ = 0.8f;  // the press bounce, then the answer
+            // Pressed take and still open after the wait: nothing to watch, so decline.
+            if (answers_[i] == 1) answers_[i] = 0;
+        }
+        return true;
+    }
+    return false;
+}
+
 void AutoplayBot::Update() {
     GameManager* gm = GameManager::gm;
     if (!gm) return;
     if (tapFrames_ > 0 && --tapFrames_ == 0) Input::FeedPointerUp();
     if (gm->canStartGameplay && !gm->started) {
+        // Popups opened later sit over the offers, so they go first.
         if (ClosePopups()) return;
+        if (AnswerOffers()) return;
         if (tapFrames_ == 0) {
             Input::FeedPointerDown(kStartTap);
             tapFrames_ = 2;

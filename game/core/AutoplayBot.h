@@ -28,6 +28,15 @@ public:
     // Popups that may cover the start screen, each with the element that closes it (paths); the
     // bot waits for the button to show and presses it, as a player declining the offer would.
     std::vector<std::pair<std::string, std::string>> popupsToClose;
+    // Offers the bot answers either way, as players do: when one shows it draws from the seeded
+    // generator (a copy of its state) whether to take it (about `takeChance` of the time) and presses the take
+    // button, or waits for the decline button and presses that. A take that opens nothing
+    // (no ad to show) is declined after a while.
+    struct Offer {
+        std::string panel, take, decline;
+        float takeChance = 0.5f;
+    };
+    std::vector<Offer> offersToAnswer;
 
     // The joystick axes the bot would give now (for tests).
     Vec2 Steer();
@@ -39,12 +48,15 @@ private:
     static bool Pressable(GameObject* element);
     static void PressAt(GameObject* element);
     bool ClosePopups();
+    bool AnswerOffers();
     bool Fits(const SuckableItem* item, float holeSize) const;
     SuckableItem* PickTarget(Vec3 hole, float holeSize);
 
     int tapFrames_ = 0;
     Handle<GameObject> holding_;  // the weapon button held down
     float popupWait_ = 0;
+    std::vector<int> answers_;  // per offer: -1 not drawn yet, 0 decline, 1 take
+    float offerWait_ = 0;
     float heldFor_ = 0;
     float endTimer_ = 0;
     bool continued_ = false;

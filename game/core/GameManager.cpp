@@ -153,7 +153,8 @@ Routine GameManager::StartUp() {
     const int levelIndex = levelManager ? levelManager->level : 0;
     bool banner = false;
     if (!isBonusLevel && bossLevelFrequency >= 1 && levelIndex % bossLevelFrequency == 0) {
-        if (!settings.boss_battle_needs_rv || isLevel0) {
+        const bool needsRv = ABTest::instance ? settings.boss_battle_needs_rv : bossBattleNeedsRv;
+        if (!needsRv || isLevel0) {
             if (levelIndex != 1) isBossLevel = true;
             banner = true;
         } else if (SaveManager::LoadInt(KEY_CURRENT_BOSS_LEVEL, -1) == levelIndex) {
@@ -161,7 +162,7 @@ Routine GameManager::StartUp() {
         } else {
             SaveManager::SaveInt(KEY_CURRENT_BOSS_LEVEL, levelIndex);
             SaveManager::SaveInt(KEY_BOSS_LEVEL_ACTIVE, 0);
-            // The boss claim panel comes with the level-start offers.
+            onBossLevelClaimOffered.Emit();
         }
     }
 

@@ -86,6 +86,10 @@ public:
     float time = 30;
     float gravity = 10;
     int percentBeforeRevive = -1;
+    float noThanksDelay = 1.5f;  // seconds before an offer's decline button shows
+    // The scene's value of the test setting `boss_battle_needs_rv` (the test settings carry it
+    // when they exist): boss levels wait for the claim.
+    bool bossBattleNeedsRv = false;
 
     // Level state.
     bool isLevel0 = false;
@@ -138,6 +142,8 @@ public:
     // attempt, and a restart (true after a win).
     Signal<> onLeavingEndScreen;
     Signal<bool> onRestart;
+    // Start-up found a boss level that waits for a claim: the claim panel opens.
+    Signal<> onBossLevelClaimOffered;
     // Whether the hole-skin shop is on with a skin to try (set by the shop's wiring).
     std::function<bool()> trialSkinAvailable;
 

@@ -25,6 +25,7 @@ void WireStartPanel(GameBuild&);
 void WireSettings(GameBuild&);
 void WireShops(GameBuild&);
 void WireSizeUpBanner(GameBuild&);
+void WireBossLevelClaim(GameBuild&);
 void WireFinish(GameBuild&);
 void WireCoinFlights(GameBuild&);
 void WireStars(GameBuild&);
@@ -65,6 +66,7 @@ constexpr WireStep kGameScene[] = {
     WireSettings,
     WireShops,
     WireSizeUpBanner,
+    WireBossLevelClaim,
     WireFinish,
     WireCoinFlights,
     WireStars,

@@ -11,6 +11,9 @@ void WireAutoplay(GameBuild& b) {
     if (!b.context.autoplay) return;
     auto* bot = b.world.Create("AutoplayBot")->AddComponent<AutoplayBot>();
     bot->catalogue = b.res.catalogue;
+    // Boss levels wait for a claim: the bot fights the boss on some and runs on the others.
+    bot->offersToAnswer.push_back({"Canvas/BossLevelClaimPanel", "Canvas/BossLevelClaimPanel/Popup/ClaimButton",
+                                   "Canvas/BossLevelClaimPanel/Popup/NoThanksButton", 0.5f});
 }
 
 }  // namespace sh::game

@@ -17,7 +17,6 @@
 #include "engine/visual/ParticleSystem.h"
 #include "engine/visual/TextMesh.h"
 #include "game/boss/BossBattle.h"
-#include "game/config/ABTest.h"
 #include "game/content/WeaponModels.h"
 #include "game/shootout/SkinVariants.h"
 #include "game/core/GameManager.h"
@@ -52,8 +51,6 @@ void Mesh(World& w, Transform* parent, MeshData data, Color c, Vec3 at, Vec3 rot
 void WireRunner(GameBuild& b) {
     World& world = b.world;
     const bool meshes = b.res.withMeshes;
-    // Whether boss levels wait for a claim is the scene's value; unclaimed ones run instead.
-    if (ABTest::instance) ABTest::instance->boss_battle_needs_rv = b.res.tables.bossBattleNeedsRv;
     GameObject* root = world.Create("Runner");
     auto* eol = root->AddComponent<EOLManager>();
     eol->track = LoadRunnerTrack();

@@ -81,7 +81,10 @@ public:
         o.autoplay = bot;
         h = std::make_unique<GameHarness>(o);
         EXPECT_TRUE(h->RunUntil([] { return GameManager::gm && GameManager::gm->canStartGameplay; }, 5));
-        if (!bot) h->Tap(0.5f, 0.3f);
+        if (!bot) {
+            EXPECT_TRUE(h->AnswerBossLevelClaim(true));  // the boss fight, for a video
+            h->Tap(0.5f, 0.3f);
+        }
     }
     ScratchDir dir;
     std::unique_ptr<GameHarness> h;

@@ -58,6 +58,7 @@ struct Music {
 
 void StartPlay(GameHarness& h) {
     ASSERT_TRUE(h.RunUntil([] { return GameManager::gm && GameManager::gm->canStartGameplay; }, 5));
+    h.AnswerBossLevelClaim(false);
     h.Tap(0.5f, 0.3f);
     ASSERT_TRUE(GameManager::gm->started);
 }

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/input/Input.h"
@@ -128,6 +129,25 @@ bool GameHarness::TapElement(const std::string& path) {
     if (!UiSystem::NormalisedCenterOf(world().Find(path), p)) return false;
     Tap(p.x, p.y);
     return true;
+}
+
+bool GameHarness::AnswerBossLevelClaim(bool claim) {
+    const std::string panel = "Canvas/BossLevelClaimPanel";
+    auto open = [this, &panel] {
+        GameObject* p = world().Find(panel);
+        return p && p->activeInHierarchy();
+    };
+    if (!open()) return false;
+    const std::string button = panel + (claim ? "/Popup/ClaimButton" : "/Popup/NoThanksButton");
+    // The decline shows after a moment, as it does for a player.
+    if (!RunUntil([this, &button] {
+            GameObject* b = world().Find(button);
+            return b && b->activeInHierarchy();
+        }, 5))
+        return false;
+    RunSeconds(0.3);
+    if (!TapElement(button)) return false;
+    return RunUntil([&open] { return !open(); }, 3);
 }
 
 }  // namespace sh::testing

@@ -91,13 +91,18 @@ HarnessOptions Options(const Content& c) {
 // Frames until the start-up routine has run.
 void WaitForStart(GameHarness& h) {
     ASSERT_TRUE(h.RunUntil([] { return GameManager::gm && GameManager::gm->canStartGameplay; }, 5));
+    h.AnswerBossLevelClaim(false);  // an ordinary level asks first; these levels run
 }
 
 // Runs the finish and the finale until the end state opens, then presses its button.
 void CollectAtTheEnd(GameHarness& h) {
-    // A boss that guards a weapon hands it over first.
+    // A boss that guards a weapon hands it over first; a runner that unlocks one too.
     World& w = h.world();
-    auto claim = [&w] { return w.Find("Canvas/WeaponUnlockPanel/Popup/ClaimButton"); };
+    auto claim = [&w]() -> GameObject* {
+        for (const char* path : {"Canvas/WeaponUnlockPanel/Popup/ClaimButton", "Canvas/RunnerUnlock/ClaimButton"})
+            if (GameObject* b = w.Find(path); b && b->activeInHierarchy()) return b;
+        return nullptr;
+    };
     auto done = [&claim] {
         return FinishSequence::instance && (FinishSequence::instance->endScreenShown || claim());
     };

@@ -99,6 +99,7 @@ TEST(Steering, HoleMovesTheWayThePushGoesOnScreenAtEveryZoomStep) {
     o.testLevel = 2;
     GameHarness h(o);
     ASSERT_TRUE(h.RunUntil([] { return GameManager::gm && GameManager::gm->canStartGameplay; }, 5));
+    ASSERT_TRUE(h.AnswerBossLevelClaim(false));
     h.Tap(0.5f, 0.3f);
     ASSERT_TRUE(GameManager::gm->started);
     GameManager::gm->time = 9999;  // the checks take longer than a level's timer

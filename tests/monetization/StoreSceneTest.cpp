@@ -232,6 +232,7 @@ TEST(StoreScene, AStoreThatNeverBecomesReadyLeavesTheGamePlayable) {
     ASSERT_TRUE(h.TapElement("Canvas/StoreScreen/Window/CloseButton"));
     h.RunSeconds(0.3);
     EXPECT_TRUE(h.JournalHas("MenuClosed:IAPStore:"));
+    h.AnswerBossLevelClaim(false);
     h.Tap(0.5f, 0.6f);
     h.RunSeconds(0.5);
     EXPECT_TRUE(GameManager::gm->started);
@@ -266,6 +267,7 @@ TEST(StoreScene, CorruptEntitlementsOrAStrangeSuccessLoseNothingAndGrantNothing)
     EXPECT_EQ(second.Gems(), gems);
     EXPECT_EQ(second.Coins(), 0);
     // The game goes on.
+    second.harness.AnswerBossLevelClaim(false);
     second.harness.Tap(0.5f, 0.6f);
     second.harness.RunSeconds(0.5);
     EXPECT_TRUE(GameManager::gm->started);
@@ -338,6 +340,7 @@ TEST(StoreScene, SecondOfferOnlyAfterAFirstPurchase) {
     ScratchDir dir;
     {
         auto h = LaunchAt(dir.Path(), config, 6, kStart, true);
+        ASSERT_TRUE(h->AnswerBossLevelClaim(false));  // it covers the start screen
         ASSERT_TRUE(h->TapElement("Canvas/StartPanel/StoreButton"));
         h->RunSeconds(0.3);
         ASSERT_TRUE(h->TapElement("Canvas/StoreScreen/Window/CoinPackSmall/BuyButton"));

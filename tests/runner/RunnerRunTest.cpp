@@ -38,7 +38,8 @@ public:
         o.testLevel = 2;
         h = std::make_unique<GameHarness>(o);
         EXPECT_TRUE(h->RunUntil([] { return GameManager::gm && GameManager::gm->canStartGameplay; }, 5));
-        GameManager::gm->isBossLevel = false;  // an unclaimed boss level runs instead
+        EXPECT_TRUE(h->AnswerBossLevelClaim(false));  // an unclaimed boss level runs instead
+        EXPECT_FALSE(GameManager::gm->isBossLevel);
         h->Tap(0.5f, 0.3f);
     }
     // Runs to the end state (the run starts by itself when nobody presses).

@@ -33,6 +33,7 @@ class SkinShopScene : public ::testing::Test {
 protected:
     SkinShopScene() : h(Options()) {
         EXPECT_TRUE(h.RunUntil([] { return GameManager::gm && GameManager::gm->StartUpDone(); }, 5));
+        h.AnswerBossLevelClaim(false);  // the start screen is under it
     }
     static HarnessOptions Options() {
         HarnessOptions o;

@@ -24,21 +24,35 @@ namespace {
 struct Visible {
     uint32_t item;
     float depth;
+    MeshHandle mesh;  // the item's mesh or its coarse version
 };
+
+MeshHandle PickMesh(const DrawItem& item, const MeshInfo& info, const PassFilter& filter, float radius,
+                    float depth) {
+    if (!info.coarse.Valid() || (filter.coarseScale <= 0 && !filter.coarseAlways)) return item.mesh;
+    if (filter.coarseAlways) return info.coarse;
+    const float onScreen = radius * filter.coarseScale / (filter.orthographic ? 1.0f : std::max(depth, 1e-3f));
+    return onScreen < kCoarseRadiusPixels ? info.coarse : item.mesh;
+}
 
 void Emit(const FrameData& frame, const std::vector<Visible>& order, std::vector<DrawBatch>& batches,
           std::vector<InstanceData>& instances) {
     for (const Visible& v : order) {
         const DrawItem& item = frame.items[v.item];
-        if (batches.empty() || batches.back().material != item.material ||
-            !(batches.back().mesh == item.mesh))
-            batches.push_back({item.mesh, item.material, uint32_t(instances.size()), 0});
+        if (batches.empty() || batches.back().material != item.material || !(batches.back().mesh == v.mesh))
+            batches.push_back({v.mesh, item.material, uint32_t(instances.size()), 0});
         instances.push_back({item.model, item.tint});
         ++batches.back().instanceCount;
     }
 }
 
 }  // namespace
+
+float CoarseScale(const Camera& camera, float heightPixels) {
+    if (camera.orthographic) return heightPixels * 0.5f / std::max(camera.orthographicSize, 1e-3f);
+    const float halfFov = Clamp(camera.fieldOfView, 1.0f, 179.0f) * kDeg2Rad * 0.5f;
+    return heightPixels * 0.5f / std::tan(halfFov);
+}
 
 void BuildPassList(const FrameData& frame, const Renderer& meshes, const PassFilter& filter, PassList& out) {
     out.Clear();
@@ -56,7 +70,8 @@ void BuildPassList(const FrameData& frame, const Renderer& meshes, const PassFil
         const bool inside = filter.sweep == Vec3{} ? filter.frustum.IntersectsSphere(c, r)
                                                    : filter.frustum.IntersectsSweptSphere(c, r, filter.sweep);
         if (!inside) continue;
-        (isTransparent ? transparent : opaque).push_back({i, Dot(c - filter.eye, filter.forward)});
+        const float depth = Dot(c - filter.eye, filter.forward);
+        (isTransparent ? transparent : opaque).push_back({i, depth, PickMesh(item, *info, filter, r, depth)});
     }
     const auto& items = frame.items;
     std::sort(opaque.begin(), opaque.end(), [&](const Visible& a, const Visible& b) {
@@ -64,7 +79,7 @@ void BuildPassList(const FrameData& frame, const Renderer& meshes, const PassFil
         if (x.material->renderQueue != y.material->renderQueue)
             return x.material->renderQueue < y.material->renderQueue;
         if (x.material != y.material) return x.material < y.material;
-        if (x.mesh.id != y.mesh.id) return x.mesh.id < y.mesh.id;
+        if (a.mesh.id != b.mesh.id) return a.mesh.id < b.mesh.id;
         return a.item < b.item;
     });
     std::sort(transparent.begin(), transparent.end(), [&](const Visible& a, const Visible& b) {

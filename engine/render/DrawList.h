@@ -38,7 +38,19 @@ struct PassFilter {
     // Items are kept when their bounds swept this far along it meet the frustum: shadow
     // casters outside the view whose shadows reach into it.
     Vec3 sweep;
+    // Meshes with a coarse version use it where their bounding sphere's radius on screen is
+    // below kCoarseRadiusPixels: radius * coarseScale / depth along `forward` in pixels
+    // (radius * coarseScale for an orthographic view). 0 never uses them; coarseAlways
+    // always does (shadow maps, where an item covers a few texels).
+    float coarseScale = 0;
+    bool orthographic = false;
+    bool coarseAlways = false;
 };
+
+constexpr float kCoarseRadiusPixels = 24.0f;
+
+// The coarseScale for a camera drawing `heightPixels` tall.
+float CoarseScale(const Camera& camera, float heightPixels);
 
 void BuildPassList(const FrameData& frame, const Renderer& meshes, const PassFilter& filter, PassList& out);
 

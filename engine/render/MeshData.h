@@ -2,6 +2,7 @@
 // A mesh on the CPU side: vertices (position, normal, uv, colour) and triangle indices.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/math/Math.h"
@@ -29,6 +30,9 @@ struct Bounds {
 struct MeshData {
     std::vector<Vertex> vertices;
     std::vector<uint32_t> indices;  // triangles, counter-clockwise seen from the front
+    // Optional: the same shape with fewer triangles, drawn where the mesh covers only a few
+    // pixels and into shadow maps (a renderer uploads it with the mesh).
+    std::shared_ptr<const MeshData> coarse;
 
     bool Empty() const { return indices.empty(); }
     size_t TriangleCount() const { return indices.size() / 3; }

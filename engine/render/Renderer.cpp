@@ -35,8 +35,11 @@ MeshHandle Renderer::CreateMesh(const MeshData& data, MeshUsage usage) {
     }
     const uint32_t id = nextMesh_++;
     if (!UploadMesh(id, data, usage, true)) return {};
+    MeshHandle coarse;
+    if (data.coarse && !data.coarse->Empty()) coarse = CreateMesh(*data.coarse, usage);
     MeshInfo& info = meshes_[id];
     info.usage = usage;
+    info.coarse = coarse;
     Describe(info, data);
     return {id};
 }
@@ -53,12 +56,17 @@ bool Renderer::UpdateMesh(MeshHandle mesh, const MeshData& data) {
     }
     if (!UploadMesh(mesh.id, data, it->second.usage, false)) return false;
     Describe(it->second, data);
+    if (const MeshHandle coarse = std::exchange(it->second.coarse, {}); coarse.Valid()) DestroyMesh(coarse);
     return true;
 }
 
 void Renderer::DestroyMesh(MeshHandle mesh) {
-    if (meshes_.erase(mesh.id) == 0) return;
+    auto it = meshes_.find(mesh.id);
+    if (it == meshes_.end()) return;
+    const MeshHandle coarse = it->second.coarse;
+    meshes_.erase(it);
     ReleaseMesh(mesh.id);
+    if (coarse.Valid()) DestroyMesh(coarse);
 }
 
 const MeshInfo* Renderer::FindMesh(MeshHandle mesh) const {

@@ -42,6 +42,14 @@ struct FrameData {
     std::vector<DrawItem> items;
 };
 
+// Milliseconds per pass of the last frame, when pass timing is on (the renderer then waits
+// for the GPU at each pass's end, which costs a little overlap; for measurements only).
+struct PassTimes {
+    double clear = 0, shadow = 0, opaque = 0, hole = 0, sky = 0;
+    double transparent = 0;  // the hole's ring and the transparent items
+    double canvas = 0, resolve = 0;
+};
+
 struct FrameStats {
     int cameras = 0;
     int items = 0;      // submitted
@@ -49,6 +57,7 @@ struct FrameStats {
     int instances = 0;  // drawn 3D instances, all passes
     int triangles = 0;  // 3D and 2D, all passes
     int uiBatches = 0;
+    PassTimes passMs;  // all zero unless pass timing is on
 };
 
 struct MeshInfo {
@@ -57,6 +66,7 @@ struct MeshInfo {
     float sphereRadius = 0;
     uint32_t indexCount = 0;
     MeshUsage usage = MeshUsage::Static;
+    MeshHandle coarse;  // the upload of MeshData::coarse, if the mesh had one
 };
 
 class Renderer {
@@ -66,9 +76,11 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Resources. Bad data gives an invalid handle and a logged error.
+    // Resources. Bad data gives an invalid handle and a logged error. The data's coarse
+    // version, if any, is uploaded with it and goes with it.
     MeshHandle CreateMesh(const MeshData& data, MeshUsage usage = MeshUsage::Static);
-    // Replaces a mesh's contents (particles, trails rewrite dynamic meshes every frame).
+    // Replaces a mesh's contents (particles, trails rewrite dynamic meshes every frame);
+    // a coarse version made at creation is dropped.
     bool UpdateMesh(MeshHandle mesh, const MeshData& data);
     void DestroyMesh(MeshHandle mesh);
     const MeshInfo* FindMesh(MeshHandle mesh) const;
@@ -105,6 +117,9 @@ public:
     virtual bool IsHeadless() const = 0;
     // Blocks until the GPU has finished all drawing so far; for measurements.
     virtual void Finish() {}
+    // Measures each pass of the following frames into FrameStats::passMs (benchmarks).
+    void SetPassTiming(bool on) { passTiming_ = on; }
+    bool PassTiming() const { return passTiming_; }
 
     const FrameData& Frame() const { return frame_; }
     const FrameStats& Stats() const { return stats_; }
@@ -126,6 +141,7 @@ private:
     FrameStats stats_;
     Canvas2D canvas_;
     bool inFrame_ = false;
+    bool passTiming_ = false;
     bool warnedCamera_ = false;
     uint32_t nextMesh_ = 1;
     uint32_t nextTexture_ = 1;

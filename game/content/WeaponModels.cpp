@@ -8,8 +8,11 @@ namespace sh::game {
 
 namespace {
 
-int Seg(const ModelPart& p, int fallback) {
-    return p.segments > 0 ? p.segments : fallback;
+// Round parts of the coarse version go round in half the steps (but no fewer than six): an item a few
+// dozen pixels across looks the same, at half the triangles.
+int Seg(const ModelPart& p, int fallback, bool coarse) {
+    const int n = p.segments > 0 ? p.segments : fallback;
+    return coarse ? std::max(std::min(n, 6), n / 2) : n;
 }
 
 std::vector<Vec2> StarOutline(int points, float outer, float inner) {
@@ -22,26 +25,27 @@ std::vector<Vec2> StarOutline(int points, float outer, float inner) {
     return out;
 }
 
-MeshData BuildPrimitive(const ModelPart& p) {
+MeshData BuildPrimitive(const ModelPart& p, bool coarse) {
+    const bool c = coarse;
     switch (p.shape) {
         case PartShape::Box:
             return mesh::Box(p.size);
         case PartShape::RoundedBox:
-            return mesh::RoundedBox(p.size, p.radius, Seg(p, 2));
+            return mesh::RoundedBox(p.size, p.radius, Seg(p, 2, c));
         case PartShape::Cylinder:
-            return mesh::Cylinder(p.radius, p.height, Seg(p, 16));
+            return mesh::Cylinder(p.radius, p.height, Seg(p, 16, c));
         case PartShape::Cone:
-            return mesh::Cone(p.radius, p.height, Seg(p, 16));
+            return mesh::Cone(p.radius, p.height, Seg(p, 16, c));
         case PartShape::Sphere:
-            return mesh::Sphere(p.radius, Seg(p, 16), std::max(4, Seg(p, 16) * 5 / 8));
+            return mesh::Sphere(p.radius, Seg(p, 16, c), std::max(4, Seg(p, 16, c) * 5 / 8));
         case PartShape::Capsule:
-            return mesh::Capsule(p.radius, p.height, Seg(p, 16));
+            return mesh::Capsule(p.radius, p.height, Seg(p, 16, c));
         case PartShape::Torus:
-            return mesh::Torus(p.radius, p.radius2, Seg(p, 24), 8);
+            return mesh::Torus(p.radius, p.radius2, Seg(p, 24, c), coarse ? 6 : 8);
         case PartShape::Extrude:
             return mesh::Extrude(p.outline, p.height, p.bevel);
         case PartShape::Lathe:
-            return mesh::Lathe(p.outline, Seg(p, 16));
+            return mesh::Lathe(p.outline, Seg(p, 16, c));
         case PartShape::Star: {
             const auto outline = StarOutline(p.points, p.radius, p.radius2);
             return mesh::Extrude(outline, p.height, p.bevel);
@@ -50,14 +54,12 @@ MeshData BuildPrimitive(const ModelPart& p) {
     return {};
 }
 
-}  // namespace
-
-WeaponModel BuildModel(const ModelDesc& desc) {
+WeaponModel BuildDetail(const ModelDesc& desc, bool coarse) {
     std::vector<MeshData> meshes;
     meshes.reserve(desc.parts.size());
     std::vector<mesh::MeshPart> body, glow;
     for (const ModelPart& p : desc.parts) {
-        meshes.push_back(BuildPrimitive(p));
+        meshes.push_back(BuildPrimitive(p, coarse));
         const Mat4 m = Mat4::TRS(p.position, Quat::Euler(p.rotation), p.scale);
         if (p.emissive)
             glow.push_back({nullptr, m, *p.emissive});
@@ -78,6 +80,18 @@ WeaponModel BuildModel(const ModelDesc& desc) {
     const Mat4 whole = Mat4::TRS(desc.position, Quat::Euler(desc.rotation), desc.scale);
     model.body.Transform(whole);
     model.glow.Transform(whole);
+    return model;
+}
+
+}  // namespace
+
+WeaponModel BuildModel(const ModelDesc& desc) {
+    WeaponModel model = BuildDetail(desc, false);
+    WeaponModel coarse = BuildDetail(desc, true);
+    if (coarse.body.TriangleCount() < model.body.TriangleCount())
+        model.body.coarse = std::make_shared<const MeshData>(std::move(coarse.body));
+    if (coarse.glow.TriangleCount() < model.glow.TriangleCount())
+        model.glow.coarse = std::make_shared<const MeshData>(std::move(coarse.glow));
     return model;
 }
 

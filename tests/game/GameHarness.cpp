@@ -67,7 +67,11 @@ GameHarness::GameHarness(HarnessOptions options) : options_(std::move(options)) 
     so.dataDir = dir_;
     so.eventsFile = journalPath_;
     so.serviceConfig = options_.service;
-    so.headless = true;
+    so.headless = options_.renderer == nullptr;
+    so.renderer = options_.renderer;
+    so.sceneRenderer = options_.sceneRenderer;
+    so.text = options_.text;
+    so.screenSize = options_.screenSize;
     so.autoplay = options_.autoplay;
     so.testLevel = options_.testLevel;
     run_ = std::make_unique<app::RunSetup>(std::move(so));

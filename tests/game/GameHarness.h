@@ -46,6 +46,11 @@ struct HarnessOptions {
     bool boot = false;  // start from the boot scene instead of the game scene
     // A data directory to run on instead of a fresh one (a later launch of the same install).
     std::string dataDir;
+    // A window's renderers (benchmarks of the window build); null runs headless.
+    Renderer* renderer = nullptr;
+    SceneRenderer* sceneRenderer = nullptr;
+    TextSystem* text = nullptr;
+    Vec2 screenSize{540, 1170};
 };
 
 class GameHarness {

@@ -92,6 +92,36 @@ TEST_F(DrawListTest, CullsByFrustumLayerAndShadowCasting) {
     EXPECT_TRUE(p.transparent.empty());
 }
 
+TEST_F(DrawListTest, SmallOnScreenMeshesUseTheirCoarseVersionAndShadowsAlways) {
+    MeshData fine = mesh::Sphere(0.5f, 32, 20);
+    fine.coarse = std::make_shared<const MeshData>(mesh::Sphere(0.5f, 8, 6));
+    const MeshHandle round = renderer.CreateMesh(fine);
+    const MeshInfo* info = renderer.FindMesh(round);
+    ASSERT_TRUE(info && info->coarse.Valid());
+    const MeshHandle coarse = info->coarse;
+    renderer.Submit(round, paint, At(0, -9));  // a metre from the eye: big on screen
+    renderer.Submit(round, paint, At(0, 60));  // far away: a few pixels
+    auto meshOf = [](const PassList& p, float z) {
+        for (const DrawBatch& b : p.opaque)
+            for (uint32_t i = b.firstInstance; i < b.firstInstance + b.instanceCount; ++i)
+                if (std::fabs(p.instances[i].model(2, 3) - z) < 1e-3f) return b.mesh;
+        return MeshHandle{};
+    };
+    PassFilter view;
+    view.coarseScale = CoarseScale(camera, 200);
+    const PassList p = Build(view);
+    EXPECT_EQ(meshOf(p, -9), round);
+    EXPECT_EQ(meshOf(p, 60), coarse);
+    // Without a scale (a renderer that does not pick) the mesh itself is drawn.
+    EXPECT_EQ(meshOf(Build({}), 60), round);
+    PassFilter shadow;
+    shadow.coarseAlways = true;
+    EXPECT_EQ(meshOf(Build(shadow), -9), coarse);
+    // The coarse upload goes with its mesh.
+    renderer.DestroyMesh(round);
+    EXPECT_EQ(renderer.FindMesh(coarse), nullptr);
+}
+
 TEST(Renderer, RejectsBadResourcesAndSkipsUnknownMeshes) {
     LogCapture log;
     NullRenderer r;

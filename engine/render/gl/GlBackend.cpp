@@ -330,8 +330,20 @@ unsigned GlBackend::TextureId(TextureHandle handle) const {
     return it == textures_.end() ? whiteTex_ : it->second.id;
 }
 
+void GlBackend::MarkPass(double& slot) {
+    if (!PassTiming()) return;
+    glFinish();
+    const auto now = std::chrono::steady_clock::now();
+    slot += std::chrono::duration<double, std::milli>(now - passMark_).count();
+    passMark_ = now;
+}
+
 void GlBackend::Render(const FrameData& frame, const Canvas2D& canvas, FrameStats& stats) {
     if (!EnsureTarget(frame.width, frame.height)) return;
+    if (PassTiming()) {
+        glFinish();
+        passMark_ = std::chrono::steady_clock::now();
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, target_.drawFbo);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -341,6 +353,7 @@ void GlBackend::Render(const FrameData& frame, const Canvas2D& canvas, FrameStat
     glClearDepthf(1.0f);
     glClearStencil(0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    MarkPass(stats.passMs.clear);
 
     std::vector<const Camera*> cameras;
     for (const Camera& c : frame.cameras)
@@ -350,6 +363,7 @@ void GlBackend::Render(const FrameData& frame, const Canvas2D& canvas, FrameStat
     for (const Camera* c : cameras) DrawCamera(frame, *c, stats);
 
     DrawCanvas(canvas, frame.width, frame.height, stats);
+    MarkPass(stats.passMs.canvas);
 
     if (target_.drawFbo != target_.resolveFbo) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.drawFbo);
@@ -357,6 +371,7 @@ void GlBackend::Render(const FrameData& frame, const Canvas2D& canvas, FrameStat
         glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, frame.width, frame.height,
                           GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
+    MarkPass(stats.passMs.resolve);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     target_.hasFrame = true;
     const GLenum err = glGetError();

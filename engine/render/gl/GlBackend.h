@@ -1,6 +1,7 @@
 #pragma once
 // The GL renderer's internals. Private to engine/render.
 
+#include <chrono>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -72,6 +73,9 @@ private:
     // 2D (GlCanvasPass.cpp).
     void DrawCanvas(const Canvas2D& canvas, int width, int height, FrameStats& stats);
 
+    // With pass timing on: waits for the GPU, adds the time since the last mark to `slot`.
+    void MarkPass(double& slot);
+
     bool EnsureTarget(int width, int height);
     void DestroyTarget();
     bool EnsureShadowMap();
@@ -111,6 +115,7 @@ private:
     PassList pass_;  // reused each pass to keep its storage
     const Material* boundMaterial_ = nullptr;
     int passFlags_ = 0;  // kFlag* bits that hold for the whole pass
+    std::chrono::steady_clock::time_point passMark_;
 };
 
 }  // namespace sh::gl

@@ -185,6 +185,7 @@ float GlBackend::DrawShadowMap(const FrameData& frame, const Camera& camera, flo
     filter.forward = frame.light.direction.Normalized();
     filter.shadowCasters = true;
     filter.sweep = filter.forward * std::max(frame.light.shadowReach, 0.0f);
+    filter.coarseAlways = true;
     BuildPassList(frame, *this, filter, pass_);
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
@@ -287,6 +288,7 @@ void GlBackend::DrawCamera(const FrameData& frame, const Camera& camera, FrameSt
     Mat4 lightViewProj;
     float shadowRange = 1.0f;
     if (shadows) shadowRange = DrawShadowMap(frame, camera, aspect, lightViewProj, stats);
+    MarkPass(stats.passMs.shadow);
 
     glBindFramebuffer(GL_FRAMEBUFFER, target_.drawFbo);
     glViewport(x, y, w, h);
@@ -308,12 +310,15 @@ void GlBackend::DrawCamera(const FrameData& frame, const Camera& camera, FrameSt
         case ClearMode::Nothing:
             break;
     }
+    MarkPass(stats.passMs.clear);
 
     PassFilter filter;
     filter.frustum = Frustum::FromMatrix(viewProj);
     filter.layerMask = camera.cullingMask;
     filter.eye = camera.position;
     filter.forward = camera.Forward();
+    filter.coarseScale = CoarseScale(camera, float(h));
+    filter.orthographic = camera.orthographic;
     BuildPassList(frame, *this, filter, pass_);
     UploadInstances(pass_.instances);
 
@@ -347,10 +352,13 @@ void GlBackend::DrawCamera(const FrameData& frame, const Camera& camera, FrameSt
     // so counter-clockwise faces arrive clockwise.
     glFrontFace(GL_CW);
     DrawBatches(pass_.opaque, false, stats);
+    MarkPass(stats.passMs.opaque);
 
     if (hole.enabled && hole.radius > 0.0f) DrawHole(frame, camera, viewProj, stats);
+    MarkPass(stats.passMs.hole);
     // Drawn at the far plane behind everything opaque, so only uncovered pixels pay for it.
     if (camera.clear == ClearMode::Sky) DrawSky(frame, viewProj);
+    MarkPass(stats.passMs.sky);
     if (hole.enabled && hole.radius > 0.0f && hole.ring && hole.ringWidth > 0.0f)
         DrawRing(frame, viewProj, stats);
 
@@ -361,6 +369,7 @@ void GlBackend::DrawCamera(const FrameData& frame, const Camera& camera, FrameSt
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
+    MarkPass(stats.passMs.transparent);
     glFrontFace(GL_CCW);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);

@@ -1,0 +1,210 @@
+// The window build's frame: the real game with a level of N weapons drawn in a window (on
+// the machine's GL, llvmpipe under SDL_VIDEODRIVER=offscreen), the hole circling so that
+// scans, drops and growth keep happening. Prints frames per second, the frame's parts (game
+// logic, submission, GPU passes, present) and the process's memory.
+//
+//   window_frame [--items N] [--frames N] [--size WxH] [--screenshot FILE]
+//
+// The frames are measured twice: first plainly (the frame rate), then with the renderer
+// waiting for the GPU after each pass (the per-pass split; those frames run a little
+// slower, as nothing overlaps). The screenshot is the first measured frame, the same frame
+// on every run of the same binary and options, for before/after comparisons.
+// Last line: WINDOW size=<w>x<h> items=<n> frames=<f> fps=<x> frame_ms=<mean> p95_ms=<p>
+//            peak_rss_kb=<r>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Frontend.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/input/Joystick.h"
+#include "engine/platform/App.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelManager.h"
+#include "tests/game/GameHarness.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Options {
+    int items = 2000;
+    int frames = 300;
+    int width = 540, height = 1170;
+    std::string screenshot;
+};
+
+bool ParseArgs(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        const char* v = nullptr;
+        if (a == "--items" && (v = value())) o.items = std::atoi(v);
+        else if (a == "--frames" && (v = value())) o.frames = std::atoi(v);
+        else if (a == "--size" && (v = value())) {
+            if (std::sscanf(v, "%dx%d", &o.width, &o.height) != 2) return false;
+        } else if (a == "--screenshot" && (v = value())) o.screenshot = v;
+        else return false;
+    }
+    return o.items > 0 && o.frames > 0 && o.width > 0 && o.height > 0;
+}
+
+// A square field of `count` small weapons one metre apart around the hole's start.
+std::string FieldLayout(int count) {
+    const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
+    const float size = static_cast<float>(side) + 4;
+    std::ostringstream o;
+    o << "{\"ground\":{\"shape\":\"rect\",\"size\":[" << size << "," << size
+      << "]},\"holeStart\":[0,0],\"weapons\":[";
+    for (int i = 0; i < count; ++i) {
+        const float x = (i % side) - side * 0.5f + 0.5f, z = (i / side) - side * 0.5f + 0.5f;
+        o << (i ? "," : "") << "{\"kind\":" << (i % 3) << ",\"at\":[" << x << "," << z << "]}";
+    }
+    o << "]}";
+    return o.str();
+}
+
+long CurrentRssKb() {
+    std::ifstream in("/proc/self/statm");
+    long pages = 0, resident = 0;
+    in >> pages >> resident;
+    return resident * 4;
+}
+
+long PeakRssKb() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+struct FrameParts {
+    double total = 0, logic = 0, draw = 0, present = 0;
+    sh::PassTimes passes;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options opt;
+    if (!ParseArgs(argc, argv, opt)) {
+        std::fprintf(stderr, "usage: window_frame [--items N] [--frames N] [--size WxH] [--screenshot FILE]\n");
+        return 2;
+    }
+    sh::Log::SetStderrLevel(sh::LogLevel::Error);
+    const auto start = Clock::now();
+    auto frontend = sh::app::Frontend::Create(opt.width, opt.height);
+    if (!frontend) return 1;
+    const auto windowReady = Clock::now();
+
+    sh::testing::ScratchDir content;
+    content.CopyContent({"weapons", "tables", "ui", "audio", "lang", "skins", "runner", "BossGiant"});
+    content.Write("levelPatterns/Level_0.json", FieldLayout(opt.items));
+    content.Write("levelPatterns/Level_1.json", FieldLayout(opt.items));
+
+    const sh::Vec2 screen{float(frontend->GameWidth()), float(frontend->GameHeight())};
+    sh::Canvas::SetScreenSize(screen);
+    sh::Input::SetScreenSize(screen.x, screen.y);
+    sh::testing::HarnessOptions ho;
+    ho.contentRoot = content.Path();
+    ho.testLevel = 1;
+    ho.renderer = &frontend->renderer();
+    ho.sceneRenderer = &frontend->sceneRenderer();
+    ho.text = &frontend->text();
+    ho.screenSize = screen;
+    sh::testing::GameHarness h(ho);
+
+    // The window's drawing as the binary does it, timed in its parts.
+    FrameParts parts;
+    sh::Renderer& renderer = frontend->renderer();
+    Clock::time_point frameStart;
+    h.app().AddHook(sh::App::Phase::Render, [&] {
+        const auto t0 = Clock::now();
+        parts.logic = Ms(t0 - frameStart);
+        frontend->Draw(h.world());
+        parts.draw = Ms(Clock::now() - t0);
+        parts.passes = renderer.Stats().passMs;
+    });
+
+    if (!h.RunUntil([] { return sh::game::GameManager::gm && sh::game::GameManager::gm->canStartGameplay; },
+                    10)) {
+        std::fprintf(stderr, "window_frame: the level did not start\n");
+        return 1;
+    }
+    const auto interactive = Clock::now();
+    h.Tap(0.5f, 0.3f);
+    sh::game::GameManager* gm = sh::game::GameManager::gm;
+    gm->time = 1e6f;  // the timer never ends the run
+    float angle = 0;
+    auto frame = [&] {
+        angle += 0.02f;
+        gm->joystick->SetScriptedAxes({std::cos(angle), std::sin(angle)});
+        frameStart = Clock::now();
+        h.Frame();
+        parts.total = Ms(Clock::now() - frameStart);
+    };
+    for (int i = 0; i < 30; ++i) frame();  // shaders compiled, caches warm
+    if (!opt.screenshot.empty() && !frontend->Screenshot(opt.screenshot))
+        std::fprintf(stderr, "window_frame: the screenshot could not be written\n");
+
+    std::vector<double> totals;
+    FrameParts sum;
+    for (int i = 0; i < opt.frames; ++i) {
+        frame();
+        totals.push_back(parts.total);
+        sum.logic += parts.logic;
+        sum.draw += parts.draw;
+    }
+    renderer.SetPassTiming(true);
+    sh::PassTimes passes;
+    double timedTotal = 0;
+    for (int i = 0; i < opt.frames; ++i) {
+        frame();
+        timedTotal += parts.total;
+        const sh::PassTimes& p = parts.passes;
+        passes.clear += p.clear;
+        passes.shadow += p.shadow;
+        passes.opaque += p.opaque;
+        passes.hole += p.hole;
+        passes.sky += p.sky;
+        passes.transparent += p.transparent;
+        passes.canvas += p.canvas;
+        passes.resolve += p.resolve;
+    }
+    renderer.SetPassTiming(false);
+
+    const double n = opt.frames;
+    double mean = 0;
+    for (double t : totals) mean += t;
+    mean /= n;
+    std::sort(totals.begin(), totals.end());
+    const double p95 = totals[std::min(totals.size() - 1, size_t(0.95 * n))];
+    const sh::FrameStats& s = renderer.Stats();
+    std::printf("start: window+GL %.1f ms, to first interactive frame %.1f ms\n", Ms(windowReady - start),
+                Ms(interactive - start));
+    std::printf("frame: logic %.2f ms, draw (submit+GPU) %.2f ms of %.2f ms; %d draws, %d instances, %d triangles, "
+                "%d items, %d ui batches, %zu weapons left\n",
+                sum.logic / n, sum.draw / n, mean, s.drawCalls, s.instances, s.triangles, s.items, s.uiBatches,
+                gm->levelManager->weapons.size());
+    std::printf("passes (ms, GPU waited after each; frame %.2f ms): clear %.2f shadow %.2f opaque %.2f hole %.2f "
+                "sky %.2f ring+transparent %.2f canvas %.2f resolve %.2f\n",
+                timedTotal / n, passes.clear / n, passes.shadow / n, passes.opaque / n, passes.hole / n,
+                passes.sky / n, passes.transparent / n, passes.canvas / n, passes.resolve / n);
+    std::printf("memory: rss %ld kB\n", CurrentRssKb());
+    std::printf("WINDOW size=%dx%d items=%d frames=%d fps=%.1f frame_ms=%.2f p95_ms=%.2f peak_rss_kb=%ld\n",
+                opt.width, opt.height, opt.items, opt.frames, 1000.0 / mean, mean, p95, PeakRssKb());
+    return 0;
+}

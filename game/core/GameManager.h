@@ -86,7 +86,6 @@ public:
     float time = 30;
     float gravity = 10;
     int percentBeforeRevive = -1;
-    float noThanksDelay = 1.5f;  // seconds before an offer's decline button shows
     // The scene's value of the test setting `boss_battle_needs_rv` (the test settings carry it
     // when they exist): boss levels wait for the claim.
     bool bossBattleNeedsRv = false;

@@ -43,6 +43,7 @@ public:
         o.service = std::move(service);
         h = std::make_unique<GameHarness>(o);
         EXPECT_TRUE(h->RunUntil([] { return GameManager::gm && GameManager::gm->canStartGameplay; }, 5));
+        EXPECT_TRUE(h->AnswerBossLevelClaim(false));  // the level asks first
         h->Tap(0.5f, 0.3f);
         gm = GameManager::gm;
     }

@@ -490,6 +490,7 @@ void BossBattle::EndCheck(bool firstCheck) {
         if (_hasFightEnded) return;
         _hasFightEnded = true;
         state = "kicked";
+        Log::Info("Boss kick");
         canUpdateDamage = false;
         schedule_.Stop();
         SetBar(boss::LossBarValue(_currentHp, _maxHp), 0.5f);

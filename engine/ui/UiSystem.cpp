@@ -123,6 +123,11 @@ bool UiSystem::IsPointerOverLayer(World& world, Vec2 screen, int layer) {
     return false;
 }
 
+bool UiSystem::IsPointerOnUI(World& world, int layer) {
+    const Vec2 n = Input::pointerPosition();
+    return IsPointerOverLayer(world, {n.x * Canvas::ScreenSize().x, n.y * Canvas::ScreenSize().y}, layer);
+}
+
 void UiSystem::ProcessPointer(World& world) {
     Vec2 n = Input::pointerPosition();
     Vec2 screen{n.x * Canvas::ScreenSize().x, n.y * Canvas::ScreenSize().y};

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Layers.h"
 #include "engine/math/Math.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/Affine2.h"
@@ -43,6 +44,9 @@ public:
     // Topmost first: every raycast target under the point (screen pixels, origin top-left).
     static std::vector<UiRaycastHit> RaycastAll(World& world, Vec2 screenPixels);
     static bool IsPointerOverLayer(World& world, Vec2 screenPixels, int layer);
+    // Whether any interface element under the pointer (Input's position) is on `layer`
+    // (default the layer "UI"); every element under it counts, not only the topmost.
+    static bool IsPointerOnUI(World& world, int layer = Layers::UI);
 
     // Feeds this frame's pointer state (from Input) to the elements. Call once per frame.
     static void ProcessPointer(World& world);

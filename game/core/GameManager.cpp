@@ -261,12 +261,7 @@ void GameManager::RefreshBonusLevelText() {
 
 bool GameManager::IsPointerOnUI() const {
     const int layer = Layers::NameToLayer(kUpgradeButtonLayer);
-    if (layer < 0) return false;
-    const Vec2 p = Input::pointerPosition();
-    const Vec2 screen = Input::screenSize();
-    for (const UiRaycastHit& hit : UiSystem::RaycastAll(world(), {p.x * screen.x, p.y * screen.y}))
-        if (hit.layer == layer || (hit.gameObject && hit.gameObject->layer() == layer)) return true;
-    return false;
+    return layer >= 0 && UiSystem::IsPointerOnUI(world(), layer);
 }
 
 void GameManager::Update() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/motion/AnimatorExtensions.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Singleton.h"
@@ -218,6 +219,8 @@ void EOLManager::PlaceEnemies() {
     const std::vector<int> chosen = runner::EnemySetPerGate(percents, static_cast<int>(allMultipliers.size()));
     World& w = world();
     const StickmanLook red{Color::Hex(0xE8453C), Color::Hex(0xB8302A), 1};
+    // Its own generator: the idle phases take nothing from the shared sequence.
+    Rng idlePhases(0x1D1Eu + static_cast<uint32_t>(chosen.size()));
     for (size_t j = 0; j < chosen.size(); ++j) {
         const int group = sets[static_cast<size_t>(chosen[j])].group;
         if (group < 0 || group >= static_cast<int>(track.groups.size())) continue;
@@ -232,8 +235,10 @@ void EOLManager::PlaceEnemies() {
             box->SetSize({0.9f, 2.2f, 0.6f});
             box->SetCenter({0, 1.1f, 0});
             enemy->_impostor = BuildStickman(w, e->transform(), "Impostor", red, withMeshes);
+            // Each from its own point of the idle loop, so a group does not sway in step.
             if (auto* idle = enemy->_impostor->transform()->Find("Model"))
-                idle->gameObject()->AddComponent<Animator>(RunnerAnimator());
+                AnimatorExtensions::StartAnimationFromRandomFrame(
+                    idle->gameObject()->AddComponent<Animator>(RunnerAnimator()), "Idle", idlePhases);
             GameObject* falls = BuildStickman(w, e->transform(), "BreakVfx", red, withMeshes);
             falls->SetActive(false);
             enemy->breakVfx = falls;

@@ -6,12 +6,14 @@
 #include "engine/core/World.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/visual/SpriteRenderer.h"
 
 namespace sh::game {
 
 void SpriteAnimator::OnEnable() {
     if (!_targetImage) _targetImage = gameObject()->GetComponent<Image>();
-    if (_targetImage && !_sprites.empty()) _animationRoutine = StartCoroutine(Animate());
+    if (!_targetRenderer) _targetRenderer = gameObject()->GetComponent<SpriteRenderer>();
+    if ((_targetImage || _targetRenderer) && !_sprites.empty()) _animationRoutine = StartCoroutine(Animate());
 }
 
 void SpriteAnimator::OnDisable() {
@@ -19,11 +21,16 @@ void SpriteAnimator::OnDisable() {
     _animationRoutine = {};
 }
 
+void SpriteAnimator::Show(const SpriteRef& s) {
+    if (_targetImage) _targetImage->sprite = s;
+    if (_targetRenderer && s) _targetRenderer->SetSprite(s->texture, s->uvMin, s->uvMax);
+}
+
 Routine SpriteAnimator::Animate() {
     const float frame = _speed > 0 ? 1.0f / _speed : 0.1f;
     while (true) {
         for (const SpriteRef& s : _sprites) {
-            _targetImage->sprite = s;
+            Show(s);
             co_await WaitForSeconds(frame);
         }
         // A zero delay still yields a frame, so an empty wait never spins.

@@ -10,15 +10,18 @@
 
 namespace sh {
 class Image;
+class SpriteRenderer;
 }
 
 namespace sh::game {
 
 // While enabled, shows `_sprites` one after another at `_speed` frames a second, waits
-// `_delay` seconds, and starts again from the first frame.
+// `_delay` seconds, and starts again from the first frame: on an interface image, on a
+// world sprite renderer, or both (each found on the object when not given).
 class SpriteAnimator : public Behaviour {
 public:
     Image* _targetImage = nullptr;
+    SpriteRenderer* _targetRenderer = nullptr;
     std::vector<SpriteRef> _sprites;
     float _speed = 12;
     float _delay = 0;
@@ -27,6 +30,7 @@ public:
     void OnDisable() override;
 
 private:
+    void Show(const SpriteRef& s);
     Routine Animate();
     RoutineHandle _animationRoutine;
 };

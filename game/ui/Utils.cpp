@@ -5,6 +5,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/motion/AnimatorExtensions.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/visual/ParticleSystem.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Canvas.h"
 
@@ -48,6 +51,25 @@ std::string Utils::ReplaceFirstOccurance(std::string text, std::string_view sear
     const size_t at = text.find(search);
     if (at != std::string::npos) text.replace(at, search.size(), replace);
     return text;
+}
+
+void Utils::ToggleParticleSystem(const std::vector<ParticleSystem*>& systems, bool on) {
+    for (ParticleSystem* ps : systems) {
+        if (!ps) continue;
+        ps->settings().emissionEnabled = on;
+        if (on) {
+            ps->gameObject()->SetActive(true);
+            if (!ps->isPlaying()) ps->Play();
+        }
+    }
+}
+
+void Utils::StartAnimationFromRandomFrame(Animator* animator, std::string_view state, Rng& rng) {
+    AnimatorExtensions::StartAnimationFromRandomFrame(animator, state, rng);
+}
+
+bool Utils::IsPointerOnUI(World& world) {
+    return UiSystem::IsPointerOnUI(world, Layers::UI);
 }
 
 void Utils::ChangeLayerRecursively(GameObject* object, int layer) {

@@ -3,6 +3,7 @@
 // random picks and shuffles, layers, time-scale ramps and canvas coordinates. Every random
 // helper draws from the shared generator unless given one.
 
+#include <array>
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -16,8 +17,10 @@
 #include "engine/tween/Tween.h"
 
 namespace sh {
+class Animator;
 class Canvas;
 class GameObject;
+class ParticleSystem;
 class World;
 }  // namespace sh
 
@@ -43,6 +46,28 @@ struct Utils {
     // time; the physics step follows at 0.02 x the scale. Replaces a running ramp.
     static void ChangeTimeScale(World& world, float target, float duration, float delay);
     static Tween timeScaleTween;
+
+    // On: each system's object is switched on and the system emits; off: it stops emitting
+    // (what is already in the air finishes). Missing systems are skipped.
+    static void ToggleParticleSystem(const std::vector<ParticleSystem*>& systems, bool on);
+    // Plays `state` from a random point of its loop (AnimatorExtensions).
+    static void StartAnimationFromRandomFrame(Animator* animator, std::string_view state,
+                                              Rng& rng = Random::Shared());
+    // Whether the pointer is over an interface element on the layer "UI".
+    static bool IsPointerOnUI(World& world);
+
+    // Logs "-- Debugging Array --" and the entries, on one line joined by ", " or one per line.
+    template <typename T>
+    static void PrintArray(const std::vector<T>& items, bool oneLine = true) {
+        Log::Info(DebugText("-- Debugging Array --", items, oneLine));
+    }
+    template <typename T>
+    static std::string DebugText(std::string_view header, const std::vector<T>& items, bool oneLine) {
+        std::ostringstream out;
+        out << header;
+        for (size_t i = 0; i < items.size(); ++i) out << (oneLine ? (i ? ", " : "\n") : "\n") << items[i];
+        return out.str();
+    }
 
     // For every position i, a swap with a uniformly random position in [0, n).
     template <typename T>
@@ -82,10 +107,20 @@ struct CollectionsExtensions {
     // ", " or one per line.
     template <typename T>
     static void DebugList(const std::vector<T>& items, std::string_view name, bool oneLine = true) {
-        std::ostringstream out;
-        out << "-- Debugging list " << name << " (Count = " << items.size() << ") --";
-        for (size_t i = 0; i < items.size(); ++i) out << (oneLine ? (i ? ", " : "\n") : "\n") << items[i];
-        Log::Info(out.str());
+        std::ostringstream header;
+        header << "-- Debugging list " << name << " (Count = " << items.size() << ") --";
+        Log::Info(Utils::DebugText(header.str(), items, oneLine));
+    }
+    // The same for a fixed array: "-- Debugging array <name> (Length = n) --".
+    template <typename T, size_t N>
+    static void DebugArray(const std::array<T, N>& items, std::string_view name, bool oneLine = true) {
+        DebugArray(std::vector<T>(items.begin(), items.end()), name, oneLine);
+    }
+    template <typename T>
+    static void DebugArray(const std::vector<T>& items, std::string_view name, bool oneLine = true) {
+        std::ostringstream header;
+        header << "-- Debugging array " << name << " (Length = " << items.size() << ") --";
+        Log::Info(Utils::DebugText(header.str(), items, oneLine));
     }
 };
 

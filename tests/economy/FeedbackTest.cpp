@@ -2,6 +2,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/visual/CameraComponent.h"
+#include "engine/visual/SpriteRenderer.h"
 #include "game/ui/ButtonAnimator.h"
 #include "game/ui/Feedback.h"
 #include "game/ui/FlyToUi.h"
@@ -188,6 +189,26 @@ TEST_F(FeedbackTest, FlipBookCyclesThenRests) {
     go->SetActive(false);
     Seconds(0.5);
     EXPECT_EQ(image->sprite, frames[0]) << "stopped while disabled";
+}
+
+TEST_F(FeedbackTest, FlipBookDrivesAWorldSprite) {
+    GameObject* go = world.Create("Sparkle3D");
+    go->SetActive(false);
+    auto* sprite = go->AddComponent<SpriteRenderer>();
+    auto* anim = go->AddComponent<SpriteAnimator>();
+    for (uint32_t id = 1; id <= 3; ++id) {
+        auto frame = std::make_shared<Sprite>();
+        frame->texture = TextureHandle{id};
+        anim->_sprites.push_back(frame);
+    }
+    anim->_speed = 10;
+    go->SetActive(true);
+    EXPECT_EQ(anim->_targetRenderer, sprite) << "found on the object";
+    EXPECT_EQ(sprite->texture().id, 1u);
+    Seconds(0.15);
+    EXPECT_EQ(sprite->texture().id, 2u);
+    Seconds(0.2);
+    EXPECT_EQ(sprite->texture().id, 1u) << "round again (no delay)";
 }
 
 TEST_F(FeedbackTest, FigureEightAroundItsStart) {

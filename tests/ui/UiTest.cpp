@@ -7,6 +7,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScaleGrid.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiSystem.h"
 
@@ -115,6 +116,64 @@ TEST_F(UiTest, RaycastFindsTopmostRespectingGroupsAndSortOrder) {
     EXPECT_EQ(UiSystem::RaycastAll(world, centre)[0].gameObject, blocker) << "a higher canvas is on top";
     blocker->SetActive(false);
     EXPECT_EQ(UiSystem::RaycastAll(world, centre)[0].gameObject, front);
+}
+
+// Every element under the pointer counts, not only the topmost, and only on the asked layer.
+TEST_F(UiTest, PointerOnUiLooksAtEveryElementUnderThePointer) {
+    GameObject* panel = Element("Panel", root, {0.5f, 0.5f}, {0, 0}, {400, 400});
+    panel->AddComponent<Image>();
+    panel->SetLayer(Layers::UI);
+    GameObject* badge = Element("Badge", root, {0.5f, 0.5f}, {0, 0}, {100, 100});
+    badge->AddComponent<Image>();
+    badge->SetLayer(8);  // drawn over the panel, on another layer
+    GameObject* corner = Element("Corner", root, {0, 1}, {60, -60}, {100, 100});
+    corner->AddComponent<Image>()->raycastTarget = false;
+    corner->SetLayer(Layers::UI);
+    struct Case {
+        Vec2 px;
+        int layer;
+        bool expected;
+    };
+    // Screen 540x960 at half scale: the panel spans 170..370 across the middle.
+    for (const Case& c : {Case{{270, 480}, Layers::UI, true}, Case{{270, 480}, 8, true},
+                          Case{{200, 480}, 8, false}, Case{{200, 480}, Layers::UI, true},
+                          Case{{30, 30}, Layers::UI, false}, Case{{500, 900}, Layers::UI, false}}) {
+        Input::FeedPointerMove({c.px.x / 540, c.px.y / 960});
+        Frame();
+        EXPECT_EQ(UiSystem::IsPointerOnUI(world, c.layer), c.expected)
+            << c.px.x << "," << c.px.y << " layer " << c.layer;
+    }
+    panel->SetActive(false);
+    Input::FeedPointerMove({200.0f / 540, 0.5f});
+    Frame();
+    EXPECT_FALSE(UiSystem::IsPointerOnUI(world)) << "hidden elements take no pointer";
+}
+
+TEST(ScaleGrid, SquareCellsFromTheViewWidthRoundedHalfToEven) {
+    struct Case {
+        Vec2 view;
+        float portrait, landscape, expected;
+    };
+    for (const Case& c : {Case{{1080, 1920}, 0.25f, 0.1f, 270}, Case{{651, 1920}, 0.5f, 0.1f, 326},
+                          Case{{645, 1920}, 0.5f, 0.1f, 322}, Case{{1082, 1920}, 0.25f, 0.1f, 270}, Case{{1920, 1080}, 0.3f, 0.1f, 192},
+                          Case{{1000, 1000}, 0.5f, 0.1f, 500}, Case{{1080, 1920}, -1, 0.1f, 0}})
+        EXPECT_EQ(ScaleGrid::CellSide(c.view, c.portrait, c.landscape), c.expected)
+            << c.view.x << "x" << c.view.y << " at " << c.portrait;
+}
+
+TEST_F(UiTest, ScaleGridSizesItsGridWhenItStarts) {
+    GameObject* content = Element("Content", root, {0.5f, 1}, {0, 0}, {1000, 100});
+    auto* grid = content->AddComponent<GridLayoutGroup>();
+    grid->columns = 3;
+    GameObject* first = Element("Card0", content, {0, 1}, {0, 0}, {10, 10});
+    Element("Card1", content, {0, 1}, {0, 0}, {10, 10});
+    auto* scale = content->AddComponent<ScaleGrid>();
+    scale->widthPercentage = 0.3f;
+    Frame();
+    // The canvas shows 1080 units across at any screen width (it matches the width).
+    EXPECT_EQ(scale->viewSize.x, 1080);
+    EXPECT_EQ(grid->cellSize, Vec2(324, 324));
+    EXPECT_EQ(first->GetComponent<RectTransform>()->sizeDelta, Vec2(324, 324)) << "laid out again";
 }
 
 TEST_F(UiTest, ButtonClicksOnReleaseOverItAndNotWhenNotInteractable) {

@@ -7,6 +7,7 @@
 #include "engine/visual/SceneRenderer.h"
 #include "engine/visual/SpriteRenderer.h"
 #include "engine/visual/TextMesh.h"
+#include "engine/visual/ResetTrail.h"
 #include "engine/visual/TrailRenderer.h"
 
 using namespace sh;
@@ -154,6 +155,34 @@ TEST_F(VisualSceneTest, TrailRibbonWidthRunsFromHeadToTail) {
     go->SetActive(false);
     Frame();
     EXPECT_TRUE(renderer.Frame().items.empty());
+}
+
+// A re-shown object with a trail starts it afresh instead of streaking from where it hid.
+TEST_F(VisualSceneTest, ResetTrailStartsTheTrailAfreshWhenShown) {
+    GameObject* go = world.Create("Projectile");
+    GameObject* tail = world.Create("Tail", go->transform());
+    auto* trail = tail->AddComponent<TrailRenderer>();
+    trail->SetTrailTime(0.5f);
+    auto* reset = go->AddComponent<ResetTrail>();
+    EXPECT_FLOAT_EQ(reset->time, 0.5f) << "the first trail's length, found among the children";
+    ASSERT_EQ(reset->_trails.size(), 1u);
+    for (int i = 0; i < 30; ++i) {
+        go->transform()->Translate({4 / 60.0f, 0, 0});
+        Frame();
+    }
+    EXPECT_GT(trail->Length(), 1.5f);
+    go->SetActive(false);
+    go->transform()->SetPosition({-20, 0, 0});  // back in the pool, then fired from elsewhere
+    go->SetActive(true);
+    EXPECT_EQ(trail->Length(), 0.0f) << "cleared as it shows";
+    EXPECT_LT(trail->trailTime(), 0.0f);
+    Frame();
+    EXPECT_FLOAT_EQ(trail->trailTime(), 0.5f) << "restored the next frame";
+    for (int i = 0; i < 15; ++i) {
+        go->transform()->Translate({4 / 60.0f, 0, 0});
+        Frame();
+    }
+    EXPECT_NEAR(trail->Length(), 1.0f, 0.15f) << "no streak back to its old place";
 }
 
 TEST_F(VisualSceneTest, SpriteFacesTheCameraAroundItsPivot) {

@@ -152,6 +152,7 @@ Routine BossBattle::SpawnSequence() {
 
     // Step 2.
     if (environment) environment->InitEnvironment(LevelIndicesHelper::GetLevelIndexExcludingBonus(LevelIndex()), gm->isLevel0);
+    gm->AnimateBossLevelBanner();
     _isHoldToFire = true;
     const int kinds = static_cast<int>(gm->weaponsCount.size());
     isWeaponUsed.assign(static_cast<size_t>(kinds), false);

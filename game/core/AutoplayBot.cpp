@@ -121,9 +121,21 @@ void AutoplayBot::PlayFinale() {
         }
         return;
     }
-    // The revive offer is declined (the default choice); the finale's own buttons: start the
-    // run, claim an unlocked weapon.
-    for (const char* path : {"Canvas/RevivePanel/Popup/NoThanksButton", "Canvas/RunnerStart", "Canvas/WeaponUnlockPanel/Popup/ClaimButton",
+    // The revive offer and the trial skin's popup are declined (the default choice): one press,
+    // then time for the button's bounce to run its action.
+    if (declineWait_ > 0) declineWait_ -= time().unscaledDeltaTime;
+    for (const char* path : {"Canvas/RevivePanel/Popup/NoThanksButton", "Canvas/TrialSkinClaimPanel/Popup/NoThanksButton"}) {
+        if (GameObject* button = w.Find(path); Pressable(button)) {
+            if (declineWait_ <= 0) {
+                PressAt(button);
+                tapFrames_ = 2;
+                declineWait_ = 0.5f;
+            }
+            return;
+        }
+    }
+    // The finale's own buttons: start the run, claim an unlocked weapon.
+    for (const char* path : {"Canvas/RunnerStart", "Canvas/WeaponUnlockPanel/Popup/ClaimButton",
                              "Canvas/RunnerUnlock/ClaimButton"}) {
         if (GameObject* button = w.Find(path); Pressable(button)) {
             PressAt(button);

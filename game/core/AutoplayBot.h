@@ -57,6 +57,7 @@ private:
     float popupWait_ = 0;
     std::vector<int> answers_;  // per offer: -1 not drawn yet, 0 decline, 1 take
     float offerWait_ = 0;
+    float declineWait_ = 0;  // after declining an offer after play, until its button's action ran
     float heldFor_ = 0;
     float endTimer_ = 0;
     bool continued_ = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
@@ -218,6 +219,7 @@ Routine GameManager::StartUp() {
     if (banner && levelIndex == 1) isBossLevel = true;
     const int64_t sinceRestart = UtcClock::NowMs() - LoadDateInRange(KEY_RESTART_TIME_STAMP);
     timeSinceLastSession = static_cast<int>(std::max<int64_t>(sinceRestart, 0) / 1000);
+    if (isBonusLevel) AnimateBonusLevelBanner();
     canStartGameplay = true;
     startUpDone_ = true;
 }
@@ -314,7 +316,72 @@ void GameManager::Play() {
         InvokeRepeating("UpdateTimer", 0, 1, [this] { UpdateTimer(); });
         timerDisplay.StartFill(time);
     }
+    UpgradePower();
+    if (canEnableMagnet && pc) {
+        pc->isMagnetActive = true;
+        pc->EnableMagnetVfx();
+    }
+}
+
+void GameManager::UpgradePower() {
     if (pc && powerUpgrade) pc->powerPercentModifier = powerUpgrade->CurrentValue();
+}
+
+void GameManager::UpgradePowerOnClick() {
+    UpgradePower();
+    Service().DesignEvent("Upgrade:Level_" + std::to_string(visualLevelNumber()) + ":Attempt_" +
+                          std::to_string(LevelAttempts()) + ":Power:UpgradeLevel_" +
+                          std::to_string(powerUpgrade ? powerUpgrade->CurrentLevel() : 1));
+}
+
+void GameManager::AnimateBossLevelBanner() {
+    const bool on = ABTest::instance ? ABTest::instance->boss_battle_animate_banner
+                                     : ABTestValues{}.boss_battle_animate_banner;
+    if (on) onBossLevelBanner.Emit();
+}
+
+void GameManager::AnimateBonusLevelBanner() {
+    onBonusLevelBanner.Emit();
+}
+
+void GameManager::ActivateMagnet(bool isSuper) {
+    if (!pc) return;
+    if (started && !gameOver)
+        pc->isMagnetActive = true;
+    else
+        canEnableMagnet = true;
+    pc->isMagnetSuper = isSuper;
+    pc->EnableMagnetVfx();
+}
+
+void GameManager::ActivateSpeed(bool /*isSuper*/, float speedPowerupValue) {
+    if (pc) pc->speedMultiplier = speedPowerupValue;
+}
+
+void GameManager::ActivateTimerInstant(bool /*isSuper*/, float timerPowerupValue) {
+    time += timerPowerupValue;
+    _totalTime += timerPowerupValue;
+    _tempTime += timerPowerupValue;
+    timerDisplay.ShowTime(time, false);
+}
+
+void GameManager::ActivateTimer(bool isSuper, float timerPowerupValue) {
+    ActivateTimerInstant(isSuper, timerPowerupValue);
+    timerDisplay.ShowTime(time, isFuelBased);
+    if (timerUpgradeText) {
+        char number[32];
+        std::snprintf(number, sizeof number, "%g", static_cast<double>(timerPowerupValue));
+        timerUpgradeText->SetText("+" + std::string(number) + (isFuelBased ? "" : "s"));
+        Transform* banner = timerUpgradeText->transform()->parent();
+        feedback::RiseAndFade(banner ? banner->gameObject() : timerUpgradeText->gameObject());
+    }
+    if (Image* fill = timerDisplay.fillImage) {
+        motion::DOKill(fill);
+        if (started && !gameOver && _totalTime > 0) {
+            fill->fillAmount = std::clamp(time / _totalTime, 0.0f, 1.0f);
+            motion::DOFillAmount(fill, 0, time).SetEase(Ease::Linear);
+        }
+    }
 }
 
 void GameManager::UpdateTimer() {

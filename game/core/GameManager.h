@@ -248,6 +248,27 @@ public:
     // The timer upgrade rose a level on the start screen: its gain goes on the timer, which
     // pulses and shows "+Ns"; the upgrade sound and event follow.
     void UpgradeTimer();
+    // The power upgrade: the hole's power modifier takes its value (at play start and after a
+    // purchase); a purchase also sends its upgrade event.
+    void UpgradePower();
+    void UpgradePowerOnClick();
+
+    // Level banners, raised for the views the wiring connects: the boss banner when the boss
+    // lands (with `boss_battle_animate_banner`), the bonus banner when a bonus level starts
+    // (there is no level menu yet to hold it back).
+    Signal<> onBossLevelBanner, onBonusLevelBanner;
+    void AnimateBossLevelBanner();
+    void AnimateBonusLevelBanner();
+
+    // The power-ups act through these. A magnet bought before play switches on at play start.
+    bool canEnableMagnet = false;
+    void ActivateMagnet(bool isSuper);
+    void ActivateSpeed(bool isSuper, float speedPowerupValue);
+    // Seconds on the timer at once (a power-up restored at level start) ...
+    void ActivateTimerInstant(bool isSuper, float timerPowerupValue);
+    // ... or with the timer's "+Ns" and its fill restarted over the new time.
+    void ActivateTimer(bool isSuper, float timerPowerupValue);
+
     // The bonus level's "LEVEL n" banner in the current language.
     void RefreshBonusLevelText();
     // The timer upgrade gained a level on the start screen: the level timer follows it.

@@ -318,6 +318,7 @@ void FinishSequence::OpenEndScreen(int levelIndex, int64_t coins, float multipli
     EndBanner banner{levelIndex, coins, multiplier, isWin, gems, fetchPercentDamage ? fetchPercentDamage() : -1};
     Log::Info("level ", GameManager::gm ? GameManager::gm->visualLevelNumber() : 0, " ends: ",
               isWin ? "win" : levelIndex < 0 ? "bonus" : "lose", ", x", multiplier, ", ", coins, " coins");
+    if (beforeEndScreen && beforeEndScreen(banner)) return;
     if (endScreen)
         endScreen->ShowBanner(banner);
     else

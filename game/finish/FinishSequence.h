@@ -37,6 +37,9 @@ public:
     WeaponPanel* weaponsPanel = nullptr;
     Text* timeUpText = nullptr;  // the banner
     EndScreenSeam* endScreen = nullptr;
+    // A popup that may take the banner first (the trial skin's claim); true when it did, and
+    // it then opens the end screen itself when it closes.
+    std::function<bool(const EndBanner&)> beforeEndScreen;
     ReviveSeam* revive = nullptr;  // the revive offer; none: no revive is offered
     GameObject* fightGround = nullptr;
     GameObject* levelGround = nullptr;

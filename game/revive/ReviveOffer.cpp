@@ -230,16 +230,16 @@ void ReviveOffer::ClosePanel() {
         reviveRoutine_ = {};
     }
     SetActive(reviveBlocker, true);
+    SetActive(noThanksButton, false);
     if (reviveFillBar) motion::DOKill(reviveFillBar);
     if (revivePopup) {
         motion::DOKill(revivePopup);
-        Handle<GameObject> panel = revivePanel ? revivePanel->gameObject()->handle() : Handle<GameObject>{};
-        motion::DOScale(revivePopup, 0.0f, 0.3f).SetEase(Ease::InBack).OnComplete([panel] {
-            if (GameObject* p = panel.Get()) p->SetActive(false);
-        });
-    } else if (revivePanel) {
-        revivePanel->gameObject()->SetActive(false);
+        motion::DOScale(revivePopup, 0.0f, 0.3f).SetEase(Ease::InBack);
     }
+    // The panel goes once the card has shrunk (on the clock, whatever becomes of the tween).
+    Invoke("HidePanel", 0.3f, [this] {
+        if (revivePanel) revivePanel->gameObject()->SetActive(false);
+    });
 }
 
 void ReviveOffer::ReviveNoThanksClicked() {

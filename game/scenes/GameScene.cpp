@@ -33,6 +33,7 @@ void WireRevive(GameBuild&);
 void WireBoss(GameBuild&);
 void WireRunner(GameBuild&);
 void WireEndScreen(GameBuild&);
+void WireOffers(GameBuild&);
 void WireAdPacing(GameBuild&);
 void WireStore(GameBuild&);
 void WireRatingPrompt(GameBuild&);
@@ -74,6 +75,7 @@ constexpr WireStep kGameScene[] = {
     WireBoss,
     WireRunner,
     WireEndScreen,
+    WireOffers,
     WireAdPacing,
     WireStore,
     WireRatingPrompt,

@@ -75,12 +75,8 @@ void WireStartScreen(GameBuild& b) {
         up.power->upgradeCallback.AddListener([] {
             GameManager* gm = GameManager::gm;
             if (!gm || !gm->pc) return;
-            if (gm->powerUpgrade) gm->pc->powerPercentModifier = gm->powerUpgrade->CurrentValue();
             PlaySound(AudioType::Upgrade_Power);
-            AdsAnalyticsService::Instance().DesignEvent(
-                "Upgrade:Level_" + std::to_string(gm->visualLevelNumber()) + ":Attempt_" +
-                std::to_string(gm->LevelAttempts()) + ":Power:UpgradeLevel_" +
-                std::to_string(gm->powerUpgrade ? gm->powerUpgrade->CurrentLevel() : 1));
+            gm->UpgradePowerOnClick();
         });
     }
     b.hole->sizeUpgrade = gm.sizeUpgrade;

@@ -17,6 +17,7 @@
 #include "game/offers/HomescreenGemOffer.h"
 #include "game/offers/LevelBanner.h"
 #include "game/offers/TrialSkinClaimPopup.h"
+#include "game/services/SaveManager.h"
 #include "game/skins/ShopManager.h"
 #include "tests/game/GameHarness.h"
 
@@ -33,7 +34,9 @@ constexpr const char* kNoThanks = "Canvas/TrialSkinClaimPanel/Popup/NoThanksButt
 
 class Level {
 public:
-    explicit Level(service::LocalServiceConfig service = {}, bool bot = false, int level = 2, bool boot = false) {
+    // `bossClaim`: the answer to the level's boss claim (the bot answers on its own).
+    explicit Level(service::LocalServiceConfig service = {}, bool bot = false, int level = 2, bool boot = false,
+                   bool bossClaim = false) {
         dir.CopyContent({"weapons", "tables", "ui", "BossGiant", "skins"});
         dir.Write("levelPatterns/Level_0.json", LayoutJson(10, 14, {{0, {0, 9}}}));
         for (int i = 1; i <= 4; ++i)
@@ -47,6 +50,7 @@ public:
         o.service = std::move(service);
         h = std::make_unique<GameHarness>(o);
         EXPECT_TRUE(h->RunUntil([] { return GameManager::gm && GameManager::gm->canStartGameplay; }, 5));
+        if (!bot) h->AnswerBossLevelClaim(bossClaim);  // an ordinary level asks first
         gm = GameManager::gm;
     }
     bool Press(const char* path, double within = 3) {
@@ -132,9 +136,9 @@ TEST(TrialSkinPopup, TheBotGoesThroughItToTheNextAttempt) {
     l.gm->isHoleSkinTrialActive = true;
     l.gm->time = 3;
     ASSERT_TRUE(l.h->RunUntil([] { return TrialSkinClaimPopup::instance && TrialSkinClaimPopup::instance->IsOpen(); }, 60));
-    GameManager* first = l.gm;
-    ASSERT_TRUE(l.h->RunUntil([first] { return GameManager::gm && GameManager::gm != first; }, 30))
-        << "the scene reloads for the next attempt";
+    const int attempts = SaveManager::LoadInt(GameManager::KEY_ATTEMPTS, 0);
+    ASSERT_TRUE(l.h->RunUntil([attempts] { return SaveManager::LoadInt(GameManager::KEY_ATTEMPTS, 0) > attempts; }, 30))
+        << "the end screen leads on to the next attempt";
 }
 
 TEST(LevelBanners, TheBonusBannerPlaysOnABonusLevelAndHidesAtTheEnd) {
@@ -155,11 +159,14 @@ TEST(LevelBanners, TheBossBannerPlaysWhenTheBossLandsWhileItsSettingIsOn) {
         SCOPED_TRACE(on);
         service::LocalServiceConfig config;
         config.remoteVariables["B_BOSS_BATTLE_ANIMATE_BANNER"] = on;
-        Level l(config, true, 2, true);  // the bot declines the revive and fights
+        Level l(config, false, 2, true, true);  // the boss claimed
         ASSERT_TRUE(l.gm->isBossLevel);
         bool shown = false;
         l.gm->onBossLevelBanner.Subscribe([&shown] { shown = true; });
-        l.gm->time = 2;
+        l.h->Tap(0.5f, 0.3f);
+        l.h->Frames(2);
+        l.gm->time = 0;  // out of time short of the goal: the revive is declined
+        ASSERT_TRUE(l.Press("Canvas/RevivePanel/Popup/NoThanksButton", 5));
         ASSERT_TRUE(l.h->RunUntil([] { return FinishSequence::instance->kind == FinaleKind::Boss; }, 30));
         l.h->RunSeconds(0.5);
         EXPECT_EQ(shown, on);

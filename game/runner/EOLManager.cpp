@@ -9,13 +9,16 @@
 #include "engine/core/Singleton.h"
 #include "engine/core/World.h"
 #include "engine/motion/Motion.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/ShapeColliders.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/visual/Animator.h"
 #include "engine/visual/CameraComponent.h"
+#include "engine/visual/LightComponent.h"
 #include "engine/visual/MeshRenderer.h"
 #include "engine/visual/ParticleSystem.h"
 #include "engine/visual/Ragdoll.h"
@@ -71,6 +74,22 @@ MeshRenderer* AddMesh(World& w, Transform* parent, MeshData data, std::shared_pt
     return r;
 }
 constexpr int kEnemyLayer = 9;
+
+// A tween of one axis of a transform's position (local or world), killed with the transform.
+Tween MoveAxis(Transform* t, int axis, float to, float duration, bool local) {
+    return Tweens::Main()
+        .To([t, axis, local] { return (local ? t->localPosition() : t->position())[axis]; },
+            [t, axis, local](float v) {
+                Vec3 p = local ? t->localPosition() : t->position();
+                p[axis] = v;
+                if (local)
+                    t->SetLocalPosition(p);
+                else
+                    t->SetPosition(p);
+            },
+            to, duration)
+        .SetTarget(t);
+}
 }  // namespace
 
 void EOLManager::Awake() {
@@ -103,7 +122,7 @@ void EOLManager::PublishState() {
 }
 
 void EOLManager::LateUpdate() {
-    if (state == "idle" || !sceneRenderer) return;
+    if (state == "idle" || !underTheLevel_ || !sceneRenderer) return;
     Environment& env = sceneRenderer->environment();
     const Color sky{0.3254902f, 0.9411765f, 1.0f, 1};
     env.sky.top = Color::Hex(0x3AA8FF);
@@ -242,8 +261,9 @@ void EOLManager::PlaceEnemies() {
             GameObject* falls = BuildStickman(w, e->transform(), "BreakVfx", red, withMeshes);
             falls->SetActive(false);
             enemy->breakVfx = falls;
-            // Sixty ragdolls on one track cost more than they show: the fallen hop and topple.
-            enemy->ragdoll = nullptr;
+            // The bodies are made only when the enemy is hit, and go with the fallen figure, so
+            // a long track holds just the few that are falling.
+            enemy->ragdoll = AddStickmanRagdoll(falls, physics);
             enemies.push_back(enemy);
         }
     }
@@ -331,10 +351,10 @@ void EOLManager::SetUpUnlockHolder() {
 
 void EOLManager::StartTransition() {
     state = "transition";
-    // The track starts where the hole stands.
+    // The track starts beneath the hole: the camera falls through to it.
     if (GameManager* gm = GameManager::gm; gm && gm->pc) {
         Vec3 at = gm->pc->transform()->position();
-        at.y = 0;
+        at.y = trackDepth;
         transform()->SetPosition(at);
     }
     gameObject()->SetActive(true);
@@ -364,35 +384,93 @@ Routine EOLManager::TransitionRoutine() {
     SetUpBestScoreWall();
     CheckDistanceToTravel();
     SetUpUnlockHolder();
+
+    // The camera dives into the hole...
+    CameraComponent* cam = CameraComponent::Main(world());
+    Transform* c = cam ? cam->transform() : nullptr;
+    if (c) {
+        motion::DOKill(c);
+        const Vec3 hole = pc->transform()->position();
+        const float over = std::max(1.2f, 0.5f * pc->HoleSize() * pc->worldScale);
+        MoveAxis(c, 2, hole.z, 0.7f, false).SetEase(Ease::Linear);
+        MoveAxis(c, 1, hole.y + over, 0.4f, false).SetDelay(0.3f).SetEase(Ease::InSine);
+        motion::DOLocalRotate(c, {90, 0, 0}, 0.9f).SetEase(Ease::InSine);
+    }
+    if (_holeCover) {
+        // ...into its darkness, which covers the cut to the track.
+        _holeCover->gameObject()->SetActive(true);
+        Color k = _holeCover->color;
+        k.a = 0;
+        _holeCover->color = k;
+        motion::DOFade(_holeCover, 1, 0.3f).SetDelay(0.7f).SetEase(Ease::InSine);
+    }
+    co_await WaitForSeconds(1);
+
+    // ...and comes out above the track beneath the level, looking down.
     if (gm->levelManager && gm->levelManager->levelObjects) gm->levelManager->levelObjects->SetActive(false);
     HoleView::Current().enabled = false;
-
-    // The camera swoops from the hole down behind the runner.
-    CameraComponent* cam = CameraComponent::Main(world());
-    Transform* seat = _playerStickman ? _playerStickman->transform()->Find("CameraSeat") : nullptr;
-    if (cam && seat) {
-        Transform* c = cam->transform();
+    underTheLevel_ = true;
+    if (c && _camParent) {
         motion::DOKill(c);
-        c->SetParent(seat, true);
-        motion::DOLocalMove(c, Vec3::Zero(), 1.2f).SetEase(Ease::InOutSine);
-        motion::DOLocalRotate(c, Vec3::Zero(), 1.2f).SetEase(Ease::InOutSine);
-        Tweens::Main().To([cam] { return cam->fieldOfView; }, [cam](float v) { cam->fieldOfView = v; }, 65.0f, 1.2f).SetTarget(c);
+        c->SetParent(_camParent, false);
+        c->SetLocalPosition(_transitionOrigin ? _transitionOrigin->localPosition() : Vec3{0, 30, 10});
+        c->SetLocalEulerAngles({90, 0, 0});
+        const Vec2 screen = Canvas::ScreenSize();
+        cam->fieldOfView = 65 + (screen.x > 0 && screen.y / screen.x > 1.9f ? 10.0f : 0.0f);
+        cam->farClip = 500;
     }
-    co_await WaitForSeconds(1.3f);
+    if (LightComponent* sun = world().FindObjectOfType<LightComponent>()) {
+        sun->shadowStrength = 0.6f;
+        sun->shadowDistance = 60;
+    }
+    if (physics) physics->SetGravity({0, -25, 0});
+    co_await WaitForSeconds(0.1f);
+
+    // The cover lifts and the camera swings down behind the runner.
+    if (_holeCover) {
+        motion::DOKill(_holeCover);
+        Image* cover = _holeCover;
+        motion::DOFade(cover, 0, 0.2f).SetEase(Ease::InSine).OnComplete([cover] { cover->gameObject()->SetActive(false); });
+    }
+    Vec3 seat{0, 8.5f, -10}, seatAngles{28, 0, 0};
+    if (_transitionTarget) {
+        seat = _transitionTarget->localPosition();
+        seatAngles = _transitionTarget->localEulerAngles();
+        if (_playerStickman && _transitionTarget->parent() == _playerStickman->transform())
+            seat = seat + _playerStickman->transform()->localPosition();  // in the track's space
+    }
+    if (c) {
+        motion::DOKill(c);
+        MoveAxis(c, 1, seat.y, 0.4f, true).SetEase(Ease::InOutSine);
+        MoveAxis(c, 0, seat.x, 0.4f, true).SetEase(Ease::InOutSine);
+        MoveAxis(c, 2, seat.z, 0.4f, true).SetDelay(0.3f).SetEase(Ease::InOutSine);
+        motion::DOLocalRotate(c, seatAngles, 0.4f).SetEase(Ease::InOutSine);
+    }
+    co_await WaitForSeconds(0.4f);
+
     _showCamTransition = Settings().eol_backward_camera;
-    if (_showCamTransition && cam && _endPoint && seat) {
-        // A look down the whole track and back.
-        Transform* c = cam->transform();
-        const float endZ = _endPoint->localPosition().z - (_playerStickman ? _playerStickman->transform()->localPosition().z : 0);
-        motion::DOLocalMove(c, {0, 6, endZ - 10}, 1.5f).SetEase(Ease::InOutSine);
-        motion::DOLocalRotate(c, {10, 0, 0}, 1).SetEase(Ease::Linear);
-        motion::DOLocalMove(c, Vec3::Zero(), 1.5f).SetDelay(1.8f).SetEase(Ease::OutSine);
-        motion::DOLocalRotate(c, Vec3::Zero(), 1).SetDelay(1.8f).SetEase(Ease::Linear);
+    if (_showCamTransition && c && _endPoint) {
+        // A look down the whole track to its finish and back.
+        motion::DOKill(c);
+        const float from = c->localPosition().z;
+        MoveAxis(c, 2, _endPoint->localPosition().z, 1.5f, true).SetEase(Ease::InOutSine);
+        motion::DOLocalRotate(c, seatAngles - Vec3{10, 0, 0}, 1).SetEase(Ease::Linear);
+        MoveAxis(c, 2, from, 1.5f, true).SetDelay(1.8f).SetEase(Ease::OutSine);
+        motion::DOLocalRotate(c, seatAngles, 1).SetDelay(1.8f).SetEase(Ease::Linear);
         co_await WaitForSeconds(3.2f);
     }
     if (FinishSequence::instance) FinishSequence::instance->EnableWeaponsButtons();
     if (_playerStickman && _playerStickman->swerveTutorial) _playerStickman->swerveTutorial->SetActive(true);
     co_await WaitForSeconds(0.5f);
+    // The camera rides with the runner.
+    if (c && _playerStickman) {
+        motion::DOKill(c);
+        c->SetParent(_playerStickman->transform(), true);
+        const float seatZ = _transitionTarget && _transitionTarget->parent() == _playerStickman->transform()
+                                ? _transitionTarget->localPosition().z
+                                : seat.z - _playerStickman->transform()->localPosition().z;
+        MoveAxis(c, 2, seatZ, 0.5f, true).SetEase(Ease::Linear);
+    }
     _canPlayerMove = true;
     state = "ready";
     if (runnerStart) runnerStart->SetActive(true);

@@ -52,6 +52,14 @@ public:
     Text* weaponUnlockedText = nullptr;
     GameObject* claimButton = nullptr;
     TextMesh* diamondText = nullptr;
+    // The transition: the camera dives into the hole, comes out above the track under
+    // `_camParent` at `_transitionOrigin` behind the hole cover, and swings to
+    // `_transitionTarget` (the seat behind the runner).
+    Transform* _camParent = nullptr;
+    Transform* _transitionOrigin = nullptr;
+    Transform* _transitionTarget = nullptr;
+    Image* _holeCover = nullptr;
+    float trackDepth = -80;  // the track lies this far beneath the level
     PhysicsWorld* physics = nullptr;
     SceneRenderer* sceneRenderer = nullptr;
     bool withMeshes = false;
@@ -114,6 +122,7 @@ private:
     Multiplier* BuildGate(Transform* parent, float z);
 
     bool finished_ = false;
+    bool underTheLevel_ = false;  // the camera came out above the track
     bool diamondTaken_ = false;
 };
 

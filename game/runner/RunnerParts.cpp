@@ -21,6 +21,10 @@ void Multiplier::InitMultiplier(float value, Color color) {
 void Multiplier::Interact() {
     isUsed = true;
     for (MeshRenderer* r : _renderers) r->tint = _activeColor;
+    // The crossed gate lights up; its value has been taken, so its label goes, and the camera
+    // following through the gate does not fill the screen with it.
+    for (TextMesh* t : multiplierTexts)
+        if (t) motion::DOScale(t->transform(), Vec3::Zero(), 0.25f).SetEase(Ease::InBack);
 }
 
 void EnemyStickman::Kill(Vec3 direction, float force, float delay, bool showRagdoll) {

@@ -68,10 +68,29 @@ void WireRunner(GameBuild& b) {
     eol->holeTarget = point("HoleTarget", {0, 0, 206});
     eol->jumpTarget = point("JumpTarget", {0, 0, 209});
     eol->_nextIsland = point("NextIsland", {0, 0, 200});
+    // The camera comes out of the hole high over the track's start, looking down.
+    eol->_camParent = root->transform();
+    eol->_transitionOrigin = point("TransitionOrigin", {0, 30, -6});
+    eol->_transitionOrigin->SetLocalEulerAngles({90, 0, 0});
     if (meshes) {
         Mesh(world, eol->_nextIsland, mesh::Cylinder(9, 1, 40), Color::Hex(0xA4DC8C), {0, -0.5f, 9});
         Mesh(world, eol->_nextIsland, mesh::Cylinder(2.6f, 0.06f, 40), Color::Hex(0x10101A), {0, 0.02f, 9});
         Mesh(world, eol->_nextIsland, mesh::Torus(2.75f, 0.22f, 40, 10), Color::Hex(0x3AC8FF), {0, 0.05f, 9});
+    }
+    // The sea the track stands in, fading into the fog.
+    if (meshes) {
+        GameObject* sea = world.Create("Sea", root->transform());
+        sea->transform()->SetLocalPosition({0, -7, 150});
+        auto* r = sea->AddComponent<MeshRenderer>();
+        r->SetMesh(std::make_shared<const MeshData>(mesh::Plane({500, 600}, 1)));
+        auto m = Lit(Color::Hex(0x4FD3EE));
+        m->castShadows = false;
+        r->SetSharedMaterial(m);
+        r->castShadows = false;
+        // Pillars under the track, so it stands on something.
+        for (float z = 10; z < 400; z += 30)
+            for (float x : {-eol->track.width * 0.5f + 1.2f, eol->track.width * 0.5f - 1.2f})
+                Mesh(world, root->transform(), mesh::Cylinder(0.9f, 7, 16), Color::Hex(0xE6EEF5), {x, -4.0f, z});
     }
     // The diamond and the best-score wall.
     GameObject* diamond = world.Create("Diamond", root->transform());
@@ -114,6 +133,7 @@ void WireRunner(GameBuild& b) {
     GameObject* seat = world.Create("CameraSeat", runnerObject->transform());
     seat->transform()->SetLocalPosition({0, 8.5f, -10});
     seat->transform()->SetLocalEulerAngles({28, 0, 0});
+    eol->_transitionTarget = seat->transform();
     if (Transform* hand = runnerObject->transform()->Find("Model/Hips/Spine/Chest/ArmR/ForearmR/Hand")) {
         runner->_weaponSpawnPoint = hand;
         for (int k = 0; k < 11; ++k) {
@@ -140,6 +160,12 @@ void WireRunner(GameBuild& b) {
 
     // The start press, the swerve hint and the unlock progress.
     Transform* canvas = b.canvas;
+    // The hole's darkness over the cut from the hole to the track.
+    Image* cover = UiRoundedImage(world, canvas, "HoleCover", Color::Hex(0x10101A), {0.5f, 0.5f}, {1080, 1920}, {}, 0);
+    cover->gameObject()->GetComponent<RectTransform>()->Stretch();
+    cover->raycastTarget = false;
+    cover->gameObject()->SetActive(false);
+    eol->_holeCover = cover;
     Image* start = UiRoundedImage(world, canvas, "RunnerStart", Color{1, 1, 1, 0}, {0.5f, 0.62f}, {1080, 1000}, {}, 0);
     auto* startButton = start->gameObject()->AddComponent<Button>();
     startButton->onClick.AddListener([] {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/visual/Ragdoll.h"
 #include "game/core/GameManager.h"
 #include "game/finish/FinishSequence.h"
 #include "engine/ui/Graphic.h"
@@ -90,6 +91,28 @@ TEST(RunnerRun, AWinnerCrossesEveryGateAndTakesTheLastOne) {
     GameManager* gm = GameManager::gm;
     ASSERT_TRUE(r.h->RunUntil([gm] { return gm->gameOver; }, 40));
     SaveManager::SaveInt("BestScore", 4);
+    // The enemies hit fall as ragdolls: bodies made when hit, gone with the fallen figure;
+    // the ones still standing have none.
+    ASSERT_TRUE(r.h->RunUntil([] { return EOLManager::instance && EOLManager::instance->_playerStickman->kills > 0; }, 60));
+    r.h->Frames(3);
+    int falling = 0, standingWithBodies = 0;
+    std::vector<Vec3> start;
+    std::vector<Ragdoll*> rags;
+    for (Ragdoll* rag : r.h->world().FindObjectsOfType<Ragdoll>()) {
+        const bool fallen = rag->transform()->parent() && rag->transform()->parent()->parent() == nullptr;
+        if (fallen && rag->IsRagdoll()) {
+            ++falling;
+            rags.push_back(rag);
+            start.push_back(rag->PartTransform(0)->position());
+        } else if (rag->IsBuilt()) {
+            ++standingWithBodies;
+        }
+    }
+    EXPECT_GT(falling, 0);
+    EXPECT_EQ(standingWithBodies, 0);
+    r.h->RunSeconds(0.5);
+    for (size_t i = 0; i < rags.size(); ++i)
+        EXPECT_GT((rags[i]->PartTransform(0)->position() - start[i]).Length(), 0.5f) << "knocked away";
     r.ToTheEnd();
     EOLManager* eol = EOLManager::instance;
     PlayerStickman* runner = eol->_playerStickman;

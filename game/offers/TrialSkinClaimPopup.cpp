@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Singleton.h"
 #include "engine/motion/Motion.h"
+#include "engine/ui/Graphic.h"
 #include "game/config/AdsAnalyticsService.h"
 #include "game/core/GameManager.h"
 #include "game/skins/ShopManager.h"
@@ -39,7 +40,9 @@ void TrialSkinClaimPopup::ShowTrialSkinClaimPopup(int levelNumber, double coinsE
     trial_gemsEarned = gemsEarned;
     open_ = true;
     Log::Info("trial skin: offered for keeps");
-    // The shop keeps the trial image showing its ad-unlocked skin.
+    // The shop keeps the trial image showing its ad-unlocked skin; without a picture the halo
+    // stands alone rather than a blank square.
+    if (trialHoleSkinImage) trialHoleSkinImage->gameObject()->SetActive(static_cast<bool>(trialHoleSkinImage->sprite));
     if (trialHoleSkinNoThanksButton) trialHoleSkinNoThanksButton->SetActive(false);
     if (trialHoleSkinClaimPanel) trialHoleSkinClaimPanel->SetActive(true);
     if (trialHoleSkinClaimPopup) {

@@ -167,6 +167,8 @@ Routine BossBattle::SpawnSequence() {
         in.totalPower = pc->totalPower;
         in.powerRequired = gm->powerRequiredForThisLevel;
         in.starSystem = Settings().is_star_system_active;
+        if (FinishSequence::instance && FinishSequence::instance->collectedStars)
+            in.stars = FinishSequence::instance->collectedStars();  // with stars on, one star wins
         in.endZ = 200;
         const runner::Outcome o = runner::CheckDistanceToTravel(in);
         _multiplier = runner::BossMultiplier(o.targetMultValue);

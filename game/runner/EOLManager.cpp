@@ -284,6 +284,8 @@ void EOLManager::CheckDistanceToTravel() {
     in.totalPower = gm && gm->pc ? gm->pc->totalPower : 0;
     in.powerRequired = gm ? gm->powerRequiredForThisLevel : 0;
     in.starSystem = Settings().is_star_system_active;
+    if (FinishSequence::instance && FinishSequence::instance->collectedStars)
+        in.stars = FinishSequence::instance->collectedStars();  // with stars on, one star wins
     in.startZ = _startPoint ? _startPoint->localPosition().z : 0;
     in.endZ = _endPoint ? _endPoint->localPosition().z : 200;
     in.finalTargetOffset = _playerStickman ? _playerStickman->finalTargetOffset : 2;

@@ -18,6 +18,7 @@
 #include "game/economy/UpgradeSO.h"
 #include "game/services/LanguageChangeListener.h"
 #include "game/services/LocalizedText_TMP.h"
+#include "game/stars/StarData.h"
 #include "game/ui/ButtonAnimator.h"
 #include "game/ui/FlyToUi.h"
 #include "game/ui/UiArt.h"
@@ -284,12 +285,13 @@ LevelTimelineParts BuildLevelTimeline(World& world, Transform* canvas, TimelineL
     auto* stars =
         UiRect(world, barGo->transform(), "Stars", {0, 0}, {708, 38})->AddComponent<ProgressBarStars>();
     stars->_starParent = stars->gameObject()->GetComponent<RectTransform>();
+    // Placed along the bar by the star rating; hidden with their parent while it is off.
     for (int i = 0; i < 3; ++i) {
-        Image* star = UiIcon(world, stars->transform(), Numbered("Star_", i + 1), "star",
-                             {-354.0f + 708.0f * static_cast<float>(i + 1) / 3.0f, 0}, 48);
-        star->gameObject()->SetActive(false);
+        StarData* star = BuildStarWidget(world, stars->transform(), Numbered("Star_", i + 1).c_str(),
+                                         {708.0f * static_cast<float>(i + 1) / 3.0f, 4}, 66, 0, true);
         stars->_stars.push_back(star->transform());
     }
+    stars->gameObject()->SetActive(false);
     out.stars = stars;
 
     // The weapon the level unlocks, at the end of the row.

@@ -1,12 +1,17 @@
 #pragma once
-// The scene's star system: initialised when the level starts (from the game controller's level
-// and the star settings), told of each addition to the hole's power, and written out when the
-// scene ends or the application pauses.
+// The scene's star system: initialised once the game controller's start-up is through (from its
+// level and the star settings), told of each addition to the hole's power, and written out when the
+// scene ends or the application pauses. It lays the star marks along the level's power bar
+// and lights each one as its star is earned.
+
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "game/stars/StarSystem.h"
 
 namespace sh::game {
+
+class ProgressBarStars;
 
 class StarSystemHost : public Behaviour {
 public:
@@ -14,7 +19,7 @@ public:
     StarSystem stars;
 
     void Awake() override;
-    void Start() override;
+    void Update() override;
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
 
@@ -26,6 +31,10 @@ public:
     void SaveIfImproved();
 
 private:
+    // The star marks of the scene's timelines (the shown one lights up as stars are earned).
+    std::vector<ProgressBarStars*> BarStars() const;
+    void PlaceStars(ProgressBarStars* bar);
+    void UpdateBarStar(int count);
     bool initRan_ = false;
 };
 

@@ -113,14 +113,7 @@ void AutoplayBot::PlayFinale() {
         return;
     }
     if (tapFrames_ > 0) return;
-    if (GameObject* button = w.Find("Canvas/EndState/ContinueButton"); Pressable(button)) {
-        endTimer_ += time().deltaTime;
-        if (continueDelay >= 0 && endTimer_ >= continueDelay) {
-            PressAt(button);
-            tapFrames_ = 2;
-        }
-        return;
-    }
+    if (EndScreenStep()) return;
     // The revive offer and the trial skin's popup are declined (the default choice): one press,
     // then time for the button's bounce to run its action.
     if (declineWait_ > 0) declineWait_ -= time().unscaledDeltaTime;
@@ -154,6 +147,70 @@ void AutoplayBot::PlayFinale() {
             }
         }
     }
+}
+
+// On the end screen, like a player after a look at the sweep: claim with a video (a completed
+// skin always, the multiplier by `multiplierClaimChance`) or decline, and take the plain way
+// when no video paid a few seconds later. The retry variant goes on by its button.
+bool AutoplayBot::EndScreenStep() {
+    World& w = world();
+    GameObject* screen = w.Find("Canvas/EndScreen");
+    if (!screen || !screen->activeInHierarchy()) return false;
+    if (continueDelay < 0) return true;
+    endTimer_ += time().deltaTime;
+    auto press = [this](GameObject* button) {
+        PressAt(button);
+        tapFrames_ = 2;
+    };
+    struct Offer {
+        const char* claim;
+        const char* decline;
+        float* claimedAt;
+        float chance;  // of claiming with a video rather than declining
+    };
+    const Offer offers[] = {
+        {"Canvas/EndScreen/ClaimPanel/Popup/ClaimButton", "Canvas/EndScreen/ClaimPanel/Popup/NoThanksButton",
+         &skinClaimedAt_, 1.0f},
+        {"Canvas/EndScreen/RewardMultiplier/ClaimButton", "Canvas/EndScreen/RewardMultiplier/NoThanksButton",
+         &multiplierClaimedAt_, multiplierClaimChance},
+    };
+    const float now = static_cast<float>(time().time);
+    for (const Offer& o : offers) {
+        GameObject* claim = w.Find(o.claim);
+        GameObject* decline = w.Find(o.decline);
+        const bool open = Pressable(claim) || Pressable(decline);
+        if (!open) continue;
+        if (*o.claimedAt < 0) {
+            // A look at the offer first (a seeded moment of up to 1.5 s, so the hand stops on
+            // different zones), then a video or, some of the time, the plain way.
+            if (offerSeenAt_ < 0) {
+                // Drawn from a copy of the seeded generator: the game's own draws stay as they were.
+                Rng draw;
+                draw.SetState(Random::state());
+                offerSeenAt_ = now + draw.Range(0.0f, 1.5f);
+                wantsVideo_ = draw.Value() < o.chance;
+            }
+            if (endTimer_ < continueDelay || now < offerSeenAt_) return true;
+            if (wantsVideo_ && Pressable(claim)) {
+                press(claim);
+                *o.claimedAt = now;
+                offerSeenAt_ = -1;
+            } else if (!wantsVideo_ && Pressable(decline)) {
+                press(decline);
+                *o.claimedAt = now + 1000;
+                offerSeenAt_ = -1;
+            }
+        } else if (now - *o.claimedAt > 3 && Pressable(decline)) {
+            press(decline);
+            *o.claimedAt = now + 1000;  // once
+        }
+        return true;
+    }
+    if (GameObject* retry = w.Find("Canvas/EndScreen/RetryButton"); Pressable(retry) && endTimer_ >= continueDelay) {
+        if (!continued_) press(retry);
+        continued_ = true;
+    }
+    return true;
 }
 
 bool AutoplayBot::ClosePopups() {

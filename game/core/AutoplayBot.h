@@ -1,7 +1,7 @@
 #pragma once
 // Plays the level for QA runs and the balance tool: taps through the start screen with the
 // default choice, steers the hole toward the nearest swallowable item it fits, and after the
-// end state goes on to the next attempt.
+// end screen claims its rewards and goes on to the next attempt.
 
 #include <memory>
 #include <string>
@@ -21,10 +21,12 @@ class SuckableItem;
 class AutoplayBot : public Behaviour {
 public:
     std::shared_ptr<const WeaponCatalogue> catalogue;
-    // Seconds after the end state before the bot presses on; negative stays on the end state.
+    // Seconds after the end screen opens before the bot presses on; negative stays on it.
     float continueDelay = 2;
     // Seconds spent on one target before it is set aside for a while.
     float giveUpAfter = 4;
+    // How often the bot watches the reward multiplier's video instead of declining it.
+    float multiplierClaimChance = 0.3f;
     // Popups that may cover the start screen, each with the element that closes it (paths); the
     // bot waits for the button to show and presses it, as a player declining the offer would.
     std::vector<std::pair<std::string, std::string>> popupsToClose;
@@ -45,6 +47,7 @@ public:
 
 private:
     void PlayFinale();
+    bool EndScreenStep();
     static bool Pressable(GameObject* element);
     static void PressAt(GameObject* element);
     bool ClosePopups();
@@ -61,6 +64,9 @@ private:
     float heldFor_ = 0;
     float endTimer_ = 0;
     bool continued_ = false;
+    float skinClaimedAt_ = -1, multiplierClaimedAt_ = -1;  // game time of the bot's video claims
+    float offerSeenAt_ = -1;
+    bool wantsVideo_ = false;
     const SuckableItem* target_ = nullptr;
     float onTarget_ = 0;
     std::unordered_map<const SuckableItem*, float> setAside_;  // until game time

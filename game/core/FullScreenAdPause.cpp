@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Singleton.h"
 #include "engine/core/World.h"
 #include "game/config/AdsAnalyticsService.h"
@@ -20,6 +21,9 @@ void FullScreenAdPause::Awake() {
     if (!ClaimPersistentInstance(instance, this)) return;
     service_ = &AdsAnalyticsService::Instance();
     started_ = service_->OnRewardedAdStarted.Subscribe([this](const AdEvent&) { Opened(true); });
+    rewarded_ = service_->OnRewardedAdRewarded.Subscribe([this](const AdEvent&) {
+        if (rewardedOpen_) rewardedFor_ = 0;
+    });
     closed_ = service_->OnRewardedAdClosed.Subscribe([this](const AdEvent&) { Ended(true); });
     failed_ = service_->OnRewardedAdFailed.Subscribe([this](const AdEvent&) { Ended(true); });
     opened_ = service_->OnInterstitialOpened.Subscribe([this](const AdEvent&) { Opened(false); });
@@ -33,6 +37,7 @@ void FullScreenAdPause::OnDestroy() {
     Apply();
     if (service_) {
         service_->OnRewardedAdStarted.Unsubscribe(started_);
+        service_->OnRewardedAdRewarded.Unsubscribe(rewarded_);
         service_->OnRewardedAdClosed.Unsubscribe(closed_);
         service_->OnRewardedAdFailed.Unsubscribe(failed_);
         service_->OnInterstitialOpened.Unsubscribe(opened_);
@@ -44,11 +49,29 @@ void FullScreenAdPause::OnDestroy() {
 
 void FullScreenAdPause::Opened(bool rewarded) {
     (rewarded ? rewardedOpen_ : interstitialOpen_) = true;
+    if (rewarded) rewardedFor_ = -1;
+    openFor_ = 0;
     Apply();
 }
 
 void FullScreenAdPause::Ended(bool rewarded) {
     (rewarded ? rewardedOpen_ : interstitialOpen_) = false;
+    Apply();
+}
+
+// An ad that never says it closed would hold the game for good: a rewarded one is let go a
+// few seconds after its reward, any ad once it has been open far longer than an ad runs.
+void FullScreenAdPause::Update() {
+    if (!paused_) return;
+    const float dt = time().unscaledDeltaTime;
+    openFor_ += dt;
+    if (rewardedFor_ >= 0) rewardedFor_ += dt;
+    const bool stuckAfterReward = rewardedOpen_ && rewardedFor_ >= kAfterRewardSeconds;
+    if (!stuckAfterReward && openFor_ < kLongestAdSeconds) return;
+    Log::Warning("ads: an ad has been open ", static_cast<int>(openFor_), " s without closing",
+                 stuckAfterReward ? " after its reward" : "", "; the game goes on");
+    rewardedOpen_ = interstitialOpen_ = false;
+    rewardedFor_ = -1;
     Apply();
 }
 

@@ -49,6 +49,8 @@ void RewardFlow::PayPlain() {
     if (paid_) return;
     paid_ = true;
     if (hooks_.grantCoins) hooks_.grantCoins(baseCoins_);
+    // Every coin the wallet gains is reported: the plain coins are the base reward.
+    if (hooks_.resource) hooks_.resource("Coins", baseCoins_, "Reward", "Basic");
 }
 
 }  // namespace sh::game::endscreen

@@ -34,7 +34,7 @@ public:
     // or after payment, does nothing more than ask again for the video.
     void Claim(float multiplierAtHand);
     void Decline();
-    // The retry variant: the plain coins, no video.
+    // The retry variant: the plain coins, no video (reported as the base reward).
     void PayPlain();
 
     static const char* RvId(bool super) { return super ? "RewardSuperMultiplier" : "RewardMultiplier"; }

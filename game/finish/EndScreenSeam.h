@@ -1,8 +1,8 @@
 #pragma once
 // The two doors the finish sequence opens but does not build: the end screen that shows what
 // a level paid (and whose reward flow ends in GrantCoins), and the revive offer after a
-// time-out short of the goal. The minimal end state fills the first until the full end
-// screen exists; the revive offer (game/revive) fills the second.
+// time-out short of the goal. The end screen (game/rewardscreen) fills the first; the revive
+// offer (game/revive) fills the second.
 
 #include <cstdint>
 

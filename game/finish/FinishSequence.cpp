@@ -18,6 +18,7 @@
 #include "game/content/GameTables.h"
 #include "game/core/UpgradeSource.h"
 #include "game/economy/CurrencyManager.h"
+#include "game/endscreen/RewardsList.h"
 #include "game/finish/WeaponPanel.h"
 #include "game/hole/PlayerController.h"
 #include "game/qa/StateDump.h"
@@ -270,6 +271,7 @@ Routine FinishSequence::LevelComplete(float delay, float multiplier, bool isWin)
     // upgrades keep their level with slide levels or on a level chosen from the menu).
     if (!Settings().slideLevels) gm->ResetUpgradesToLevelOne();
     int64_t coins;
+    LoadRewards();
     const int reward = GameTables::ClampedAt(rewardsList, gm->levelManager ? gm->levelManager->levelIndex - 1 : 0);
     if (gm->isLevel0)
         coins = finish::CoinsFor(gm->level0_multiplier, gm->level0_reward);
@@ -287,6 +289,7 @@ Routine FinishSequence::LevelFailed(float delay, float multiplier, bool isWin) {
     if (!gm) co_return;
     Service().LevelFailed();
     gm->SetLevelAttempts(gm->LevelAttempts() + 1);
+    LoadRewards();
     const int reward = GameTables::ClampedAt(rewardsList, gm->levelManager ? gm->levelManager->levelIndex - 1 : 0);
     (void)multiplier;
     OpenEndScreen(gm->levelManager ? gm->levelManager->level : 0, finish::CoinsFor(gm->percentCompleted, reward),
@@ -311,6 +314,13 @@ void FinishSequence::LoadBonusRewardScreen() {
     if (gm->levelManager) gm->levelManager->SaveNextLevel();
 }
 
+void FinishSequence::LoadRewards() {
+    // The scene's list is the content table; the slower progression's list is served.
+    if (!Settings().slowerLevelProgression) return;
+    endscreen::RewardsList list{rewardsList};
+    if (list.LoadRewards(Settings().BaseRewardsSlowLevelProgression)) rewardsList = std::move(list.rewardsList);
+}
+
 void FinishSequence::OpenEndScreen(int levelIndex, int64_t coins, float multiplier, bool isWin, int gems) {
     if (endScreenShown) return;
     endScreenShown = true;
@@ -323,6 +333,10 @@ void FinishSequence::OpenEndScreen(int levelIndex, int64_t coins, float multipli
         endScreen->ShowBanner(banner);
     else
         GrantCoins(coins);  // nothing to show it: pay and go on
+}
+
+void FinishSequence::HurryRestart() {
+    hurry_ = true;
 }
 
 void FinishSequence::GrantCoins(int64_t value) {
@@ -338,7 +352,9 @@ Routine FinishSequence::GrantCoinsRoutine(int64_t value) {
     if (gm->coinManager && value > 0) gm->coinManager->SpawnCoins2D({0, 0, 0}, value);
     if (gm->diamondManager && gemsCollected > 0 && kind == FinaleKind::Runner)
         gm->diamondManager->SpawnCoins2D({0, 0, 0}, gemsCollected);
-    co_await WaitForSeconds(1.5f);
+    // The retry button cuts the pause short, never the flight.
+    const double pauseEnd = time().time + 1.5;
+    co_await WaitUntil([this, pauseEnd] { return hurry_ || time().time >= pauseEnd; });
     // Let the last icons land (the wallet credits what is still flying if the scene goes).
     const double until = time().time + 2;
     CurrencyManager* coins = gm->coinManager;

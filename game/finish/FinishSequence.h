@@ -70,7 +70,11 @@ public:
     void ShowEndScreen(bool isWin, float delay, float multiplier);
     void LoadBonusRewardScreen();
     void CalculateMoneyEarned();
+    // Before every end screen: the served reward list replaces the scene's when usable.
+    void LoadRewards();
     void GrantCoins(int64_t value);
+    // The player asks to go on: GrantCoins restarts once its coins have landed.
+    void HurryRestart();
     void DetermineAvailableWeapons();
     void EnableWeaponsButtons();
     void Skip();
@@ -92,6 +96,7 @@ private:
 
     bool weaponsDetermined_ = false;
     bool granting_ = false;
+    bool hurry_ = false;
     float multiplier_ = 1;
 };
 

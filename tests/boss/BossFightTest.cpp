@@ -18,7 +18,8 @@
 #include "game/core/GameManager.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/finish/FinishSequence.h"
-#include "game/finish/MinimalEndScreen.h"
+#include "game/rewardscreen/EndScreen.h"
+#include "game/rewardscreen/RewardMultiplier.h"
 #include "game/finish/WeaponPanel.h"
 #include "game/hole/PlayerController.h"
 #include "tests/game/GameHarness.h"
@@ -90,8 +91,8 @@ public:
     std::unique_ptr<GameHarness> h;
 };
 
-MinimalEndScreen* EndState() {
-    return FinishSequence::instance ? dynamic_cast<MinimalEndScreen*>(FinishSequence::instance->endScreen) : nullptr;
+EndScreen* EndState() {
+    return FinishSequence::instance ? dynamic_cast<EndScreen*>(FinishSequence::instance->endScreen) : nullptr;
 }
 
 TEST(BossFight, NothingSwallowedEndsAtTheFirstCheckWithTheKick) {
@@ -106,8 +107,8 @@ TEST(BossFight, NothingSwallowedEndsAtTheFirstCheckWithTheKick) {
     ASSERT_TRUE(f.h->RunUntil([] { return FinishSequence::instance->endScreenShown; }, 10));
     EXPECT_FALSE(gm->isWin);
     ASSERT_TRUE(EndState());
-    EXPECT_FALSE(EndState()->banner().isWin);
-    EXPECT_EQ(EndState()->banner().damagePercent, 0);
+    EXPECT_FALSE(EndState()->bannerValues().isWin);
+    EXPECT_EQ(EndState()->bannerValues().damagePercent, 0);
     EXPECT_TRUE(f.h->JournalHas("Level:3_Attempt:1"));
     EXPECT_TRUE(f.h->JournalHas("\"op\":\"level_failed\""));
 }
@@ -159,8 +160,8 @@ TEST(BossFight, AWinnerDrainsTheBossAndSeesItSwallowed) {
     ASSERT_TRUE(f.h->RunUntil([] { return FinishSequence::instance->endScreenShown; }, 5));
     f.h->RunSeconds(0.5);
     EXPECT_TRUE(gm->isWin);
-    EXPECT_EQ(EndState()->banner().damagePercent, 100);
-    EXPECT_GT(EndState()->banner().coins, 0);
+    EXPECT_EQ(EndState()->bannerValues().damagePercent, 100);
+    EXPECT_GT(EndState()->bannerValues().coins, 0);
     int ends = 0;
     for (const std::string& line : f.h->Journal()) ends += line.find("Level:3_Attempt:1\"") != std::string::npos;
     EXPECT_EQ(ends, 1);

@@ -1,5 +1,5 @@
 // The reward multiplier's sweep and zones, the coins a claim pays, the super variant's choice,
-// the banner texts and the runner multiplier's count-up.
+// the banner texts, the runner multiplier's count-up and the served reward list.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "game/endscreen/EndScreenRules.h"
+#include "game/endscreen/RewardsList.h"
 
 namespace sh::game::endscreen {
 namespace {
@@ -105,6 +106,46 @@ TEST(EndScreenRules, BannersAndCountUp) {
     EXPECT_EQ(MultiplierCrossed(1.25f), 2) << "halves round to even";
     EXPECT_EQ(MultiplierCrossed(1.35f), 4);
     EXPECT_EQ(MultiplierCrossed(0.5f), 0);
+}
+
+}  // namespace
+}  // namespace sh::game::endscreen
+
+namespace sh::game::endscreen {
+namespace {
+
+// The served reward list replaces the scene's only when it is a usable list.
+TEST(RewardsList, ServedListsReplaceTheSceneListOnlyWhenUsable) {
+    struct Case {
+        const char* json;
+        bool replaced;
+        std::vector<int> after;
+    };
+    const std::vector<int> scene{100, 200, 300};
+    const Case cases[] = {
+        {R"({"rewardsList": [800, 1770, 1884]})", true, {800, 1770, 1884}},
+        {R"({"rewardsList": []})", false, scene},
+        {R"({"rewardsList": [800, -5]})", false, scene},
+        {R"({"rewardsList": [800, 1.5]})", false, scene},
+        {R"({"rewardsList": "800"})", false, scene},
+        {R"({"other": [1]})", false, scene},
+        {R"([800, 900])", false, scene},
+        {"not json", false, scene},
+        {"", false, scene},
+    };
+    for (const Case& c : cases) {
+        RewardsList list{scene};
+        EXPECT_EQ(list.LoadRewards(c.json), c.replaced) << c.json;
+        EXPECT_EQ(list.rewardsList, c.after) << c.json;
+    }
+}
+
+TEST(RewardsList, GetRewardClampsTheIndex) {
+    const RewardsList list{{800, 1770, 1884}};
+    EXPECT_EQ(list.GetReward(-1), 800);
+    EXPECT_EQ(list.GetReward(1), 1770);
+    EXPECT_EQ(list.GetReward(99), 1884);
+    EXPECT_EQ(RewardsList{}.GetReward(0), 0);
 }
 
 }  // namespace

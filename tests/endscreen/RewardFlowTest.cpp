@@ -85,6 +85,7 @@ TEST(RewardFlow, SuperVariantAddsAGemAndRetryPaysPlainCoins) {
     plain.PayPlain();
     plain.PayPlain();
     EXPECT_EQ(retry.grants, (std::vector<int64_t>{321}));
+    EXPECT_EQ(retry.events, (std::vector<std::string>{"Coins:321:Basic"}));
     EXPECT_TRUE(retry.pending.empty());
 }
 

@@ -114,10 +114,19 @@ void CollectAtTheEnd(GameHarness& h) {
         h.Tap(c.x, c.y);
     }
     ASSERT_TRUE(h.RunUntil([] { return FinishSequence::instance && FinishSequence::instance->endScreenShown; }, 60));
-    h.RunSeconds(0.5);
-    Vec2 p;
-    ASSERT_TRUE(UiSystem::NormalisedCenterOf(h.world().Find("Canvas/EndState/ContinueButton"), p));
-    h.Tap(p.x, p.y);
+    // The plain coins: the multiplier's decline once it shows; the retry variant pays on its own.
+    World& ww = h.world();
+    const char* decline = "Canvas/EndScreen/RewardMultiplier/NoThanksButton";
+    auto shown = [&ww, decline] {
+        GameObject* go = ww.Find(decline);
+        return go && go->activeInHierarchy() && go->transform()->localScale().x > 0.99f;
+    };
+    auto retry = [&ww] {
+        GameObject* go = ww.Find("Canvas/EndScreen/RetryButton");
+        return go && go->activeInHierarchy();
+    };
+    ASSERT_TRUE(h.RunUntil([&] { return shown() || retry(); }, 30));
+    if (!retry()) ASSERT_TRUE(h.TapElement(decline));
 }
 
 void StartPlay(GameHarness& h) {

@@ -11,7 +11,8 @@
 #include "game/finish/FinishSequence.h"
 #include "engine/ui/Graphic.h"
 #include "game/economy/CurrencyManager.h"
-#include "game/finish/MinimalEndScreen.h"
+#include "game/rewardscreen/EndScreen.h"
+#include "game/rewardscreen/RewardMultiplier.h"
 #include "game/hole/PlayerController.h"
 #include "game/runner/EOLManager.h"
 #include "game/runner/PlayerStickman.h"
@@ -51,8 +52,8 @@ public:
     std::unique_ptr<GameHarness> h;
 };
 
-MinimalEndScreen* EndState() {
-    return dynamic_cast<MinimalEndScreen*>(FinishSequence::instance->endScreen);
+EndScreen* EndState() {
+    return dynamic_cast<EndScreen*>(FinishSequence::instance->endScreen);
 }
 
 TEST(RunnerRun, ShortOfPowerStopsWhereTheOutcomePutIt) {
@@ -73,14 +74,15 @@ TEST(RunnerRun, ShortOfPowerStopsWhereTheOutcomePutIt) {
     EXPECT_TRUE(log.Contains("Time up! Finish all weapons"));
     EXPECT_EQ(eol->state, "lost");
     EXPECT_FALSE(gm->isWin);
-    EXPECT_FALSE(EndState()->banner().isWin);
-    EXPECT_EQ(EndState()->title->text(), "TRY AGAIN!");
+    EXPECT_FALSE(EndState()->bannerValues().isWin);
+    ASSERT_TRUE(r.h->RunUntil([] { return EndState()->stage() != "opening"; }, 2));
+    EXPECT_EQ(EndState()->bannerText->text(), "TRY AGAIN!");
     // The retry variant credits the plain coins on its own, with no button press.
     const int64_t before = gm->coinManager->GetTotalCurrencyOwned();
-    const int64_t paid = EndState()->banner().coins;
-    r.h->RunSeconds(1.5);
+    const int64_t paid = EndState()->bannerValues().coins;
     ASSERT_GT(paid, 0);
-    EXPECT_GT(gm->coinManager->GetTotalCurrencyOwned(), before) << "coins fly in with no press";
+    EXPECT_TRUE(r.h->RunUntil([gm, before] { return gm->coinManager->GetTotalCurrencyOwned() > before; }, 4))
+        << "coins fly in with no press";
     EXPECT_EQ(SaveManager::LoadInt("BestScore", -1), 0);
     EXPECT_TRUE(r.h->JournalHas("Rank:3:False:Bullet"));
     EXPECT_FALSE(r.h->JournalHas("Runner_Levels:Duration"));  // not on the losing path
@@ -121,7 +123,7 @@ TEST(RunnerRun, AWinnerCrossesEveryGateAndTakesTheLastOne) {
     for (Multiplier* g : eol->allMultipliers) EXPECT_TRUE(g->isUsed);
     EXPECT_FLOAT_EQ(runner->multiplierValue, eol->allMultipliers.back()->multiplierValue);
     EXPECT_TRUE(gm->isWin);
-    EXPECT_NEAR(EndState()->banner().multiplier, gm->percentCompleted, 1e-5);
+    EXPECT_NEAR(EndState()->bannerValues().multiplier, gm->percentCompleted, 1e-5);
     EXPECT_EQ(SaveManager::LoadInt("BestScore", 0), -1);
     EXPECT_GT(runner->kills, 0);
     EXPECT_GT(runner->projectiles, 0);
@@ -130,14 +132,15 @@ TEST(RunnerRun, AWinnerCrossesEveryGateAndTakesTheLastOne) {
 
     // The reward multiplier: a claim stops the hand; the video's reward pays the multiplied
     // coins once, even reported twice and with the decline still pressed.
-    MinimalEndScreen* end = EndState();
-    ASSERT_TRUE(end->claimButton && end->claimButton->activeSelf());
-    const int64_t base = end->banner().coins;
-    end->ClaimClicked();
+    EndScreen* end = EndState();
+    ASSERT_TRUE(r.h->RunUntil([end] { return end->rewardMultiplier->Started(); }, 20));
+    RewardMultiplier* m = end->rewardMultiplier;
+    const int64_t base = end->bannerValues().coins;
+    m->ClaimClicked();
     gm->RVSuccessCallback();
     gm->RVSuccessCallback();
-    end->Collect();
-    EXPECT_FALSE(end->claimButton->activeSelf());
+    m->NoThanksClicked();
+    EXPECT_TRUE(m->Paid());
     EXPECT_TRUE(r.h->JournalHas("Multiplier")) << "paid through the claim, base " << base;
     EXPECT_FALSE(r.h->JournalHas("Basic"));
 }

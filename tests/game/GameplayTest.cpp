@@ -126,7 +126,9 @@ void CollectAtTheEnd(GameHarness& h) {
         return go && go->activeInHierarchy();
     };
     ASSERT_TRUE(h.RunUntil([&] { return shown() || retry(); }, 30));
-    if (!retry()) ASSERT_TRUE(h.TapElement(decline));
+    if (!retry()) {
+        ASSERT_TRUE(h.TapElement(decline));
+    }
 }
 
 void StartPlay(GameHarness& h) {
@@ -914,6 +916,8 @@ TEST(Gameplay, BonusLevelCoinsFlyToTheCounterAndArePaidOnce) {
     o.autoplay = true;
     GameHarness h(o);
     WaitForStart(h);
+    // The bot takes the plain coins (no multiplier video).
+    h.world().FindObjectOfType<AutoplayBot>()->multiplierClaimChance = 0;
     GameManager* gm = GameManager::gm;
     CurrencyManager* coins = gm->coinManager;
     const int64_t before = coins->GetTotalCurrencyOwned();

@@ -92,8 +92,8 @@ public:
         o.testLevel = 2;
         h = std::make_unique<GameHarness>(o);
         EXPECT_TRUE(h->RunUntil([] { return GameManager::gm && GameManager::gm->canStartGameplay; }, 5));
+        EXPECT_TRUE(h->AnswerBossLevelClaim(false));  // the runner, not the boss
         gm = GameManager::gm;
-        gm->isBossLevel = false;
         coinsBefore = gm->coinManager->GetTotalCurrencyOwned();
         h->Tap(0.5f, 0.3f);
         if (!win) {

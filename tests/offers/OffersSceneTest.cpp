@@ -12,7 +12,7 @@
 #include "game/core/GameManager.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/finish/FinishSequence.h"
-#include "game/finish/MinimalEndScreen.h"
+#include "game/rewardscreen/EndScreen.h"
 #include "game/hole/PlayerController.h"
 #include "game/offers/HomescreenGemOffer.h"
 #include "game/offers/LevelBanner.h"
@@ -59,8 +59,8 @@ public:
             return o && o->activeInHierarchy();
         }, within) && h->TapElement(path);
     }
-    static MinimalEndScreen* EndState() {
-        return FinishSequence::instance ? dynamic_cast<MinimalEndScreen*>(FinishSequence::instance->endScreen) : nullptr;
+    static EndScreen* EndState() {
+        return FinishSequence::instance ? dynamic_cast<EndScreen*>(FinishSequence::instance->endScreen) : nullptr;
     }
     // A level won in the trial skin ends: the finale asks for the end screen.
     void EndInTrialSkin() {
@@ -87,9 +87,9 @@ TEST(TrialSkinPopup, DeclineOpensTheEndScreenWithTheParkedFigures) {
     ASSERT_TRUE(l.h->RunUntil([] { return Level::EndState()->IsShowing(); }, 1));
     EXPECT_FALSE(l.gm->isHoleSkinTrialActive);
     EXPECT_FALSE(popup->claimed);
-    EXPECT_TRUE(Level::EndState()->banner().isWin);
-    EXPECT_FLOAT_EQ(Level::EndState()->banner().multiplier, 1.5f);
-    EXPECT_EQ(Level::EndState()->banner().coins, FinishSequence::instance->coinsPaid);
+    EXPECT_TRUE(Level::EndState()->bannerValues().isWin);
+    EXPECT_FLOAT_EQ(Level::EndState()->bannerValues().multiplier, 1.5f);
+    EXPECT_EQ(Level::EndState()->bannerValues().coins, FinishSequence::instance->coinsPaid);
 }
 
 TEST(TrialSkinPopup, AClaimedVideoGrantsTheSkinOnceAndTheEndScreenFollows) {

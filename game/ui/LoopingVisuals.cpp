@@ -7,6 +7,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/visual/SpriteRenderer.h"
+#include "engine/visual/TrailRenderer.h"
 
 namespace sh::game {
 
@@ -45,6 +46,19 @@ void InfinityPattern::Start() {
         _startPos = transform()->localPosition();
     // The scene was loaded when its objects started.
     _startTime = time().time;
+}
+
+void InfinityPattern::OnEnable() {
+    if (!_trail) return;
+    if (trailLength_ < 0) trailLength_ = _trail->trailTime();
+    _trail->Clear();
+    _trail->SetTrailTime(-1);
+    StartCoroutine(RestoreTrail(trailLength_));
+}
+
+Routine InfinityPattern::RestoreTrail(float length) {
+    co_await WaitForSecondsRealtime(0.1);
+    if (_trail) _trail->SetTrailTime(length);
 }
 
 void InfinityPattern::Update() {

@@ -11,6 +11,7 @@
 namespace sh {
 class Image;
 class SpriteRenderer;
+class TrailRenderer;
 }
 
 namespace sh::game {
@@ -37,18 +38,24 @@ private:
 
 // Traces a figure eight around its start: start + right * (x sin(0.5 speed t)) - up * (y sin(speed t)),
 // t the game time since it started (with its scene). Interface elements move their anchored position.
+// Its optional trail starts afresh each time it is shown: cleared, and back to its length 0.1 s
+// of real time later.
 class InfinityPattern : public Behaviour {
 public:
     float _speed = 5;
     float _xScale = 3;
     float _yScale = 1;
+    TrailRenderer* _trail = nullptr;
 
     void Start() override;
+    void OnEnable() override;
     void Update() override;
 
 private:
+    Routine RestoreTrail(float length);
     Vec3 _startPos;
     float _startTime = 0;
+    float trailLength_ = -1;  // the trail's own length, taken when first shown
 };
 
 }  // namespace sh::game

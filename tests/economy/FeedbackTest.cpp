@@ -3,6 +3,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/visual/CameraComponent.h"
 #include "engine/visual/SpriteRenderer.h"
+#include "engine/visual/TrailRenderer.h"
 #include "game/ui/ButtonAnimator.h"
 #include "game/ui/Feedback.h"
 #include "game/ui/FlyToUi.h"
@@ -224,6 +225,28 @@ TEST_F(FeedbackTest, FigureEightAroundItsStart) {
     at = go->GetComponent<RectTransform>()->anchoredPosition;
     EXPECT_NEAR(at.x, 100 + 3 * std::sin(0.75f * kPi), 0.2);
     EXPECT_NEAR(at.y, 201, 0.2);
+}
+
+TEST_F(FeedbackTest, FigureEightTrailStartsAfreshWhenShown) {
+    GameObject* go = world.Create("Hand3D");
+    go->SetActive(false);
+    auto* trail = go->AddComponent<TrailRenderer>();
+    trail->SetTrailTime(0.4f);
+    auto* p = go->AddComponent<InfinityPattern>();
+    p->_trail = trail;
+    go->SetActive(true);
+    EXPECT_LT(trail->trailTime(), 0.0f) << "cleared as it shows";
+    Seconds(0.05);
+    EXPECT_LT(trail->trailTime(), 0.0f);
+    Seconds(0.1);
+    EXPECT_FLOAT_EQ(trail->trailTime(), 0.4f) << "its own length again after 0.1 s";
+    Seconds(0.5);
+    EXPECT_GT(trail->Length(), 0.0f);
+    go->SetActive(false);
+    go->SetActive(true);
+    EXPECT_EQ(trail->Length(), 0.0f) << "no streak from where it was";
+    Seconds(0.2);
+    EXPECT_FLOAT_EQ(trail->trailTime(), 0.4f) << "the length it had, not the cleared one";
 }
 
 }  // namespace

@@ -82,6 +82,19 @@ CurrencyManager* Counter(World& w, Transform* canvas, const std::string& name, c
 
 }  // namespace
 
+RVLoadingOverlay* AddRvSpinner(World& w, Transform* face, Vec2 at, float size) {
+    Image* spinner =
+        UiPlainImage(w, face, "RvLoading", Color(0.10f, 0.06f, 0.22f, 0.92f), at, {size, size}, size / 2);
+    spinner->raycastTarget = false;
+    UiIcon(w, spinner->transform(), "Hourglass", "hourglass", {0, 0}, size * 0.78f)
+        ->gameObject()
+        ->AddComponent<SpinnerMotion>();
+    spinner->gameObject()->SetActive(false);
+    auto* overlay = face->gameObject()->AddComponent<RVLoadingOverlay>();
+    overlay->_loadingOverlay = spinner->gameObject();
+    return overlay;
+}
+
 CurrencyCounters BuildCurrencyCounters(World& world, Transform* canvas, GameObject* coin3DTemplate) {
     CurrencyCounters out;
     Transform* holder = TemplateHolder(world, canvas);
@@ -136,13 +149,7 @@ IncrementalUpgrade* UpgradeButton(World& w, Transform* parent, const UpgradeButt
         ->gameObject()
         ->AddComponent<LocalizedText_TMP>("Free");
     // The spinner sits on the ad face's corner and shows while no rewarded ad is ready.
-    Image* spinner =
-        UiPlainImage(w, ad->transform(), "RvLoading", Color(0.10f, 0.06f, 0.22f, 0.92f), {112, 30}, {64, 64}, 32);
-    spinner->raycastTarget = false;
-    UiIcon(w, spinner->transform(), "Hourglass", "hourglass", {0, 0}, 50)->gameObject()->AddComponent<SpinnerMotion>();
-    spinner->gameObject()->SetActive(false);
-    auto* overlay = ad->gameObject()->AddComponent<RVLoadingOverlay>();
-    overlay->_loadingOverlay = spinner->gameObject();
+    RVLoadingOverlay* overlay = AddRvSpinner(w, ad->transform(), {112, 30});
     ad->gameObject()->SetActive(false);
     u->adText = ad->gameObject();
     u->rvLoadingOverlay = overlay;
@@ -337,6 +344,7 @@ CurrencyRVPopup* BuildGemsOfferPopup(World& world, Transform* canvas, CurrencyMa
         UiButton(world, body->transform(), "ClaimButton", ButtonSkin::Purple, {0, -230}, {520, 150});
     UiIcon(world, claim.root->transform(), "Video", "video", {-170, 8}, 90);
     UiLabel(world, claim.root->transform(), "Label", "FREE GEMS", 56, {50, 8}, {360, 90});
+    AddRvSpinner(world, claim.root->transform(), {-122, 52});
     ButtonParts close = UiCloseButton(world, body->transform(), "CloseButton", {370, 310}, 110);
     close.root->SetActive(false);
     Handle<CurrencyRVPopup> h = popup->handle<CurrencyRVPopup>();

@@ -22,6 +22,7 @@ namespace sh::game {
 
 class CurrencyManager;
 class IncrementalUpgrade;
+class RVLoadingOverlay;
 class UpgradePanel;
 class Timeline;
 class WeaponCollectionProgressBar;
@@ -73,6 +74,10 @@ LevelTimelineParts BuildLevelTimeline(World& world, Transform* canvas,
 // "ClaimButton" and "CloseButton". Open it with EnableRVPopup("Skins" or "Weapons").
 class CurrencyRVPopup;
 CurrencyRVPopup* BuildGemsOfferPopup(World& world, Transform* canvas, CurrencyManager* gems);
+
+// A loading spinner ("RvLoading", a dark badge with a turning hourglass) at `at` on a
+// rewarded-ad face or button, shown while no rewarded ad is ready; the overlay goes on `face`.
+RVLoadingOverlay* AddRvSpinner(World& world, Transform* face, Vec2 at, float size = 64);
 
 // "Canvas/HUD": "Timer" ("TimerIcon", "TimerText", "TimerFill"), "RestartButton" (hidden
 // until play starts), "ZoomButton", "BonusLevelText".

@@ -160,6 +160,17 @@ TEST_F(BuildersTest, GemsOfferPaysOnlyThroughTheGateway) {
     EXPECT_FALSE(offer->_closeButton->activeSelf());
     Seconds(2.1);  // iap_close_button_delay
     EXPECT_TRUE(offer->_closeButton->activeSelf());
+    // The claim carries the loading spinner while no ad is ready; it takes no presses.
+    GameObject* claim = world.Find("Canvas/GemsOfferPanel/Popup/ClaimButton");
+    ASSERT_NE(claim, nullptr);
+    Transform* spinnerAt = claim->transform()->Find("RvLoading");  // inactive
+    ASSERT_NE(spinnerAt, nullptr);
+    GameObject* spinner = spinnerAt->gameObject();
+    EXPECT_FALSE(spinner->activeInHierarchy()) << "an ad is ready";
+    host.SetAdReady(false);
+    EXPECT_TRUE(spinner->activeInHierarchy());
+    host.SetAdReady(true);
+    EXPECT_FALSE(spinner->activeInHierarchy());
 
     TapOn("Canvas/GemsOfferPanel/Popup/ClaimButton");
     ASSERT_EQ(host.shownPlacements.size(), 1u);

@@ -19,8 +19,10 @@ class LevelBanner;
 class TrialSkinClaimPopup;
 class HomescreenGemOffer;
 
-LevelBanner* BuildLevelBanner(World& world, Transform* canvas, const std::string& name, const std::string& top,
-                              const std::string& bottom, Color barColor, Color topColor);
+// The two texts in English and under their language keys.
+LevelBanner* BuildLevelBanner(World& world, Transform* canvas, const std::string& name, const std::string& topKey,
+                              const std::string& top, const std::string& bottomKey, const std::string& bottom,
+                              Color barColor, Color topColor);
 TrialSkinClaimPopup* BuildTrialSkinClaimPopup(World& world, Transform* canvas);
 HomescreenGemOffer* BuildHomescreenGemOffer(World& world, Transform* parent, int gems);
 

@@ -89,10 +89,6 @@ Routine ReviveOffer::CheckForRevive() {
     reviveValue = revive::ReviveSeconds(progress, Durations(s));
     const bool fuel = gm && gm->isFuelBased;
     if (reviveValueText) reviveValueText->SetText(revive::ReviveValueText(reviveValue, fuel, "<sprite=0>"));
-    if (progressText) {
-        const int percent = std::clamp(revive::PercentBeforeRevive(power, required), 0, 99);
-        progressText->SetText(std::to_string(percent) + "% OF THE GOAL");
-    }
     if (reviveGemsText)
         reviveGemsText->SetText(IconTag("gem", "<sprite=1>") + " " + std::to_string(s.powerups_gems_cost));
     Log::Info("revive offered: ", reviveValue, " s at ", static_cast<int>(progress * 100), "% of the goal");

@@ -47,7 +47,6 @@ public:
     GameObject* revivesRVLoading = nullptr;  // shown while no video is ready
     GameObject* noThanksButton = nullptr;
     Text* countdownText = nullptr;  // the whole seconds left, over the bar
-    Text* progressText = nullptr;   // how far the player got
     CurrencyManager* gemWallet = nullptr;
     // The first star's percent of the level's power (the star system), for the progress share.
     std::function<int()> firstStarPercent;

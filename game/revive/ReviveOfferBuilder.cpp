@@ -6,6 +6,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/revive/ReviveOffer.h"
+#include "game/services/LocalizedText_TMP.h"
 #include "game/ui/ButtonAnimator.h"
 #include "game/ui/UiStyle.h"
 
@@ -36,12 +37,14 @@ ReviveOffer* BuildReviveOffer(World& w, Transform* canvas) {
     Transform* c = card->transform();
     Text* title = UiLabel(w, c, "Title", "NEED MORE TIME?", 78, {0, 450}, {800, 110});
     title->color = style::kCoin;
+    title->gameObject()->AddComponent<LocalizedText_TMP>("ReviveTitle");
 
     UiIcon(w, c, "TimerIcon", "timer", {-170, 275}, 190);
     Text* value = UiLabel(w, c, "ReviveValue", "+15s", 150, {110, 270}, {420, 190});
     value->color = style::kPositive;
-    Text* progress = UiLabel(w, c, "Progress", "", 46, {0, 125}, {760, 70});
-    progress->color = style::kNeutral;
+    Text* line = UiLabel(w, c, "Line", "Keep going and finish the level!", 44, {0, 125}, {780, 70});
+    line->color = style::kNeutral;
+    line->gameObject()->AddComponent<LocalizedText_TMP>("ReviveText");
 
     // The countdown: a dark track, the bar that runs out and the seconds left over it.
     Image* track = UiPlainImage(w, c, "CountdownTrack", Color(0.10f, 0.08f, 0.16f, 0.85f), {0, 20}, {700, 64}, 32);
@@ -59,22 +62,25 @@ ReviveOffer* BuildReviveOffer(World& w, Transform* canvas) {
     UiIcon(w, ownedObject->transform(), "Icon", "restart", {0, 0}, 110);
     Text* ownedText = UiLabel(w, ownedObject->transform(), "Count", "x1", 48, {52, -52}, {120, 64});
     ownedText->color = style::kCoin;
-    UiLabel(w, r, "Label", "REVIVE", 72, {60, 10}, {400, 100});
+    UiLabel(w, r, "Label", "REVIVE", 72, {60, 10}, {400, 100})->gameObject()->AddComponent<LocalizedText_TMP>("Revive");
     // While no video is ready the button shows it is waiting.
     Image* loading = UiPlainImage(w, r, "RVLoading", Color(0.10f, 0.08f, 0.16f, 0.55f), {0, 6}, {640, 170}, 40);
     loading->raycastTarget = false;
     UiIcon(w, loading->transform(), "Hourglass", "hourglass", {-215, 4}, 96);
-    UiLabel(w, loading->transform(), "Label", "LOADING...", 54, {60, 4}, {420, 90});
+    UiLabel(w, loading->transform(), "Label", "LOADING...", 54, {60, 4}, {420, 90})
+        ->gameObject()->AddComponent<LocalizedText_TMP>("Loading");
     loading->gameObject()->SetActive(false);
     OnClick(revive, h, &ReviveOffer::ReviveClicked);
 
     ButtonParts gems = UiButton(w, c, "ReviveGemsButton", ButtonSkin::Blue, {0, -360}, {660, 160});
     Text* price = UiLabel(w, gems.root->transform(), "Price", "", 60, {-170, 8}, {260, 90});
-    UiLabel(w, gems.root->transform(), "Label", "REVIVE", 60, {100, 8}, {360, 90});
+    UiLabel(w, gems.root->transform(), "Label", "REVIVE", 60, {100, 8}, {360, 90})
+        ->gameObject()->AddComponent<LocalizedText_TMP>("Revive");
     OnClick(gems, h, &ReviveOffer::ReviveGemsClicked);
 
     ButtonParts no = UiButton(w, c, "NoThanksButton", ButtonSkin::Grey, {0, -500}, {400, 100});
-    UiLabel(w, no.root->transform(), "Label", "NO THANKS", 46, {0, 6}, {360, 70});
+    UiLabel(w, no.root->transform(), "Label", "NO THANKS", 46, {0, 6}, {360, 70})
+        ->gameObject()->AddComponent<LocalizedText_TMP>("NoThanks");
     OnClick(no, h, &ReviveOffer::ReviveNoThanksClicked);
 
     GameObject* blocker = UiRect(w, panel->transform(), "TouchBlocker", {0, 0}, {0, 0});
@@ -96,7 +102,6 @@ ReviveOffer* BuildReviveOffer(World& w, Transform* canvas) {
     offer->revivesRVLoading = loading->gameObject();
     offer->noThanksButton = no.root;
     offer->countdownText = countdown;
-    offer->progressText = progress;
     panel->SetActive(false);
     return offer;
 }

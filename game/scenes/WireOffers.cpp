@@ -19,10 +19,10 @@
 namespace sh::game {
 
 void WireOffers(GameBuild& b) {
-    LevelBanner* boss = BuildLevelBanner(b.world, b.canvas, "BossLevelBanner", "BOSS LEVEL", "DEFEAT THE BOSS!",
-                                         Color::Hex(0xE5484D), style::kCoin);
-    LevelBanner* bonus = BuildLevelBanner(b.world, b.canvas, "BonusLevelBanner", "BONUS LEVEL",
-                                          "SWALLOW ALL YOU CAN!", Color::Hex(0x8E5BEF), style::kCoin);
+    LevelBanner* boss = BuildLevelBanner(b.world, b.canvas, "BossLevelBanner", "BossBannerTop", "BOSS",
+                                         "BossBannerBottom", "LEVEL", Color::Hex(0xE5484D), style::kCoin);
+    LevelBanner* bonus = BuildLevelBanner(b.world, b.canvas, "BonusLevelBanner", "BonusBannerTop", "BONUS",
+                                          "BonusBannerBottom", "LEVEL", Color::Hex(0x8E5BEF), style::kCoin);
     b.gm->onBossLevelBanner.Subscribe([boss] { boss->Animate(); });
     // The bonus banner waits while the rating prompt covers the start screen.
     b.gm->onBonusLevelBanner.Subscribe([bonus] {

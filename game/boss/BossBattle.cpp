@@ -40,6 +40,7 @@
 #include "game/services/AudioManager.h"
 #include "game/services/LocalizationManager.h"
 #include "game/shootout/WeaponType.h"
+#include "game/ui/UiArt.h"
 
 namespace sh::game {
 
@@ -540,6 +541,7 @@ void BossBattle::EndCheck(bool firstCheck) {
     if (_bossFightHeader) _bossFightHeader->SetActive(false);
     SetBar(0, 0.5f);
     if (_bossHp) motion::DOScale(_bossHp->transform(), Vec3::Zero(), 0.1f).SetDelay(1).SetEase(Ease::InBack);
+    SetCanvasPos();
     int gems = 0;
     if (GameManager* gm = Gm(); gm && runner::DiamondShown(LevelIndex(), gm->gemsFrequency)) gems = gm->gemsReward;
     if (FinishSequence::instance) FinishSequence::instance->gemsCollected += gems;
@@ -605,6 +607,8 @@ Routine BossBattle::UnlockOrEnd(float delay) {
     if (text.empty()) text = _unlockDataPerLevel[entry] + " UNLOCKED!";
     if (_weaponNameText) _weaponNameText->SetText(text);
     if (_weaponClaimButton) _weaponClaimButton->SetActive(false);
+    if (_weaponRvClaimButton) _weaponRvClaimButton->SetActive(false);
+    if (_weaponNoThanksButton) _weaponNoThanksButton->SetActive(false);
     _weaponUnlockedPanel->SetActive(true);
     if (_weaponUnlockedPopup) {
         _weaponUnlockedPopup->SetLocalScale(Vec3::Zero());
@@ -612,15 +616,23 @@ Routine BossBattle::UnlockOrEnd(float delay) {
     }
     if (AudioManager::instance) AudioManager::instance->PlayAudio(AudioType::Unlock);
     co_await WaitForSeconds(0.5f);
-    if (_weaponClaimButton) {
-        _weaponClaimButton->SetActive(true);
-        _weaponClaimButton->transform()->SetLocalScale(Vec3::Zero());
-        motion::DOScale(_weaponClaimButton->transform(), Vec3::One(), 0.2f).SetEase(Ease::OutBack);
+    const bool video = Settings().weapon_unlock_rv && !(Gm() && Gm()->isLevel0) && _weaponRvClaimButton;
+    GameObject* button = video ? _weaponRvClaimButton : _weaponClaimButton;
+    if (button) {
+        button->SetActive(true);
+        button->transform()->SetLocalScale(Vec3::Zero());
+        motion::DOScale(button->transform(), Vec3::One(), 0.2f).SetEase(Ease::OutBack);
+    }
+    if (video && _weaponNoThanksButton) {
+        co_await WaitForSeconds(Gm() ? Gm()->noThanksDelay : 1.5f);
+        if (_weaponRvClaimButton->activeSelf()) _weaponNoThanksButton->SetActive(true);
     }
 }
 
 void BossBattle::NewWeaponClaimClicked() {
     if (_weaponClaimButton) _weaponClaimButton->SetActive(false);
+    if (_weaponRvClaimButton) _weaponRvClaimButton->SetActive(false);
+    if (_weaponNoThanksButton) _weaponNoThanksButton->SetActive(false);
     auto close = [h = handle<BossBattle>()] {
         BossBattle* self = h.Get();
         if (!self) return;
@@ -636,7 +648,9 @@ void BossBattle::NewWeaponClaimClicked() {
 void BossBattle::WeaponClaimRVClicked() {
     if (GameManager* gm = Gm())
         gm->ShowRV([h = handle<BossBattle>()] {
-            if (BossBattle* self = h.Get()) self->NewWeaponClaimClicked();
+            BossBattle* self = h.Get();
+            if (!self || !self->_weaponRvClaimButton || !self->_weaponRvClaimButton->activeSelf()) return;  // paid once
+            self->NewWeaponClaimClicked();
         }, "WeaponClaim");
 }
 
@@ -645,23 +659,37 @@ Routine BossBattle::DefeatCamera() {
         if (Transform* model = bossModel_ ? bossModel_->transform() : nullptr)
             motion::DOLocalRotate(model, _bossRefs->rotationDuringAttack, 0.2f);
     co_await WaitForSeconds(_bossRefs ? _bossRefs->killDelay : 0.4f);
-    if (_bossFightHeader) _bossFightHeader->SetActive(false);
     CameraComponent* cam = CameraComponent::Main(world());
+    const bool shakes = !_bossRefs || _bossRefs->canShakeScreen;
+    const bool shakeWithFx = _bossRefs && _bossRefs->killFX && _bossRefs->shakeWithKillVFX;
+    const bool glowWithFx = _bossRefs && _bossRefs->killFX && _bossRefs->damageGlowWithKillVFX;
+    if (_bossRefs && _bossRefs->killFX) {
+        // The kick lands.
+        GameObject* fx = _bossRefs->killFX;
+        fx->SetActive(true);
+        for (ParticleSystem* ps : fx->GetComponentsInChildren<ParticleSystem>()) ps->Play();
+        if (shakes && shakeWithFx && cam) Shake(cam->transform(), {0, 0, 1}, 4);
+        if (glowWithFx) DamageGlow();
+        if (_bossRefs->canDisablePropsAfterKilling)
+            for (GameObject* prop : _bossRefs->props) prop->SetActive(false);
+    }
+    if (_bossFightHeader) _bossFightHeader->SetActive(false);
     if (_camPosition) {
         const Vec3 p = _camPosition->localPosition();
         motion::DOLocalMove(_camPosition, {0.5f, 0.4f, p.z}, 1).SetDelay(0.5f).SetEase(Ease::OutBounce);
-        const bool shake = !_bossRefs || _bossRefs->canShakeScreen;
+        const bool shake = shakes && !shakeWithFx;
         motion::DOLocalRotate(_camPosition, {1, 0, -40}, 1)
             .SetDelay(0.5f)
             .SetEase(Ease::OutBounce)
-            .OnStart([h = handle<BossBattle>(), cam, shake] {
+            .OnStart([h = handle<BossBattle>(), cam, shake, glow = !glowWithFx] {
                 BossBattle* self = h.Get();
                 if (!self) return;
                 if (shake && cam) self->Shake(cam->transform(), {0, 0, 1}, 4);
-                self->DamageGlow();
+                if (glow) self->DamageGlow();
                 Haptics::Play(HapticKind::HeavyImpact);
             });
     }
+    SetCanvasPos();
     if (setRunnerResult) setRunnerResult(_multiplier, 0);
     isShowingWeaponUnlockPanelOrEndScreen = true;
     if (FinishSequence::instance) FinishSequence::instance->ShowEndScreen(false, 1.5f, _multiplier);
@@ -671,6 +699,11 @@ Routine BossBattle::DefeatCamera() {
     }
     co_await WaitForSeconds(1);
     if (bossModel_) motion::DOLocalRotate(bossModel_->transform(), Vec3::Zero(), 0.2f);
+}
+
+void BossBattle::SetCanvasPos() {
+    if (FinishSequence::instance) FinishSequence::instance->SetCanvasPos();
+    if (_weaponUnlockConfetti) _weaponUnlockConfetti->settings().gravityModifier = 0;
 }
 
 void BossBattle::Shake(Transform* cam, Vec3 direction, float power) {
@@ -702,6 +735,59 @@ int BossBattle::FetchPercentDamage() {
     return boss::FetchPercentDamage(_hasBossDied, gm->pc ? gm->pc->totalPower : 0, gm->powerRequiredForThisLevel);
 }
 
+// The maps' look-ups.
+
+int BossBattle::FetchBossID(int levelNumber) {
+    GameManager* gm = Gm();
+    if (!gm || !gm->levelManager) return -1;
+    const int k = gm->levelManager->GetWeaponUnlockIndex(levelNumber);
+    if (k < 0) return -1;
+    const std::shared_ptr<const BossDesc> d = LoadBossDesc(boss::BossResourcePath(k));
+    return d ? k : -1;
+}
+
+SpriteRef BossBattle::FetchBossSprite(int levelNumber) {
+    const int k = FetchBossID(levelNumber);
+    if (k >= 0) {
+        const std::shared_ptr<const BossDesc> d = LoadBossDesc(boss::BossResourcePath(k));
+        if (!d->references) return {};  // a map dummy without references has no icon
+        return d->icons.empty() ? SpriteRef{} : Icon(d->icons.front());
+    }
+    const std::shared_ptr<const BossDesc> fallback = LoadBossDesc("BossGiant/Default");
+    if (!fallback || fallback->icons.empty()) return {};
+    const int tints = static_cast<int>(std::max<size_t>(1, _rainbowSequence.size()));
+    const int i = std::min(boss::RainbowIndex(LevelIndicesHelper::GetLevelIndexExcludingBonus(levelNumber), tints),
+                           static_cast<int>(fallback->icons.size()) - 1);
+    return Icon(fallback->icons[static_cast<size_t>(i)]);
+}
+
+SpriteRef BossBattle::Icon(const std::string& path) {
+    auto it = icons_.find(path);
+    if (it == icons_.end()) it = icons_.emplace(path, UiArt::LoadImage(path, renderer)).first;
+    return it->second;
+}
+
+GameObject* BossBattle::FetchBossTemplate(int levelNumber, std::optional<Color>& tint) {
+    tint.reset();
+    const int k = FetchBossID(levelNumber);
+    std::string path = k >= 0 ? boss::BossResourcePath(k) : "BossGiant/Default";
+    std::shared_ptr<const BossDesc> d = LoadBossDesc(path);
+    if (!d || !d->references) {
+        path = "BossGiant/Default";
+        d = LoadBossDesc(path);
+    }
+    if (!d) return nullptr;
+    if (path == "BossGiant/Default" && !_rainbowSequence.empty())
+        tint = _rainbowSequence[static_cast<size_t>(boss::RainbowIndex(
+            LevelIndicesHelper::GetLevelIndexExcludingBonus(levelNumber), static_cast<int>(_rainbowSequence.size())))];
+    if (auto it = mapTemplates_.find(path); it != mapTemplates_.end()) return it->second;
+    // Built without bodies: a map figure does not fall.
+    GameObject* t = BuildBoss(world(), *d, templates, withMeshes, nullptr);
+    if (BossReferences* refs = t->GetComponent<BossReferences>()) refs->isSagaMapDummy = true;
+    mapTemplates_[path] = t;
+    return t;
+}
+
 void BossBattle::Skip() {
     GameManager* gm = Gm();
     if (!gm || gm->SkippedBossBattle || state == "idle") return;
@@ -726,6 +812,7 @@ void BossBattle::Skip() {
             for (GameObject* prop : _bossRefs->props) prop->SetActive(false);
         SetBar(0, 0.5f);
         if (_bossHp) motion::DOScale(_bossHp->transform(), Vec3::Zero(), 0.1f).SetDelay(1).SetEase(Ease::InBack);
+        SetCanvasPos();
         int gems = 0;
         if (runner::DiamondShown(LevelIndex(), gm->gemsFrequency)) gems = gm->gemsReward;
         if (FinishSequence::instance) FinishSequence::instance->gemsCollected += gems;
@@ -739,6 +826,7 @@ void BossBattle::Skip() {
         state = "kicked";
         SetBar(boss::LossBarValue(_currentHp, _maxHp), 0.5f);
         if (_bossRefs && _bossRefs->_bossAnimator) _bossRefs->_bossAnimator->SetEnabled(false);
+        SetCanvasPos();
         if (setRunnerResult) setRunnerResult(_multiplier, 0);
         isShowingWeaponUnlockPanelOrEndScreen = true;
         Invoke("SkipEnd", 0.2f, [this] {

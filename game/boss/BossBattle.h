@@ -6,12 +6,15 @@
 // the boss topple as a ragdoll and the hole swallow it, a loser is kicked.
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Sprite.h"
 #include "game/boss/BossRules.h"
 
 namespace sh {
@@ -22,6 +25,7 @@ class PhysicsWorld;
 class ColliderComponent;
 class CameraComponent;
 class ParticleSystem;
+class Renderer;
 }  // namespace sh
 
 namespace sh::game {
@@ -64,6 +68,8 @@ public:
     Transform* _weaponUnlockedPopup = nullptr;
     Text* _weaponNameText = nullptr;
     GameObject* _weaponClaimButton = nullptr;
+    GameObject* _weaponRvClaimButton = nullptr;   // with `weapon_unlock_rv`
+    GameObject* _weaponNoThanksButton = nullptr;  // declines it: the win screen all the same
     ParticleSystem* _weaponUnlockConfetti = nullptr;
     ParticleSystem* landingDust = nullptr;
     // Weapons a boss level can unlock: entry k - 1 for unlock entry k.
@@ -106,6 +112,18 @@ public:
     void NewWeaponClaimClicked();
     void WeaponClaimRVClicked();
     int FetchPercentDamage();
+    // The level maps' look-ups, by level index. The boss index k of the level when
+    // "BossGiant/Boss_{k}" exists, else -1 (bonus levels and levels without an entry too).
+    int FetchBossID(int levelNumber);
+    // The boss's map icon: a loaded boss's icon 0; without a resource the default boss's icon
+    // of the level's rainbow tint (kept within its icons). Null when there is none.
+    SpriteRef FetchBossSprite(int levelNumber);
+    // A template the map instantiates as a figure (inactive, under the scene's template
+    // holder, built once per boss): the loaded boss with no tint, or the default boss with
+    // the level's rainbow tint in `tint`. Null without any boss data.
+    GameObject* FetchBossTemplate(int levelNumber, std::optional<Color>& tint);
+    Transform* templates = nullptr;  // where the map templates are kept (inactive)
+    Renderer* renderer = nullptr;    // uploads the map icons; none headless
     void Shake(Transform* cam, Vec3 direction, float power);
     std::vector<int>& WeaponCounts();
 
@@ -133,6 +151,9 @@ private:
     void UseButtonUp(int i);
     void DisableAllButtons();
     void TurnIntoRagdoll();
+    // The game controller's canvas and confetti for the fight's end, and this fight's own
+    // weapon-unlock confetti, weightless.
+    void SetCanvasPos();
     void DamageGlow();
     void FlashBody();
     void SetBar(float value, float duration);
@@ -140,6 +161,9 @@ private:
     WeaponPanel* Panel() const;
 
     std::shared_ptr<const BossDesc> desc_;
+    std::map<std::string, GameObject*> mapTemplates_;
+    std::map<std::string, SpriteRef> icons_;
+    SpriteRef Icon(const std::string& path);
     boss::DamageSchedule schedule_;
     Tween walkTween_;
     bool autoFireRunning_ = false;

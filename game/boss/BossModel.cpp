@@ -9,6 +9,8 @@
 #include "engine/visual/Animator.h"
 #include "engine/visual/AnimatorController.h"
 #include "engine/visual/MeshRenderer.h"
+#include "engine/visual/ParticlePresets.h"
+#include "engine/visual/ParticleSystem.h"
 #include "engine/visual/Ragdoll.h"
 #include "game/boss/BossReferences.h"
 #include "game/content/ContentJson.h"
@@ -106,6 +108,13 @@ std::shared_ptr<const BossDesc> ParseBossDesc(const std::string& text, std::stri
         for (const Json& v : *t)
             if (v.is_array() && v.size() == 3)
                 d->targetOffsets.push_back({v[0].get<float>(), v[1].get<float>(), v[2].get<float>()});
+    if (auto t = tpl->find("icons"); t != tpl->end() && t->is_array())
+        for (const Json& s : *t)
+            if (s.is_string()) d->icons.push_back(s.get<std::string>());
+    if (auto t = tpl->find("tints"); t != tpl->end() && t->is_array())
+        for (const Json& s : *t)
+            if (s.is_string() && s.get<std::string>().size() == 7 && s.get<std::string>()[0] == '#')
+                d->tints.push_back(Color::Hex(static_cast<uint32_t>(std::stoul(s.get<std::string>().substr(1), nullptr, 16))));
     if (auto c = tpl->find("clips"); c != tpl->end() && c->is_object())
         for (const auto& [name, clip] : c->items()) d->clips[name] = ParseClip(name, clip, what);
     if (auto r = tpl->find("references"); r != tpl->end() && r->is_object()) {
@@ -123,6 +132,7 @@ std::shared_ptr<const BossDesc> ParseBossDesc(const std::string& text, std::stri
         f.delayToIdle = OptFloat(*r, "delayToIdle", -1, what);
         f.rotationDuringAttack = OptVec3(*r, "rotationDuringAttack", {}, what);
         f.icon = OptColor(*r, "icon", Color::White(), what);
+        f.killFX = OptBool(*r, "killFX", true, what);
         d->references = f;
     }
     return d;
@@ -245,6 +255,26 @@ GameObject* BuildBoss(World& world, const BossDesc& desc, Transform* parent, boo
         refs->delayToIdle = f.delayToIdle;
         refs->rotationDuringAttack = f.rotationDuringAttack;
         refs->iconColor = f.icon;
+        if (f.killFX) {
+            // The kick's burst where the foot lands, in front of the boss: dust and sparks.
+            GameObject* fx = world.Create("KillFX", root->transform());
+            fx->transform()->SetLocalPosition({0, 0.3f, 1.8f});
+            ParticleSettings dust = particles::Puff(Color{0.95f, 0.9f, 0.82f, 0.95f});
+            dust.playOnAwake = false;
+            dust.looping = false;
+            dust.startSize = FloatRange{1.2f, 2.4f};
+            dust.startSpeed = FloatRange{4, 9};
+            dust.bursts = {Burst{0, 28}};
+            fx->AddComponent<ParticleSystem>(dust);
+            GameObject* sparks = world.Create("Sparks", fx->transform());
+            ParticleSettings hot = particles::Sparks(Color::Hex(0xFFD24A));
+            hot.playOnAwake = false;
+            hot.looping = false;
+            hot.bursts = {Burst{0, 40}};
+            sparks->AddComponent<ParticleSystem>(hot);
+            fx->SetActive(false);
+            refs->killFX = fx;
+        }
     }
     return root;
 }

@@ -51,6 +51,7 @@ struct BossFlags {
     float landingDelay = 1.4f, killDelay = 0.4f, delayToIdle = -1;
     Vec3 rotationDuringAttack;
     Color icon = Color::White();
+    bool killFX = true;  // the burst of its kick
 };
 
 struct BossDesc {
@@ -61,6 +62,10 @@ struct BossDesc {
     std::vector<std::string> targets;
     std::vector<Vec3> targetOffsets;
     std::map<std::string, std::shared_ptr<const AnimationClip>> clips;
+    // Map icons (image resources, content/ui/bosses): the boss's own first; the default boss
+    // has one per tint of its rainbow, in `tints`.
+    std::vector<std::string> icons;
+    std::vector<Color> tints;
     // Without references the template is no fighter (it is hidden and the default boss fights).
     std::optional<BossFlags> references;
 

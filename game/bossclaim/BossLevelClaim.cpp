@@ -38,6 +38,12 @@ void BossLevelClaim::ShowBossLevelClaimPanel() {
         format.replace(format.find("{0}"), 3, std::to_string(gm->visualLevelNumber()));
         levelText->SetText(format);
     }
+    SpriteRef picture = fetchPortrait && gm && gm->levelManager ? fetchPortrait(gm->levelManager->level) : nullptr;
+    if (portrait) {
+        portrait->sprite = picture;
+        portrait->gameObject()->SetActive(picture != nullptr);
+    }
+    if (drawnPortrait) drawnPortrait->SetActive(picture == nullptr);
     bossLevelClaimPanel->SetActive(true);
     if (claimButton) claimButton->SetActive(true);
     if (bossLevelnoThanksButton) bossLevelnoThanksButton->SetActive(false);

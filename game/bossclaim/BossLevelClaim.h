@@ -5,10 +5,14 @@
 // "BossLevelActive" for the level saved under "CurrentBossLevel", so a restart of the same
 // level reads it again without asking.
 
+#include <functional>
+
 #include "engine/core/Behaviour.h"
+#include "engine/ui/Sprite.h"
 
 namespace sh {
 class Text;
+class Image;
 }  // namespace sh
 
 namespace sh::game {
@@ -24,6 +28,10 @@ public:
     GameObject* claimButton = nullptr;
     GameObject* bossLevelnoThanksButton = nullptr;
     Text* levelText = nullptr;  // "LEVEL n"
+    Image* portrait = nullptr;  // the level's boss, when its picture is known
+    GameObject* drawnPortrait = nullptr;  // shown instead without one
+    // The map icon of the boss of a level index (the boss battle's look-up), or null.
+    std::function<SpriteRef(int levelIndex)> fetchPortrait;
 
     void ShowBossLevelClaimPanel();
     void EnableNoThanksButton();

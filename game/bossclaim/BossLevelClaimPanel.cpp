@@ -30,15 +30,23 @@ Image* Shape(World& w, Transform* parent, const char* name, Color c, Vec2 pos, V
     return image;
 }
 
-// A giant red stickman with horns and a club, stomping toward the viewer, on a sunburst disc.
-void BossFigure(World& w, Transform* parent) {
-    GameObject* figure = UiRect(w, parent, "Portrait", {0, 70}, {460, 460});
-    Transform* f = figure->transform();
-    Shape(w, f, "Glow", Color{1.0f, 0.86f, 0.45f, 1}, {0, 0}, {440, 440}, 220);
-    Shape(w, f, "Disc", Color{1.0f, 0.72f, 0.30f, 1}, {0, 0}, {380, 380}, 190);
+// A sunburst disc behind the level's boss; until its picture is known (or without one), a
+// giant red stickman with horns and a club stands there.
+void BossFigure(World& w, Transform* parent, BossLevelClaim& claim) {
+    GameObject* backdrop = UiRect(w, parent, "Backdrop", {0, 70}, {460, 460});
+    Transform* bd = backdrop->transform();
+    Shape(w, bd, "Glow", Color::Hex(0xB7A8FF), {0, 0}, {440, 440}, 220);
+    Shape(w, bd, "Disc", Color::Hex(0x6C55E0), {0, 0}, {380, 380}, 190);
     for (int i = 0; i < 8; ++i)
-        Shape(w, f, "Ray", Color{1, 1, 1, 0.22f}, {0, 0}, {40, 360}, 20, 22.5f * static_cast<float>(i));
-    Shape(w, f, "Shadow", Color{0, 0, 0, 0.22f}, {0, -176}, {250, 44}, 22);
+        Shape(w, bd, "Ray", Color{1, 1, 1, 0.16f}, {0, 0}, {40, 360}, 20, 22.5f * static_cast<float>(i));
+    Shape(w, bd, "Shadow", Color{0, 0, 0, 0.22f}, {0, -176}, {250, 44}, 22);
+    Image* picture = Shape(w, parent, "Portrait", Color::White(), {0, 80}, {430, 430}, 0);
+    picture->preserveAspect = true;
+    picture->gameObject()->SetActive(false);
+    claim.portrait = picture;
+    GameObject* figure = UiRect(w, parent, "Figure", {0, 70}, {460, 460});
+    claim.drawnPortrait = figure;
+    Transform* f = figure->transform();
     // Legs, wide apart.
     Shape(w, f, "LegL", kBossShade, {-52, -112}, {58, 150}, 29, -12);
     Shape(w, f, "LegR", kBossShade, {52, -112}, {58, 150}, 29, 12);
@@ -75,29 +83,29 @@ BossLevelClaim* BuildBossLevelClaimPanel(World& w, Transform* canvas) {
     Image* dim = UiPlainImage(w, panel->transform(), "Dim", Color(0.06f, 0.04f, 0.12f, 0.72f), {0, 0}, {0, 0});
     dim->gameObject()->GetComponent<RectTransform>()->Stretch();  // takes the presses behind the card
 
-    Image* card = UiPanel(w, panel->transform(), "Popup", {0, 40}, {900, 1120}, ButtonSkin::Panel);
+    Image* card = UiPanel(w, panel->transform(), "Popup", {0, 40}, {900, 1160}, ButtonSkin::Panel);
     Transform* c = card->transform();
     // The ribbon across the top edge, with a darker lip.
-    Shape(w, c, "RibbonLip", kRibbonLip, {0, 486}, {760, 150}, 40);
-    Shape(w, c, "Ribbon", kRibbon, {0, 496}, {760, 140}, 40);
-    Text* title = UiLabel(w, c, "Title", "BOSS LEVEL!", 96, {0, 500}, {720, 130});
+    Shape(w, c, "RibbonLip", kRibbonLip, {0, 506}, {760, 150}, 40);
+    Shape(w, c, "Ribbon", kRibbon, {0, 516}, {760, 140}, 40);
+    Text* title = UiLabel(w, c, "Title", "BOSS LEVEL!", 96, {0, 520}, {720, 130});
     title->gameObject()->AddComponent<LocalizedText_TMP>("BossClaim_Title");
-    claim->levelText = UiLabel(w, c, "Level", "LEVEL 2", 54, {0, 370}, {600, 80});
+    claim->levelText = UiLabel(w, c, "Level", "LEVEL 2", 54, {0, 390}, {600, 80});
     claim->levelText->color = style::kCoin;
-    BossFigure(w, c);
-    Text* text = UiLabel(w, c, "Text", "Watch a video to fight the boss at the end of this level!", 44, {0, -240},
+    BossFigure(w, c, *claim);
+    Text* text = UiLabel(w, c, "Text", "Watch a video to fight the boss at the end of this level!", 44, {0, -215},
                          {760, 130});
     text->color = style::kInk;
     text->outlineWidth = 0;
     text->wrap = true;
     text->gameObject()->AddComponent<LocalizedText_TMP>("BossClaim_Text");
 
-    ButtonParts fight = UiButton(w, c, "ClaimButton", ButtonSkin::Purple, {0, -390}, {600, 160});
+    ButtonParts fight = UiButton(w, c, "ClaimButton", ButtonSkin::Purple, {0, -355}, {600, 160});
     UiIcon(w, fight.root->transform(), "Video", "video", {-190, 8}, 96);
     UiLabel(w, fight.root->transform(), "Label", "FIGHT!", 72, {50, 8}, {380, 110})
         ->gameObject()
         ->AddComponent<LocalizedText_TMP>("Fight");
-    ButtonParts later = UiButton(w, c, "NoThanksButton", ButtonSkin::Grey, {0, -530}, {420, 100});
+    ButtonParts later = UiButton(w, c, "NoThanksButton", ButtonSkin::Grey, {0, -480}, {420, 100});
     UiLabel(w, later.root->transform(), "Label", "NO THANKS", 40, {0, 4}, {380, 80})
         ->gameObject()
         ->AddComponent<LocalizedText_TMP>("NoThanks");

@@ -7,8 +7,11 @@
 #include "engine/core/Singleton.h"
 #include "engine/core/World.h"
 #include "engine/motion/Motion.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/visual/CameraComponent.h"
+#include "engine/visual/ParticleSystem.h"
 #include "game/config/ABTest.h"
 #include "game/config/AdsAnalyticsService.h"
 #include "game/core/CameraController.h"
@@ -394,6 +397,25 @@ void FinishSequence::EnableWeaponsButtons() {
 
 void FinishSequence::Skip() {
     onSkip.Emit();
+}
+
+void FinishSequence::SetCanvasPos() {
+    if (winCanvas) winCanvas->planeDistance = 0.1f;
+    if (confettiFx) confettiFx->settings().gravityModifier = 0;
+}
+
+void FinishSequence::ShowConfetti() {
+    if (!confettiFx) return;
+    if (GameManager::gm && GameManager::gm->isBonusLevel) confettiFx->settings().gravityModifier = 0.025f;
+    // It bursts a few metres in front of wherever the camera now looks.
+    if (CameraComponent* cam = CameraComponent::Main(world())) {
+        Transform* t = confettiFx->transform();
+        t->SetParent(cam->transform(), false);
+        t->SetLocalPosition({0, 1.6f, 6});
+        t->SetLocalEulerAngles({-60, 0, 0});
+    }
+    confettiFx->gameObject()->SetActive(true);
+    confettiFx->Play();
 }
 
 }  // namespace sh::game

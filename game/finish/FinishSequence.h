@@ -20,6 +20,8 @@
 namespace sh {
 class Text;
 class RectTransform;
+class Canvas;
+class ParticleSystem;
 }  // namespace sh
 
 namespace sh::game {
@@ -44,6 +46,9 @@ public:
     GameObject* fightGround = nullptr;
     GameObject* levelGround = nullptr;
     std::vector<int> rewardsList;  // base coins per pattern index - 1
+    // The win confetti: a burst in front of the main camera, over the scene.
+    ParticleSystem* confettiFx = nullptr;
+    Canvas* winCanvas = nullptr;  // the end state's canvas
     // The finales, connected by the wiring; a missing one ends the level at once.
     Signal<> onStartBossBattle;
     Signal<> onStartRunner;
@@ -78,6 +83,12 @@ public:
     void DetermineAvailableWeapons();
     void EnableWeaponsButtons();
     void Skip();
+    // After a boss fight: the win canvas comes right up to the camera (plane distance 0.1)
+    // and the confetti floats (no gravity).
+    void SetCanvasPos();
+    // The end screen's confetti: shown in front of the camera; on a bonus level it drifts
+    // down slowly (gravity modifier 0.025).
+    void ShowConfetti();
 
     bool GoalMissed() const;
     const char* Outcome() const;

@@ -583,12 +583,26 @@ void EOLManager::ShowProgress() {
         if (unlockFill) motion::DOFillAmount(unlockFill, u.endValue, 0.6f).SetEase(Ease::Linear);
         if (u.endValue >= 1) {
             if (weaponUnlockedText) weaponUnlockedText->SetText(u.weaponName + "\nUNLOCKED!");
-            if (claimButton) {
-                claimButton->SetActive(true);
-                claimButton->transform()->SetLocalScale(Vec3::Zero());
-                motion::DOScale(claimButton->transform(), Vec3::One(), 0.2f).SetDelay(1.3f).SetEase(Ease::OutBack);
+            auto popIn = [](GameObject* button) {
+                if (!button) return;
+                button->SetActive(true);
+                button->transform()->SetLocalScale(Vec3::Zero());
+                motion::DOScale(button->transform(), Vec3::One(), 0.2f).SetDelay(1.3f).SetEase(Ease::OutBack);
+            };
+            if (Settings().weapon_unlock_rv && weaponRvButton) {
+                // A video claims it; the decline shows after a moment.
+                if (weaponNoThanksButton) weaponNoThanksButton->SetActive(false);
+                if (claimButton) claimButton->SetActive(false);
+                popIn(weaponRvButton);
+                const float delay = 1.5f + (gm ? gm->noThanksDelay : 1.5f);
+                Invoke("WeaponNoThanks", delay, [this] {
+                    if (weaponNoThanksButton && weaponRvButton && weaponRvButton->activeSelf())
+                        weaponNoThanksButton->SetActive(true);
+                });
+            } else {
+                popIn(claimButton);
             }
-            return;  // the claim button opens the win screen
+            return;  // a claim button opens the win screen
         }
         if (FinishSequence::instance) FinishSequence::instance->ShowEndScreen(true, 1, mult);
         return;
@@ -598,6 +612,9 @@ void EOLManager::ShowProgress() {
 
 void EOLManager::ClaimButtonClicked() {
     if (claimButton) claimButton->SetActive(false);
+    if (weaponRvButton) weaponRvButton->SetActive(false);
+    if (weaponNoThanksButton) weaponNoThanksButton->SetActive(false);
+    CancelInvoke("WeaponNoThanks");
     if (unlockHolder) motion::DOScale(unlockHolder->transform(), Vec3::Zero(), 0.3f).SetEase(Ease::InBack);
     if (FinishSequence::instance)
         FinishSequence::instance->ShowEndScreen(true, 0, _playerStickman ? _playerStickman->multiplierValue : 1);
@@ -606,8 +623,14 @@ void EOLManager::ClaimButtonClicked() {
 void EOLManager::WeaponClaimRVClicked() {
     if (GameManager* gm = GameManager::gm)
         gm->ShowRV([h = handle<EOLManager>()] {
-            if (EOLManager* self = h.Get()) self->ClaimButtonClicked();
+            EOLManager* self = h.Get();
+            if (!self || !self->weaponRvButton || !self->weaponRvButton->activeSelf()) return;  // paid once
+            self->ClaimButtonClicked();
         }, "WeaponClaim");
+}
+
+void EOLManager::WeaponNoThanksClicked() {
+    ClaimButtonClicked();
 }
 
 }  // namespace sh::game

@@ -51,6 +51,9 @@ public:
     Image* unlockFill = nullptr;
     Text* weaponUnlockedText = nullptr;
     GameObject* claimButton = nullptr;
+    // With `weapon_unlock_rv`: the unlocked weapon is claimed with a video, or declined.
+    GameObject* weaponRvButton = nullptr;
+    GameObject* weaponNoThanksButton = nullptr;
     TextMesh* diamondText = nullptr;
     // The transition: the camera dives into the hole, comes out above the track under
     // `_camParent` at `_transitionOrigin` behind the hole cover, and swings to
@@ -98,6 +101,8 @@ public:
     void ReachedLevelEnd();
     void ClaimButtonClicked();
     void WeaponClaimRVClicked();
+    // The unlock panel's decline: the win screen opens all the same.
+    void WeaponNoThanksClicked();
     void Stopp();
     // Crossing checks as the runner moves (gates, diamond, finish).
     void OnRunnerMoved(float z);

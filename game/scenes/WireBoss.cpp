@@ -19,6 +19,7 @@
 #include "engine/visual/ParticleSystem.h"
 #include "engine/visual/TrailRenderer.h"
 #include "game/boss/BossBattle.h"
+#include "game/boss/BossModel.h"
 #include "game/boss/EnvironmentHandler.h"
 #include "game/boss/WeaponTrail.h"
 #include "game/content/WeaponModels.h"
@@ -105,8 +106,13 @@ void WireBoss(GameBuild& b) {
     battle->withMeshes = meshes;
     battle->pool = b.gm->pool;
     battle->physics = &PhysicsScene::For(world).physics();
-    battle->_rainbowSequence = {Color::Hex(0xFF5A5A), Color::Hex(0xFFA23A), Color::Hex(0xFFE04A), Color::Hex(0x6AD86A),
-                                Color::Hex(0x4AB8FF), Color::Hex(0x8A6AFF), Color::Hex(0xF06AD8)};
+    battle->templates = b.res.templates;
+    battle->renderer = b.context.renderer;
+    // The default boss's rainbow comes with it (its map icons are drawn in the same tints).
+    if (auto fallback = LoadBossDesc("BossGiant/Default"); fallback && !fallback->tints.empty())
+        battle->_rainbowSequence = fallback->tints;
+    else
+        battle->_rainbowSequence = {Color::Hex(0xFF5A5A), Color::Hex(0xFFA23A), Color::Hex(0xFFE04A)};
     battle->_unlockDataPerLevel = {"SHOTGUN SHELL", "SHURIKEN", "GRENADE", "CHERRY BOMB", "PISTOL", "LANDMINE",
                                    "UZI",          "JERRY CAN", "C4",     "NUKE",        "TANK",   "JET"};
     for (int k = 1; k < 13; ++k)
@@ -209,6 +215,23 @@ void WireBoss(GameBuild& b) {
         if (BossBattle::instance) BossBattle::instance->NewWeaponClaimClicked();
     });
     battle->_weaponClaimButton = claim.root;
+    ButtonParts video = UiButton(world, popup->transform(), "RvClaimButton", ButtonSkin::Purple, {0, -200}, {520, 150});
+    UiIcon(world, video.root->transform(), "Video", "video", {-165, 6}, 90);
+    UiLabel(world, video.root->transform(), "Label", "CLAIM", 60, {45, 6}, {320, 110});
+    video.button->onClick.AddListener([] {
+        if (BossBattle::instance) BossBattle::instance->WeaponClaimRVClicked();
+    });
+    video.root->SetActive(false);
+    battle->_weaponRvClaimButton = video.root;
+    ButtonParts later = UiButton(world, popup->transform(), "NoThanksButton", ButtonSkin::Grey, {0, -310}, {380, 90});
+    UiLabel(world, later.root->transform(), "Label", "NO THANKS", 40, {0, 4}, {350, 76})
+        ->gameObject()
+        ->AddComponent<LocalizedText_TMP>("NoThanks");
+    later.button->onClick.AddListener([] {
+        if (BossBattle::instance) BossBattle::instance->NewWeaponClaimClicked();
+    });
+    later.root->SetActive(false);
+    battle->_weaponNoThanksButton = later.root;
     GameObject* confetti = world.Create("UnlockConfetti", arena->transform());
     confetti->transform()->SetLocalPosition({0, 6, 4});
     ParticleSettings cf = particles::Confetti();

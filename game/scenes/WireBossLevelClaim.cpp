@@ -2,6 +2,7 @@
 // rewarded video; it opens over the start screen.
 
 #include "engine/core/World.h"
+#include "game/boss/BossBattle.h"
 #include "game/bossclaim/BossLevelClaim.h"
 #include "game/config/ABTest.h"
 #include "game/bossclaim/BossLevelClaimPanel.h"
@@ -16,6 +17,9 @@ void WireBossLevelClaim(GameBuild& b) {
     b.gm->bossBattleNeedsRv = b.res.tables.bossBattleNeedsRv;
     if (ABTest::instance) ABTest::instance->boss_battle_needs_rv = b.res.tables.bossBattleNeedsRv;
     BossLevelClaim* claim = BuildBossLevelClaimPanel(b.world, b.canvas);
+    claim->fetchPortrait = [](int level) {
+        return BossBattle::instance ? BossBattle::instance->FetchBossSprite(level) : SpriteRef{};
+    };
     b.gm->onBossLevelClaimOffered.Subscribe([h = claim->handle<BossLevelClaim>()] {
         if (BossLevelClaim* c = h.Get()) c->ShowBossLevelClaimPanel();
     });

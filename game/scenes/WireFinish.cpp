@@ -3,7 +3,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/visual/ParticlePresets.h"
+#include "engine/visual/ParticleSystem.h"
 #include "engine/ui/Selectable.h"
 #include "game/core/GameManager.h"
 #include "game/finish/FinishSequence.h"
@@ -31,6 +34,13 @@ void WireFinish(GameBuild& b) {
     banner->gameObject()->AddComponent<LocalizedText_TMP>("TimeUp");
     banner->gameObject()->SetActive(false);
     finish->timeUpText = banner;
+    GameObject* confetti = b.world.Create("WinConfetti");
+    ParticleSettings cf = particles::Confetti();
+    cf.playOnAwake = false;
+    cf.bursts = {{0.0f, 90}, {0.2f, 70}, {0.45f, 50}};
+    finish->confettiFx = confetti->AddComponent<ParticleSystem>(cf);
+    confetti->SetActive(false);
+    if (b.canvas) finish->winCanvas = b.canvas->gameObject()->GetComponent<Canvas>();
     b.gm->onPlayEnded.Subscribe([](bool timeup) {
         if (FinishSequence::instance) FinishSequence::instance->StartFinishSequence(timeup);
     });

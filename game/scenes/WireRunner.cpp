@@ -27,6 +27,7 @@
 #include "game/runner/Stickman.h"
 #include "game/scenes/GameBuild.h"
 #include "game/scenes/GameContext.h"
+#include "game/services/LocalizedText_TMP.h"
 #include "game/ui/UiElements.h"
 #include "game/ui/UiStyle.h"
 
@@ -192,6 +193,23 @@ void WireRunner(GameBuild& b) {
     });
     claim.root->SetActive(false);
     eol->claimButton = claim.root;
+    ButtonParts video = UiButton(world, unlock->transform(), "WeaponRvButton", ButtonSkin::Purple, {0, -130}, {480, 140});
+    UiIcon(world, video.root->transform(), "Video", "video", {-150, 6}, 84);
+    UiLabel(world, video.root->transform(), "Label", "CLAIM", 56, {40, 6}, {300, 110});
+    video.button->onClick.AddListener([] {
+        if (EOLManager::instance) EOLManager::instance->WeaponClaimRVClicked();
+    });
+    video.root->SetActive(false);
+    eol->weaponRvButton = video.root;
+    ButtonParts later = UiButton(world, unlock->transform(), "NoThanksButton", ButtonSkin::Grey, {0, -240}, {360, 84});
+    UiLabel(world, later.root->transform(), "Label", "NO THANKS", 38, {0, 4}, {330, 70})
+        ->gameObject()
+        ->AddComponent<LocalizedText_TMP>("NoThanks");
+    later.button->onClick.AddListener([] {
+        if (EOLManager::instance) EOLManager::instance->WeaponNoThanksClicked();
+    });
+    later.root->SetActive(false);
+    eol->weaponNoThanksButton = later.root;
     unlock->SetActive(false);
     eol->unlockHolder = unlock;
 

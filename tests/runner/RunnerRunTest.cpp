@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/visual/Ragdoll.h"
 #include "game/core/GameManager.h"
@@ -30,14 +33,19 @@ using testing::ScratchDir;
 
 class TrackRun {
 public:
-    TrackRun(std::vector<std::pair<int, std::pair<float, float>>> weapons, bool withEnemies = true) {
+    TrackRun(std::vector<std::pair<int, std::pair<float, float>>> weapons, bool withEnemies = true, int level = 2,
+             service::RemoteValues remote = {}) {
         dir.CopyContent({"weapons", "tables", "ui", "BossGiant", "runner"});
         if (!withEnemies) dir.Write("runner/track.json", R"({"sectionLength": 40, "pathStart": 20})");
         dir.Write("levelPatterns/Level_0.json", LayoutJson(10, 14, {{0, {0, 9}}}));
         for (int i = 1; i <= 3; ++i) dir.Write("levelPatterns/Level_" + std::to_string(i) + ".json", LayoutJson(12, 20, weapons));
         HarnessOptions o;
         o.contentRoot = dir.Path();
-        o.testLevel = 2;
+        o.testLevel = level;
+        if (!remote.empty()) {
+            o.boot = true;  // remote settings reach the test settings through the boot scene
+            o.service.remoteVariables = remote;
+        }
         h = std::make_unique<GameHarness>(o);
         EXPECT_TRUE(h->RunUntil([] { return GameManager::gm && GameManager::gm->canStartGameplay; }, 5));
         EXPECT_TRUE(h->AnswerBossLevelClaim(false));  // an unclaimed boss level runs instead
@@ -152,6 +160,35 @@ TEST(RunnerRun, ALayoutWithoutEnemiesStillRuns) {
     r.ToTheEnd();
     EXPECT_TRUE(EOLManager::instance->enemies.empty());
     EXPECT_TRUE(log.Contains("has no enemy set"));
+}
+
+TEST(RunnerRun, AWeaponUnlockedAtTheFinishIsClaimedWithAVideoOrDeclined) {
+    for (const bool video : {true, false}) {
+        SCOPED_TRACE(video ? "video" : "declined");
+        // Level index 1 unlocks the grenade at its end.
+        TrackRun r({{0, {0, 0}}, {0, {0.15f, 0}}, {0, {-0.15f, 0}}, {0, {0, 0.15f}}}, true, 1,
+                   service::RemoteValues{{"B_WEAPON_UNLOCK_RV", true}});
+        World& w = r.h->world();
+        auto shown = [&w](const char* path) {
+            GameObject* o = w.Find(path);
+            return o && o->activeInHierarchy();
+        };
+        ASSERT_TRUE(r.h->RunUntil([&] { return shown("Canvas/RunnerUnlock/WeaponRvButton"); }, 90));
+        EXPECT_FALSE(shown("Canvas/RunnerUnlock/ClaimButton"));
+        EXPECT_FALSE(shown("Canvas/RunnerUnlock/NoThanksButton")) << "the decline waits";
+        EXPECT_FALSE(FinishSequence::instance->endScreenShown);
+        r.h->RunSeconds(0.5);
+        if (video) {
+            ASSERT_TRUE(r.h->TapElement("Canvas/RunnerUnlock/WeaponRvButton"));
+        } else {
+            ASSERT_TRUE(r.h->RunUntil([&] { return shown("Canvas/RunnerUnlock/NoThanksButton"); }, 5));
+            r.h->RunSeconds(0.3);
+            ASSERT_TRUE(r.h->TapElement("Canvas/RunnerUnlock/NoThanksButton"));
+        }
+        ASSERT_TRUE(r.h->RunUntil([] { return FinishSequence::instance->endScreenShown; }, 5));
+        EXPECT_TRUE(GameManager::gm->isWin);
+        EXPECT_EQ(r.h->JournalHas("\"placement\":\"WeaponClaim\""), video);
+    }
 }
 
 }  // namespace

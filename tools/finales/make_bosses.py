@@ -324,6 +324,12 @@ def clips(d, bones):
     }
 
 
+# The default boss fights in the level's rainbow tint (by ordinary level index), and its map
+# icons are drawn in each (tools/finales/BossIcons.cpp).
+RAINBOW = ["#FF5A5A", "#FFA23A", "#FFE04A", "#6AD86A", "#4AB8FF", "#8A6AFF", "#F06AD8"]
+DEFAULT_INDEX = 99
+
+
 def boss(d, index):
     bones = skeleton(d)
     parts = body_parts(d)
@@ -332,8 +338,10 @@ def boss(d, index):
     refs = {
         "canPlayHitAnim": True,
         "canShakeScreen": True,
-        "shakeWithKillVFX": False,
-        "damageGlowWithKillVFX": False,
+        # The heavy ones shake the screen and glow red as their kick lands.
+        "shakeWithKillVFX": heavy,
+        "damageGlowWithKillVFX": heavy,
+        "killFX": True,
         "animIndex": 0,
         "canTriggerMaskedIdle": False,
         "maskedIdleDelay": 0,
@@ -344,9 +352,15 @@ def boss(d, index):
         "rotationDuringAttack": [0, -20 if index % 2 else 20, 0],
         "icon": d["skin"],
     }
+    default = index == DEFAULT_INDEX
+    icons = (["ui/bosses/Default_%d.png" % i for i in range(len(RAINBOW))] if default
+             else ["ui/bosses/Boss_%d.png" % index])
+    extra = {"tints": RAINBOW} if default else {}
     return {
         "template": {
             "name": d["name"],
+            "icons": icons,
+            **extra,
             "skeleton": bones,
             "parts": [{"bone": b, "parts": ps} for b, ps in parts.items()],
             "props": prop_parts(d),
@@ -366,7 +380,7 @@ def main():
             json.dump(boss(d, k), f, indent=1)
             f.write("\n")
     with open(os.path.join(OUT, "Default.json"), "w") as f:
-        json.dump(boss(DEFAULT, 99), f, indent=1)
+        json.dump(boss(DEFAULT, DEFAULT_INDEX), f, indent=1)
         f.write("\n")
     print("wrote %d bosses and the default one to %s" % (len(DESIGNS), OUT))
 

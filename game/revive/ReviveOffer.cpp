@@ -201,13 +201,6 @@ void ReviveOffer::ReviveRVCallback() {
     Grant("a rewarded video");
 }
 
-void ReviveOffer::GrantRevives(int amount) {
-    if (amount <= 0) return;
-    revivesOwned = LoadIntInRange(GameManager::KEY_REVIVES_OWNED, 0, 0, kMaxSavedCount);
-    revivesOwned = static_cast<int>(std::min<int64_t>(int64_t{revivesOwned} + amount, kMaxSavedCount));
-    SaveManager::SaveInt(GameManager::KEY_REVIVES_OWNED, revivesOwned);
-}
-
 void ReviveOffer::Grant(const char* how) {
     GameManager* gm = GameManager::gm;
     if (state != State::Open || !gm || gm->isReviveGranted) return;

@@ -66,8 +66,6 @@ public:
     void ReviveGemsClicked();
     void ReviveNoThanksClicked();
     void ReviveRVCallback();
-    // Revives bought in the store: "RevivesOwned" + amount, saved and mirrored.
-    void GrantRevives(int amount);
 
     void Awake() override;
     void Update() override;

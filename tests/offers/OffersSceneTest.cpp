@@ -101,6 +101,7 @@ TEST(TrialSkinPopup, AClaimedVideoGrantsTheSkinOnceAndTheEndScreenFollows) {
     const int trial = shop->FetchTrialSkinIndex();
     ASSERT_GE(trial, 0) << "the shipped skins hold a skin to try";
     ASSERT_FALSE(shop->IsSkinUnlocked(trial));
+    EXPECT_EQ(shop->trialImage, TrialSkinClaimPopup::instance->trialHoleSkinImage) << "the shop shows its skin there";
     l.EndInTrialSkin();
     l.h->RunSeconds(0.3);  // the popup's pop
     ASSERT_TRUE(l.Press(kClaim));
@@ -186,6 +187,21 @@ TEST(HomescreenGemOffer, AVideoPaysTheGemsWithTheirResourceEvent) {
     l.h->RunSeconds(2);
     EXPECT_EQ(l.gm->diamondManager->GetTotalCurrencyOwned(), before + 1);
     EXPECT_TRUE(l.h->JournalHas("\"Homescreen\""));
+}
+
+TEST(SkinPerks, APerkAppliedAgainReplacesTheLastInsteadOfAdding) {
+    Level l;
+    PlayerController* pc = l.gm->pc;
+    l.gm->UpdateTimerPerk(0);
+    l.gm->UpdateSpeedPerk(0);
+    const float time = l.gm->time, total = l.gm->_totalTime, speed = pc->speed;
+    l.gm->UpdateTimerPerk(5);
+    l.gm->UpdateTimerPerk(5);
+    EXPECT_EQ(l.gm->time, time + 5);
+    EXPECT_EQ(l.gm->_totalTime, total + 5);
+    l.gm->UpdateSpeedPerk(0.1f);
+    l.gm->UpdateSpeedPerk(0.2f);
+    EXPECT_FLOAT_EQ(pc->speed, speed + 0.2f);
 }
 
 TEST(PowerupEntryPoints, TimerAndMagnetBeforeAndDuringPlay) {

@@ -182,5 +182,19 @@ TEST(ReviveOffer, AVideoThatFailsOrClosesEarlyGrantsNothingAndTheOfferRunsOut) {
     }
 }
 
+TEST(ReviveOffer, AVideoThatNeverClosesStillRevivesOnceWhenItPaid) {
+    service::LocalServiceConfig config;
+    config.adNeverCloses = true;
+    config.duplicateRewardedEvent = true;
+    Level l(config);
+    ASSERT_TRUE(l.TimeOut(0.3f));
+    ASSERT_TRUE(l.Press(kRevive));
+    // The game is held while the ad shows, and let go a moment after its reward.
+    ASSERT_TRUE(l.h->RunUntil([&] { return !l.gm->gameOver; }, 10));
+    EXPECT_EQ(ReviveOffer::instance->state, ReviveOffer::State::Granted);
+    EXPECT_EQ(l.gm->_totalTime, ReviveOffer::instance->reviveValue);
+    EXPECT_FALSE(l.FinaleStarted());
+}
+
 }  // namespace
 }  // namespace sh::game

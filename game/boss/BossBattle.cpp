@@ -25,6 +25,7 @@
 #include "game/boss/BossModel.h"
 #include "game/boss/BossReferences.h"
 #include "game/boss/EnvironmentHandler.h"
+#include "game/boss/HomingParticle.h"
 #include "game/boss/WeaponTrail.h"
 #include "game/config/ABTest.h"
 #include "game/core/GameManager.h"
@@ -255,6 +256,9 @@ Routine BossBattle::SpawnSequence() {
 
     // Step 9.
     state = "ready";
+    if (_bossRefs)
+        for (HomingParticle* homing : _weaponHomingParticles)
+            if (homing) homing->InitFiringSystem(_weaponSpawnPoint, _bossRefs->_bossTargets, pc->HoleSize());
     EndCheck(true);
     if (_hasFightEnded) co_return;
     bool any = std::any_of(canUse.begin(), canUse.end(), [](bool b) { return b; });
@@ -312,6 +316,12 @@ Routine BossBattle::HoldFire() {
 }
 
 void BossBattle::ShootOne(int i) {
+    if (Settings().can_use_homing_projectiles && i >= 0 && i < static_cast<int>(_weaponHomingParticles.size()) &&
+        _weaponHomingParticles[static_cast<size_t>(i)]) {
+        _weaponHomingParticles[static_cast<size_t>(i)]->Fire();
+        ++projectilesFired;
+        return;
+    }
     if (!pool || !_weaponSpawnPoint) return;
     const auto type = static_cast<WeaponType>(i);
     // Out of the whole opening, not one point, so a burst reads as a hail.

@@ -31,6 +31,7 @@ class Renderer;
 namespace sh::game {
 
 class BossReferences;
+class HomingParticle;
 class BossDesc;
 class EnvironmentHandler;
 class FinishSequence;
@@ -84,6 +85,8 @@ public:
     std::function<bool()> shouldPlayerWinQuery;
     std::function<void(float multiplier, int gems)> setRunnerResult;
     std::vector<float> _fireRates;
+    // The homing shots per kind (`can_use_homing_projectiles`); null for a kind without one.
+    std::vector<HomingParticle*> _weaponHomingParticles;
 
     // State.
     BossReferences* _bossRefs = nullptr;

@@ -21,6 +21,7 @@
 #include "game/boss/BossBattle.h"
 #include "game/boss/BossModel.h"
 #include "game/boss/EnvironmentHandler.h"
+#include "game/boss/HomingParticle.h"
 #include "game/boss/WeaponTrail.h"
 #include "game/content/WeaponModels.h"
 #include "game/shootout/SkinVariants.h"
@@ -168,6 +169,58 @@ void WireBoss(GameBuild& b) {
             const auto type = static_cast<WeaponType>(k);
             pool->Register(std::string(BossProjectilePoolName(type)), BuildProjectile(b, k, pool), 0);
         }
+
+    // The homing shots: per kind, a spawner per aim point, each with the three looks of the
+    // weapon flying as small copies that burst on the boss.
+    for (int k = 0; k < 13; ++k) {
+        const auto type = static_cast<WeaponType>(k);
+        GameObject* effect = world.Create(std::string("Homing_") + std::string(WeaponTypeName(type)), arena->transform());
+        auto* homing = effect->AddComponent<HomingParticle>();
+        homing->_iterations = k <= 2 ? 4 : 2;
+        const Color c = Color::Hex(kTrailColors[k]);
+        for (int j = 0; j < 3; ++j) {
+            GameObject* sp = world.Create("Spawner", effect->transform());
+            auto* spawner = sp->AddComponent<HomingParticleSpawner>();
+            spawner->_weaponIndex = k;
+            GameObject* impact = world.Create("Impact", sp->transform());
+            ParticleSettings burst = particles::Sparks(c);
+            burst.playOnAwake = false;
+            burst.looping = false;
+            burst.bursts = {Burst{0, 10}};
+            impact->AddComponent<ParticleSystem>(burst);
+            impact->SetActive(false);
+            for (WeaponSkin look : {WeaponSkin::Default, WeaponSkin::Realistic, WeaponSkin::Crazy}) {
+                GameObject* o = world.Create("Look", sp->transform());
+                ParticleSettings s;
+                s.looping = false;
+                s.playOnAwake = false;
+                s.rateOverTime = 0;
+                s.startLifetime = FloatRange{1.6f};
+                s.startSpeed = FloatRange{9, 14};
+                s.startSize = FloatRange{k >= 11 ? 0.25f : k >= 8 ? 0.45f : 0.8f};
+                s.angularVelocity = FloatRange{360, 900};
+                s.startRotation = FloatRange{0, 360};
+                s.simulationSpace = SimulationSpace::World;
+                s.shape.type = EmitterShape::Cone;
+                s.shape.angle = 30;
+                s.shape.radius = 0.4f;
+                s.shape.rotation = {-90, 0, 0};  // out of the opening, upward
+                if (meshes && b.res.models) {
+                    s.renderMode = ParticleRenderMode::Mesh;
+                    s.mesh = std::make_shared<const MeshData>(b.res.models->Get(type, look).body);
+                } else {
+                    s.startColor = ColorRange(c);
+                }
+                auto* ps = o->AddComponent<ParticleSystem>(s);
+                auto* hit = o->AddComponent<HomingParticleCollision>();
+                hit->_particleSystem = ps;
+                hit->_imapctVFX = impact;
+                spawner->_particleSystems.push_back(ps);
+            }
+            homing->_particleSpawners.push_back(spawner);
+        }
+        battle->_weaponHomingParticles.push_back(homing);
+    }
 
     // The fight's interface.
     Transform* canvas = b.canvas;

@@ -15,6 +15,8 @@
 #include "game/boss/BossBattle.h"
 #include "game/boss/BossModel.h"
 #include "game/boss/BossReferences.h"
+#include "game/boss/HomingParticle.h"
+#include "engine/visual/ParticleSystem.h"
 #include "game/core/GameManager.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/finish/FinishSequence.h"
@@ -72,7 +74,8 @@ TEST(BossContent, ATemplateWithoutReferencesIsNoFighter) {
 
 class Fight {
 public:
-    explicit Fight(std::vector<std::pair<int, std::pair<float, float>>> weapons, bool bot = false) {
+    explicit Fight(std::vector<std::pair<int, std::pair<float, float>>> weapons, bool bot = false,
+                   service::RemoteValues remote = {}) {
         dir.CopyContent({"weapons", "tables", "ui", "BossGiant"});
         dir.Write("levelPatterns/Level_0.json", LayoutJson(10, 14, {{0, {0, 9}}}));
         for (int i = 1; i <= 3; ++i) dir.Write("levelPatterns/Level_" + std::to_string(i) + ".json", LayoutJson(12, 20, weapons));
@@ -80,6 +83,10 @@ public:
         o.contentRoot = dir.Path();
         o.testLevel = 2;
         o.autoplay = bot;
+        if (!remote.empty()) {
+            o.boot = true;  // remote settings reach the test settings through the boot scene
+            o.service.remoteVariables = remote;
+        }
         h = std::make_unique<GameHarness>(o);
         EXPECT_TRUE(h->RunUntil([] { return GameManager::gm && GameManager::gm->canStartGameplay; }, 5));
         if (!bot) {
@@ -165,6 +172,34 @@ TEST(BossFight, AWinnerDrainsTheBossAndSeesItSwallowed) {
     int ends = 0;
     for (const std::string& line : f.h->Journal()) ends += line.find("Level:3_Attempt:1\"") != std::string::npos;
     EXPECT_EQ(ends, 1);
+}
+
+TEST(BossFight, HomingShotsCurveOntoTheBossAndBurstThere) {
+    Fight f({{0, {0, 0}}, {0, {0.15f, 0}}, {0, {-0.15f, 0}}, {0, {0, 0.15f}}}, false,
+            service::RemoteValues{{"B_CAN_USE_HOMING_PROJECTILES", true}});
+    GameManager* gm = GameManager::gm;
+    ASSERT_TRUE(f.h->RunUntil([gm] { return gm->gameOver; }, 45));
+    ASSERT_TRUE(f.h->RunUntil([] { return BossBattle::instance && BossBattle::instance->_canInteract; }, 20));
+    BossBattle* b = BossBattle::instance;
+    HomingParticle* bullets = b->_weaponHomingParticles[0];
+    ASSERT_TRUE(bullets);
+    const float full = b->_currentHp;
+    b->FireWeapon(0);
+    f.h->Frames(2);
+    EXPECT_EQ(bullets->shots, 1) << "one homing shot per burst";
+    // The shot's particles reach one of the boss's aim points and burst there.
+    auto hits = [bullets] {
+        int n = 0;
+        for (HomingParticleSpawner* s : bullets->_particleSpawners)
+            for (ParticleSystem* ps : s->_particleSystems)
+                n += ps->gameObject()->GetComponent<HomingParticleCollision>()->collided;
+        return n;
+    };
+    ASSERT_TRUE(f.h->RunUntil([&hits] { return hits() > 0; }, 2));
+    f.h->RunSeconds(0.5);
+    EXPECT_LT(b->_currentHp, full) << "the burst's damage lands as with trails";
+    b->OnWeaponUp();
+    ASSERT_TRUE(f.h->RunUntil([b] { return b->_hasBossDied; }, 20));
 }
 
 TEST(BossFight, TheBotPlaysTheFightAndCollects) {

@@ -31,9 +31,11 @@ std::unique_ptr<Frontend> Frontend::Create(int width, int height) {
     }
     GlRendererSettings settings;
     if (IsSoftwareGl()) {
-        // On a CPU rasteriser multisampling doubles the cost of a full level's frame.
+        // On a CPU rasteriser multisampling doubles the cost of a full level's frame, and every
+        // shadow texel is filled and filtered by the CPU; with the shadows fitted to the ground
+        // on screen, 512 texels keep the texel size the game had at 1024.
         settings.msaaSamples = 0;
-        settings.shadowMapSize = 1024;
+        settings.shadowMapSize = 512;
     }
     f->renderer_ = CreateGlRenderer(settings);
     if (!f->renderer_) {

@@ -10,9 +10,10 @@
 // slower, as nothing overlaps). The screenshot is the first measured frame, the same frame
 // on every run of the same binary and options, for before/after comparisons.
 // Last line: WINDOW size=<w>x<h> items=<n> frames=<f> fps=<x> frame_ms=<mean> p95_ms=<p>
-//            peak_rss_kb=<r>
+//            cpu_ms=<process CPU per frame> main_thread_cpu_ms=<c> peak_rss_kb=<r>
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -91,6 +92,19 @@ long PeakRssKb() {
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
+// CPU time of the whole process (the driver's rasteriser threads too) and of this thread, in
+// ms: on a machine shared with other work these say what a frame costs better than the clock.
+double ProcessCpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-3;
+}
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec * 1e-6;
+}
+
 struct FrameParts {
     double total = 0, logic = 0, draw = 0, present = 0;
     sh::PassTimes passes;
@@ -145,6 +159,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const auto interactive = Clock::now();
+    h.AnswerBossLevelClaim(false);  // a boss level asks first
     h.Tap(0.5f, 0.3f);
     sh::game::GameManager* gm = sh::game::GameManager::gm;
     gm->time = 1e6f;  // the timer never ends the run
@@ -162,12 +177,15 @@ int main(int argc, char** argv) {
 
     std::vector<double> totals;
     FrameParts sum;
+    const double cpu0 = ProcessCpuMs(), thread0 = ThreadCpuMs();
     for (int i = 0; i < opt.frames; ++i) {
         frame();
         totals.push_back(parts.total);
         sum.logic += parts.logic;
         sum.draw += parts.draw;
     }
+    const double cpuPerFrame = (ProcessCpuMs() - cpu0) / opt.frames;
+    const double threadPerFrame = (ThreadCpuMs() - thread0) / opt.frames;
     renderer.SetPassTiming(true);
     sh::PassTimes passes;
     double timedTotal = 0;
@@ -204,7 +222,9 @@ int main(int argc, char** argv) {
                 timedTotal / n, passes.clear / n, passes.shadow / n, passes.opaque / n, passes.hole / n,
                 passes.sky / n, passes.transparent / n, passes.canvas / n, passes.resolve / n);
     std::printf("memory: rss %ld kB\n", CurrentRssKb());
-    std::printf("WINDOW size=%dx%d items=%d frames=%d fps=%.1f frame_ms=%.2f p95_ms=%.2f peak_rss_kb=%ld\n",
-                opt.width, opt.height, opt.items, opt.frames, 1000.0 / mean, mean, p95, PeakRssKb());
+    std::printf("WINDOW size=%dx%d items=%d frames=%d fps=%.1f frame_ms=%.2f p95_ms=%.2f cpu_ms=%.2f "
+                "main_thread_cpu_ms=%.2f peak_rss_kb=%ld\n",
+                opt.width, opt.height, opt.items, opt.frames, 1000.0 / mean, mean, p95, cpuPerFrame, threadPerFrame,
+                PeakRssKb());
     return 0;
 }

@@ -45,4 +45,19 @@ ShadowView FitShadow(const Camera& camera, float aspect, const DirectionalLight&
     return {snap * vp, center, radius, back + radius};
 }
 
+float GroundShadowDistance(const Camera& camera, float aspect, float groundY, float reach, float fallback) {
+    const float height = camera.position.y - groundY;
+    if (camera.orthographic || !(height > 0.0f)) return fallback;
+    const float tanY = std::tan(Clamp(camera.fieldOfView, 1.0f, 179.0f) * kDeg2Rad * 0.5f), tanX = tanY * aspect;
+    const Vec3 f = camera.Forward(), r = camera.Right(), u = camera.Up();
+    float deepest = 0;
+    for (int i = 0; i < 4; ++i) {
+        // A corner ray with a forward component of 1: its hit's parameter is its depth.
+        const Vec3 ray = f + r * ((i & 1) ? tanX : -tanX) + u * ((i & 2) ? tanY : -tanY);
+        if (ray.y > -1e-4f) return fallback;
+        deepest = std::max(deepest, height / -ray.y);
+    }
+    return std::min(deepest + std::max(reach, 0.0f), fallback);
+}
+
 }  // namespace sh

@@ -17,4 +17,10 @@ struct ShadowView {
 
 ShadowView FitShadow(const Camera& camera, float aspect, const DirectionalLight& light, int mapSize);
 
+// How far along its view a perspective camera sees a ground plane at height `groundY`: the
+// deepest hit of its four corner rays, plus `reach` for what stands on the ground. `fallback`
+// when a corner looks at or above the horizon (or the camera is orthographic or below the
+// plane). A shadow distance that stops there spends the map's texels on the visible ground.
+float GroundShadowDistance(const Camera& camera, float aspect, float groundY, float reach, float fallback);
+
 }  // namespace sh

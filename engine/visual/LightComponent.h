@@ -2,6 +2,8 @@
 // The sun: a directional light shining along its Transform's forward, and the scene's
 // ambient light. The scene renderer uses the first enabled one.
 
+#include <optional>
+
 #include "engine/core/Behaviour.h"
 #include "engine/render/Lighting.h"
 #include "engine/visual/Registry.h"
@@ -19,6 +21,11 @@ public:
     bool shadows = true;
     float shadowStrength = 0.6f;
     float shadowDistance = 60.0f;
+    // When set, shadows stop where the main camera stops seeing a ground at this height (plus
+    // shadowReachAbove for what stands on it), never beyond shadowDistance: the shadow map's
+    // texels go to what is on screen.
+    std::optional<float> shadowGroundHeight;
+    float shadowReachAbove = 3.0f;
     // Replaces the environment's ambient colour while this light is in use.
     bool setsAmbient = true;
     Color ambient{0.45f, 0.47f, 0.52f};

@@ -4,6 +4,7 @@
 
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ShadowFit.h"
 #include "engine/visual/CameraComponent.h"
 #include "engine/visual/Drawable.h"
 #include "engine/visual/LightComponent.h"
@@ -45,9 +46,14 @@ void SceneRenderer::Submit(World& world) {
     }
 
     Environment env = environment_;
+    const CameraComponent* main = CameraComponent::Main(world);
     for (LightComponent* l : Registry<LightComponent>::Items()) {
         if (!InWorld(l, world)) continue;
-        renderer_.SetLight(l->ToLight());
+        DirectionalLight light = l->ToLight();
+        if (l->shadowGroundHeight && main)
+            light.shadowDistance = GroundShadowDistance(main->ToCamera(), main->aspect(), *l->shadowGroundHeight,
+                                                        l->shadowReachAbove, light.shadowDistance);
+        renderer_.SetLight(light);
         if (l->setsAmbient) env.ambient = l->ambient;
         stats_.light = true;
         break;
@@ -57,7 +63,6 @@ void SceneRenderer::Submit(World& world) {
 
     SubmitMeshRenderers(world);
 
-    const CameraComponent* main = CameraComponent::Main(world);
     const Camera view = main ? main->ToCamera() : DefaultView();
     DrawContext ctx{renderer_, resources_, view, text_};
     // Index loop: a Draw never enables components, but stays safe if one does.

@@ -173,16 +173,22 @@ GameObject* LevelPlacer::PlaceGround(const LevelLayout& layout, Transform* root,
     GameObject* ground = world_.Create("Ground", root);
     const LevelGround& g = layout.ground;
     const Color color = g.color.value_or(look.ground);
+    // The ground is drawn after what stands on it, so the pixels they cover are never shaded
+    // (a CPU rasteriser pays for each), and it throws no shadow: nothing lies under it but the
+    // hole, whose inside darkens with depth by itself.
+    auto material = MakeMaterial(color, true);
+    material->renderQueue = 1;
+    material->castShadows = false;
     Collider collider;
     if (g.shape == GroundShape::Circle) {
         const float radius = 0.5f * std::max(g.size.x, g.size.y);
         collider = Collider::Cylinder(radius, 1.0f, {0, -0.5f, 0});
         if (withMeshes_)
-            AddMesh(ground, mesh::Cylinder(radius, 1.0f, 48), MakeMaterial(color, true), {0, -0.5f, 0});
+            AddMesh(ground, mesh::Cylinder(radius, 1.0f, 48), material, {0, -0.5f, 0});
     } else {
         collider = Collider::Box({g.size.x * 0.5f, 0.5f, g.size.y * 0.5f}, {0, -0.5f, 0});
         if (withMeshes_)
-            AddMesh(ground, mesh::Box({g.size.x, 1.0f, g.size.y}), MakeMaterial(color, true), {0, -0.5f, 0});
+            AddMesh(ground, mesh::Box({g.size.x, 1.0f, g.size.y}), material, {0, -0.5f, 0});
     }
     ground_ = AddStaticBody(ground, collider);
     ground->AddComponent<StaticBody>()->body = ground_;

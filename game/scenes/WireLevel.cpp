@@ -70,6 +70,8 @@ void WireLight(GameBuild& b) {
     auto* light = sun->AddComponent<LightComponent>();
     light->intensity = 1.0f;
     light->shadows = true;
+    // Everything stands on the level's ground: shadows reach as far as the camera sees it.
+    light->shadowGroundHeight = 0.0f;
 }
 
 }  // namespace sh::game

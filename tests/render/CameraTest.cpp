@@ -88,5 +88,31 @@ TEST(ShadowFit, CoversTheVisibleSliceOfTheView) {
     EXPECT_LE(std::fabs(q.z / q.w), 1.0f);
 }
 
+TEST(ShadowFit, GroundDistanceReachesTheDeepestGroundPointOnScreen) {
+    Camera c;
+    c.position = {0, 9, -6};
+    c.rotation = Quat::Euler(55, 0, 0);
+    c.fieldOfView = 60;
+    const float aspect = 540.0f / 1170.0f;
+    const float d = GroundShadowDistance(c, aspect, 0, 3, 60);
+    // Every screen corner's ground point lies within the distance (less the reach), and the
+    // deepest one is at it.
+    float deepest = 0;
+    for (Vec2 s : {Vec2{0, 0}, Vec2{540, 0}, Vec2{0, 1170}, Vec2{540, 1170}}) {
+        const Ray ray = c.ScreenPointToRay(s, 540, 1170);
+        ASSERT_LT(ray.direction.y, 0);
+        const Vec3 hit = ray.origin + ray.direction * (-ray.origin.y / ray.direction.y);
+        deepest = std::max(deepest, Dot(hit - c.position, c.Forward()));
+    }
+    EXPECT_NEAR(d, deepest + 3, 0.05f);
+    EXPECT_LT(d, 30);
+    // Corners at or above the horizon, a camera under the ground or a shorter limit: the limit.
+    Camera level = c;
+    level.rotation = Quat::Euler(10, 0, 0);
+    EXPECT_EQ(GroundShadowDistance(level, aspect, 0, 3, 60), 60);
+    EXPECT_EQ(GroundShadowDistance(c, aspect, 20, 3, 60), 60);
+    EXPECT_EQ(GroundShadowDistance(c, aspect, 0, 3, 12), 12);
+}
+
 }  // namespace
 }  // namespace sh

@@ -114,7 +114,11 @@ void GlBackend::SetMaterial(GlProgram& program, const Material& m, bool shadowPa
     const float dissolve = m.GetFloat(Material::kDissolveValue, 0.0f);
     if (dissolve > 0.0f)
         program.Set("uDissolve", Vec3(dissolve, m.GetFloat(Material::kDissolveScale, 4.0f), 0.0f));
-    if (shadowPass) return;
+    if (shadowPass) {
+        // Faces turned from the light never hold the nearest depth of a closed mesh.
+        SetCull(m.cull);
+        return;
+    }
     if (m.texture.Valid()) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, TextureId(m.texture));
@@ -199,6 +203,7 @@ float GlBackend::DrawShadowMap(const FrameData& frame, const Camera& camera, flo
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);  // the light's view is not mirrored like the camera's
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     passFlags_ = frame.hole.enabled ? kFlagHoleOn : 0;
@@ -207,6 +212,8 @@ float GlBackend::DrawShadowMap(const FrameData& frame, const Camera& camera, flo
     ++passStamp_;
     DrawBatches(pass_.opaque, true, stats);
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
     return view.depthRange;
 }
 

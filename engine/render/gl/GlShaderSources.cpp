@@ -18,24 +18,46 @@ layout(location = 7) in vec4 iModel3;
 layout(location = 8) in vec4 iTint;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
+// Only what the variant's fragment stage reads is passed on: a CPU rasteriser sets up and
+// interpolates every output of every triangle.
 out vec4 vColor;
+#if defined(SH_HOLE) || defined(SH_FOG)
+out vec3 vWorld;
+#endif
+#ifdef SH_LIT
+out vec3 vNormal;
+#endif
+#if defined(SH_TEXTURED) || defined(SH_GRADIENT)
+out vec2 vUv;
+#endif
+#if defined(SH_LIT) && defined(SH_SHADOWS)
 out vec4 vLight;
+#endif
+#ifdef SH_DISSOLVE
 out vec3 vLocal;
+#endif
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
+#ifdef SH_LIT
     vec3 c0 = model[0].xyz, c1 = model[1].xyz, c2 = model[2].xyz;
     vec3 a = cross(c1, c2);
     mat3 cofactor = mat3(a, cross(c2, c0), cross(c0, c1));
     vNormal = cofactor * aNormal * (dot(c0, a) < 0.0 ? -1.0 : 1.0);
+#endif
+#if defined(SH_HOLE) || defined(SH_FOG)
     vWorld = world.xyz;
+#endif
+#if defined(SH_TEXTURED) || defined(SH_GRADIENT)
     vUv = aUv;
+#endif
     vColor = aColor * iTint;
+#if defined(SH_LIT) && defined(SH_SHADOWS)
     vLight = uLightViewProj * world;
+#endif
+#ifdef SH_DISSOLVE
     vLocal = aPosition;
+#endif
     gl_Position = uViewProj * world;
 }
 )";
@@ -61,12 +83,22 @@ float DissolveNoise(vec3 p, float scale) {
 )";
 
 static const std::string kLitFragmentText = kNoise + R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
 in vec4 vColor;
+#if defined(SH_HOLE) || defined(SH_FOG)
+in vec3 vWorld;
+#endif
+#ifdef SH_LIT
+in vec3 vNormal;
+#endif
+#if defined(SH_TEXTURED) || defined(SH_GRADIENT)
+in vec2 vUv;
+#endif
+#if defined(SH_LIT) && defined(SH_SHADOWS)
 in vec4 vLight;
+#endif
+#ifdef SH_DISSOLVE
 in vec3 vLocal;
+#endif
 layout(location = 0) out vec4 fragColor;
 uniform vec4 uColor;
 uniform vec3 uEmissive;
@@ -86,6 +118,7 @@ uniform vec3 uFogColor;
 uniform vec4 uHole;       // centre xyz, radius
 uniform float uHoleDepth;
 
+#if defined(SH_LIT) && defined(SH_SHADOWS)
 float ShadowLight(float ndotl) {
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
@@ -99,6 +132,7 @@ float ShadowLight(float ndotl) {
     sum += texture(uShadowMap, vec3(p.xy + vec2(step, step), z));
     return sum * 0.25;
 }
+#endif
 
 // Features are compiled in or out (SH_* defines) rather than branched on: a software
 // rasteriser pays for both sides of a branch.
@@ -171,19 +205,31 @@ layout(location = 5) in vec4 iModel1;
 layout(location = 6) in vec4 iModel2;
 layout(location = 7) in vec4 iModel3;
 uniform mat4 uViewProj;
+#if defined(SH_HOLE) && defined(SH_CUT)
 out vec3 vWorld;
+#endif
+#ifdef SH_DISSOLVE
 out vec3 vLocal;
+#endif
 void main() {
     vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
+#if defined(SH_HOLE) && defined(SH_CUT)
     vWorld = world.xyz;
+#endif
+#ifdef SH_DISSOLVE
     vLocal = aPosition;
+#endif
     gl_Position = uViewProj * world;
 }
 )";
 
 static const std::string kShadowFragmentText = kNoise + R"(
+#if defined(SH_HOLE) && defined(SH_CUT)
 in vec3 vWorld;
+#endif
+#ifdef SH_DISSOLVE
 in vec3 vLocal;
+#endif
 uniform vec3 uDissolve;
 uniform vec4 uHole;
 void main() {

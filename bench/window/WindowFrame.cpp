@@ -3,7 +3,7 @@
 // scans, drops and growth keep happening. Prints frames per second, the frame's parts (game
 // logic, submission, GPU passes, present) and the process's memory.
 //
-//   window_frame [--items N] [--frames N] [--size WxH] [--screenshot FILE]
+//   window_frame [--items N] [--frames N] [--size WxH] [--screenshot FILE] [--memory-map]
 //
 // The frames are measured twice: first plainly (the frame rate), then with the renderer
 // waiting for the GPU after each pass (the per-pass split; those frames run a little
@@ -16,11 +16,13 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -45,6 +47,7 @@ struct Options {
     int frames = 300;
     int width = 540, height = 1170;
     std::string screenshot;
+    bool memoryMap = false;
 };
 
 bool ParseArgs(int argc, char** argv, Options& o) {
@@ -57,6 +60,7 @@ bool ParseArgs(int argc, char** argv, Options& o) {
         else if (a == "--size" && (v = value())) {
             if (std::sscanf(v, "%dx%d", &o.width, &o.height) != 2) return false;
         } else if (a == "--screenshot" && (v = value())) o.screenshot = v;
+        else if (a == "--memory-map") o.memoryMap = true;
         else return false;
     }
     return o.items > 0 && o.frames > 0 && o.width > 0 && o.height > 0;
@@ -90,6 +94,30 @@ long PeakRssKb() {
     return u.ru_maxrss;
 }
 
+// Resident memory by mapping (a library's file, or "[anon]" for the heap and anonymous maps),
+// largest first.
+void PrintMemoryMap() {
+    std::ifstream in("/proc/self/smaps");
+    std::map<std::string, long> byName;
+    std::string line, current = "[anon]";
+    while (std::getline(in, line)) {
+        if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) && line.find('-') < 17) {
+            std::istringstream fields(line);
+            std::string range, perms, offset, dev, inode, path;
+            fields >> range >> perms >> offset >> dev >> inode;
+            std::getline(fields >> std::ws, path);
+            current = path.empty() || path == "[heap]" ? "[anon]" : path;
+        } else if (line.rfind("Rss:", 0) == 0) {
+            byName[current] += std::atol(line.c_str() + 4);
+        }
+    }
+    std::vector<std::pair<long, std::string>> sorted;
+    for (const auto& [name, kb] : byName) sorted.push_back({kb, name});
+    std::sort(sorted.rbegin(), sorted.rend());
+    for (size_t i = 0; i < sorted.size() && i < 12; ++i)
+        std::printf("  rss %7ld kB  %s\n", sorted[i].first, sorted[i].second.c_str());
+}
+
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 // CPU time of the whole process (the driver's rasteriser threads too) and of this thread, in
@@ -115,7 +143,7 @@ struct FrameParts {
 int main(int argc, char** argv) {
     Options opt;
     if (!ParseArgs(argc, argv, opt)) {
-        std::fprintf(stderr, "usage: window_frame [--items N] [--frames N] [--size WxH] [--screenshot FILE]\n");
+        std::fprintf(stderr, "usage: window_frame [--items N] [--frames N] [--size WxH] [--screenshot FILE] [--memory-map]\n");
         return 2;
     }
     sh::Log::SetStderrLevel(sh::LogLevel::Error);
@@ -123,6 +151,7 @@ int main(int argc, char** argv) {
     auto frontend = sh::app::Frontend::Create(opt.width, opt.height);
     if (!frontend) return 1;
     const auto windowReady = Clock::now();
+    const long rssWindow = CurrentRssKb();
 
     sh::testing::ScratchDir content;
     content.CopyContent({"weapons", "tables", "ui", "audio", "lang", "skins", "runner", "BossGiant"});
@@ -159,6 +188,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const auto interactive = Clock::now();
+    const long rssInteractive = CurrentRssKb();
     h.AnswerBossLevelClaim(false);  // a boss level asks first
     h.Tap(0.5f, 0.3f);
     sh::game::GameManager* gm = sh::game::GameManager::gm;
@@ -221,7 +251,9 @@ int main(int argc, char** argv) {
                 "sky %.2f ring+transparent %.2f canvas %.2f resolve %.2f\n",
                 timedTotal / n, passes.clear / n, passes.shadow / n, passes.opaque / n, passes.hole / n,
                 passes.sky / n, passes.transparent / n, passes.canvas / n, passes.resolve / n);
-    std::printf("memory: rss %ld kB\n", CurrentRssKb());
+    std::printf("memory: rss %ld kB (window and GL %ld kB, first interactive frame %ld kB)\n", CurrentRssKb(),
+                rssWindow, rssInteractive);
+    if (opt.memoryMap) PrintMemoryMap();
     std::printf("WINDOW size=%dx%d items=%d frames=%d fps=%.1f frame_ms=%.2f p95_ms=%.2f cpu_ms=%.2f "
                 "main_thread_cpu_ms=%.2f peak_rss_kb=%ld\n",
                 opt.width, opt.height, opt.items, opt.frames, 1000.0 / mean, mean, p95, cpuPerFrame, threadPerFrame,

@@ -27,12 +27,24 @@ struct Visible {
     MeshHandle mesh;  // the item's mesh or its coarse version
 };
 
-MeshHandle PickMesh(const DrawItem& item, const MeshInfo& info, const PassFilter& filter, float radius,
-                    float depth) {
+// Coarse versions may have coarser ones of their own: each step down is taken while the item
+// is smaller on screen than that step's limit (kCoarseRadiusPixels, then 40% of the limit
+// before for each further step).
+MeshHandle PickMesh(const DrawItem& item, const MeshInfo& info, const Renderer& meshes, const PassFilter& filter,
+                    float radius, float depth) {
     if (!info.coarse.Valid() || (filter.coarseScale <= 0 && !filter.coarseAlways)) return item.mesh;
-    if (filter.coarseAlways) return info.coarse;
-    const float onScreen = radius * filter.coarseScale / (filter.orthographic ? 1.0f : std::max(depth, 1e-3f));
-    return onScreen < kCoarseRadiusPixels ? info.coarse : item.mesh;
+    const float onScreen =
+        filter.coarseAlways ? 0.0f
+                            : radius * filter.coarseScale / (filter.orthographic ? 1.0f : std::max(depth, 1e-3f));
+    MeshHandle mesh = item.mesh;
+    const MeshInfo* at = &info;
+    float limit = kCoarseRadiusPixels;
+    while (at && at->coarse.Valid() && onScreen < limit) {
+        mesh = at->coarse;
+        at = meshes.FindMesh(mesh);
+        limit *= 0.4f;
+    }
+    return mesh;
 }
 
 void Emit(const FrameData& frame, const std::vector<Visible>& order, std::vector<DrawBatch>& batches,
@@ -71,7 +83,7 @@ void BuildPassList(const FrameData& frame, const Renderer& meshes, const PassFil
                                                    : filter.frustum.IntersectsSweptSphere(c, r, filter.sweep);
         if (!inside) continue;
         const float depth = Dot(c - filter.eye, filter.forward);
-        (isTransparent ? transparent : opaque).push_back({i, depth, PickMesh(item, *info, filter, r, depth)});
+        (isTransparent ? transparent : opaque).push_back({i, depth, PickMesh(item, *info, meshes, filter, r, depth)});
     }
     const auto& items = frame.items;
     std::sort(opaque.begin(), opaque.end(), [&](const Visible& a, const Visible& b) {

@@ -39,9 +39,10 @@ struct PassFilter {
     // casters outside the view whose shadows reach into it.
     Vec3 sweep;
     // Meshes with a coarse version use it where their bounding sphere's radius on screen is
-    // below kCoarseRadiusPixels: radius * coarseScale / depth along `forward` in pixels
-    // (radius * coarseScale for an orthographic view). 0 never uses them; coarseAlways
-    // always does (shadow maps, where an item covers a few texels).
+    // below kCoarseRadiusPixels, and its own coarse version below 40% of that, and so on: the
+    // radius is radius * coarseScale / depth along `forward` in pixels (radius * coarseScale
+    // for an orthographic view). 0 never uses them; coarseAlways always takes the coarsest
+    // (shadow maps, where an item covers a few texels).
     float coarseScale = 0;
     bool orthographic = false;
     bool coarseAlways = false;

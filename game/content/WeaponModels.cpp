@@ -8,11 +8,13 @@ namespace sh::game {
 
 namespace {
 
-// Round parts of the coarse version go round in half the steps (but no fewer than six): an item a few
-// dozen pixels across looks the same, at half the triangles.
-int Seg(const ModelPart& p, int fallback, bool coarse) {
+// Round parts go round in half the steps at each coarser level (but no fewer than six, then
+// four): an item a few dozen pixels across looks the same at half the triangles, and one of a
+// few pixels, or its shadow, at a quarter.
+int Seg(const ModelPart& p, int fallback, int level) {
     const int n = p.segments > 0 ? p.segments : fallback;
-    return coarse ? std::max(std::min(n, 6), n / 2) : n;
+    if (level <= 0) return n;
+    return std::max(std::min(n, level == 1 ? 6 : 4), n >> level);
 }
 
 std::vector<Vec2> StarOutline(int points, float outer, float inner) {
@@ -25,8 +27,8 @@ std::vector<Vec2> StarOutline(int points, float outer, float inner) {
     return out;
 }
 
-MeshData BuildPrimitive(const ModelPart& p, bool coarse) {
-    const bool c = coarse;
+MeshData BuildPrimitive(const ModelPart& p, int level) {
+    const int c = level;
     switch (p.shape) {
         case PartShape::Box:
             return mesh::Box(p.size);
@@ -41,7 +43,7 @@ MeshData BuildPrimitive(const ModelPart& p, bool coarse) {
         case PartShape::Capsule:
             return mesh::Capsule(p.radius, p.height, Seg(p, 16, c));
         case PartShape::Torus:
-            return mesh::Torus(p.radius, p.radius2, Seg(p, 24, c), coarse ? 6 : 8);
+            return mesh::Torus(p.radius, p.radius2, Seg(p, 24, c), level == 0 ? 8 : 6);
         case PartShape::Extrude:
             return mesh::Extrude(p.outline, p.height, p.bevel);
         case PartShape::Lathe:
@@ -54,12 +56,12 @@ MeshData BuildPrimitive(const ModelPart& p, bool coarse) {
     return {};
 }
 
-WeaponModel BuildDetail(const ModelDesc& desc, bool coarse) {
+WeaponModel BuildDetail(const ModelDesc& desc, int level) {
     std::vector<MeshData> meshes;
     meshes.reserve(desc.parts.size());
     std::vector<mesh::MeshPart> body, glow;
     for (const ModelPart& p : desc.parts) {
-        meshes.push_back(BuildPrimitive(p, coarse));
+        meshes.push_back(BuildPrimitive(p, level));
         const Mat4 m = Mat4::TRS(p.position, Quat::Euler(p.rotation), p.scale);
         if (p.emissive)
             glow.push_back({nullptr, m, *p.emissive});
@@ -85,13 +87,22 @@ WeaponModel BuildDetail(const ModelDesc& desc, bool coarse) {
 
 }  // namespace
 
+namespace {
+// `finer` gets `coarser` as its coarse version when that saves triangles.
+void Chain(MeshData& finer, MeshData&& coarser) {
+    if (coarser.TriangleCount() < finer.TriangleCount())
+        finer.coarse = std::make_shared<const MeshData>(std::move(coarser));
+}
+}  // namespace
+
 WeaponModel BuildModel(const ModelDesc& desc) {
-    WeaponModel model = BuildDetail(desc, false);
-    WeaponModel coarse = BuildDetail(desc, true);
-    if (coarse.body.TriangleCount() < model.body.TriangleCount())
-        model.body.coarse = std::make_shared<const MeshData>(std::move(coarse.body));
-    if (coarse.glow.TriangleCount() < model.glow.TriangleCount())
-        model.glow.coarse = std::make_shared<const MeshData>(std::move(coarse.glow));
+    WeaponModel model = BuildDetail(desc, 0);
+    WeaponModel half = BuildDetail(desc, 1);
+    WeaponModel quarter = BuildDetail(desc, 2);
+    Chain(half.body, std::move(quarter.body));
+    Chain(half.glow, std::move(quarter.glow));
+    Chain(model.body, std::move(half.body));
+    Chain(model.glow, std::move(half.glow));
     return model;
 }
 

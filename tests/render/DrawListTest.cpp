@@ -92,15 +92,22 @@ TEST_F(DrawListTest, CullsByFrustumLayerAndShadowCasting) {
     EXPECT_TRUE(p.transparent.empty());
 }
 
-TEST_F(DrawListTest, SmallOnScreenMeshesUseTheirCoarseVersionAndShadowsAlways) {
+TEST_F(DrawListTest, SmallOnScreenMeshesUseTheirCoarseVersionsAndShadowsTheCoarsest) {
+    MeshData half = mesh::Sphere(0.5f, 16, 10);
+    half.coarse = std::make_shared<const MeshData>(mesh::Sphere(0.5f, 8, 6));
     MeshData fine = mesh::Sphere(0.5f, 32, 20);
-    fine.coarse = std::make_shared<const MeshData>(mesh::Sphere(0.5f, 8, 6));
+    fine.coarse = std::make_shared<const MeshData>(half);
     const MeshHandle round = renderer.CreateMesh(fine);
     const MeshInfo* info = renderer.FindMesh(round);
     ASSERT_TRUE(info && info->coarse.Valid());
-    const MeshHandle coarse = info->coarse;
-    renderer.Submit(round, paint, At(0, -9));  // a metre from the eye: big on screen
-    renderer.Submit(round, paint, At(0, 60));  // far away: a few pixels
+    const MeshHandle halfMesh = info->coarse;
+    ASSERT_TRUE(renderer.FindMesh(halfMesh) && renderer.FindMesh(halfMesh)->coarse.Valid());
+    const MeshHandle quarterMesh = renderer.FindMesh(halfMesh)->coarse;
+    // A sphere of bounding radius 0.87 in a 200-pixel-tall 60-degree view: about 150 pixels
+    // a metre from the eye, 16 at 9.4 m (below 24, above 9.6), 2 at 70 m.
+    renderer.Submit(round, paint, At(0, -9));
+    renderer.Submit(round, paint, At(0, -0.6f));
+    renderer.Submit(round, paint, At(0, 60));
     auto meshOf = [](const PassList& p, float z) {
         for (const DrawBatch& b : p.opaque)
             for (uint32_t i = b.firstInstance; i < b.firstInstance + b.instanceCount; ++i)
@@ -111,15 +118,17 @@ TEST_F(DrawListTest, SmallOnScreenMeshesUseTheirCoarseVersionAndShadowsAlways) {
     view.coarseScale = CoarseScale(camera, 200);
     const PassList p = Build(view);
     EXPECT_EQ(meshOf(p, -9), round);
-    EXPECT_EQ(meshOf(p, 60), coarse);
+    EXPECT_EQ(meshOf(p, -0.6f), halfMesh);
+    EXPECT_EQ(meshOf(p, 60), quarterMesh);
     // Without a scale (a renderer that does not pick) the mesh itself is drawn.
     EXPECT_EQ(meshOf(Build({}), 60), round);
     PassFilter shadow;
     shadow.coarseAlways = true;
-    EXPECT_EQ(meshOf(Build(shadow), -9), coarse);
-    // The coarse upload goes with its mesh.
+    EXPECT_EQ(meshOf(Build(shadow), -9), quarterMesh);
+    // The coarse uploads go with their mesh.
     renderer.DestroyMesh(round);
-    EXPECT_EQ(renderer.FindMesh(coarse), nullptr);
+    EXPECT_EQ(renderer.FindMesh(halfMesh), nullptr);
+    EXPECT_EQ(renderer.FindMesh(quarterMesh), nullptr);
 }
 
 TEST(Renderer, RejectsBadResourcesAndSkipsUnknownMeshes) {

@@ -192,6 +192,9 @@ Routine FinishSequence::FinishRoutine(bool timeup) {
 
     CalculateMoneyEarned();
     if (Settings().interstitial_placement == 0) onInterstitialPlacement.Emit("TimerUp");
+    // The level's trial skin pickup and chest key are not left lying about for the finale.
+    for (const char* tag : {"SkinTrial", "Key"})
+        for (GameObject* pickup : world().FindGameObjectsWithTag(tag)) pickup->SetActive(false);
 
     if (gm->isBonusLevel) {
         kind = FinaleKind::Bonus;

@@ -39,9 +39,10 @@ public:
                    bool bossClaim = false) {
         dir.CopyContent({"weapons", "tables", "ui", "BossGiant", "skins"});
         dir.Write("levelPatterns/Level_0.json", LayoutJson(10, 14, {{0, {0, 9}}}));
-        for (int i = 1; i <= 4; ++i)
-            dir.Write("levelPatterns/Level_" + std::to_string(i) + ".json",
-                      LayoutJson(12, 20, {{0, {5, 9}}, {1, {-5, 9}}, {0, {5, -9}}}));
+        // Every layout holds a trial skin pickup and a chest key, out of the hole's way.
+        std::string layout = LayoutJson(12, 20, {{0, {5, 9}}, {1, {-5, 9}}, {0, {5, -9}}});
+        layout.insert(layout.size() - 1, R"(,"pickups":[{"type":"trialSkin","at":[-4,-8]},{"type":"key","at":[4,4]}])");
+        for (int i = 1; i <= 4; ++i) dir.Write("levelPatterns/Level_" + std::to_string(i) + ".json", layout);
         HarnessOptions o;
         o.contentRoot = dir.Path();
         o.testLevel = level;
@@ -187,6 +188,22 @@ TEST(HomescreenGemOffer, AVideoPaysTheGemsWithTheirResourceEvent) {
     l.h->RunSeconds(2);
     EXPECT_EQ(l.gm->diamondManager->GetTotalCurrencyOwned(), before + 1);
     EXPECT_TRUE(l.h->JournalHas("\"Homescreen\""));
+}
+
+TEST(TrialSkinPlacement, ThePickupShowsWithASkinToTryAndLeavesWithTheFinish) {
+    service::LocalServiceConfig config;
+    config.remoteVariables["I_TREASURE_CHEST_KEY_FREQUENCY"] = 0;  // no chest: no key
+    Level l(config, false, 2, true);
+    ASSERT_GE(ShopManager::instance->FetchTrialSkinIndex(), 0);
+    ASSERT_EQ(l.h->world().FindGameObjectsWithTag("SkinTrial", true).size(), 1u);
+    EXPECT_EQ(l.h->world().FindGameObjectsWithTag("SkinTrial").size(), 1u) << "frequency 1: every level";
+    EXPECT_TRUE(l.h->world().FindGameObjectsWithTag("Key").empty());
+    l.h->Tap(0.5f, 0.3f);
+    l.h->Frames(2);
+    l.gm->time = 0;
+    ASSERT_TRUE(l.Press("Canvas/RevivePanel/Popup/NoThanksButton", 5));
+    ASSERT_TRUE(l.h->RunUntil([] { return FinishSequence::instance->kind != FinaleKind::None; }, 5));
+    EXPECT_TRUE(l.h->world().FindGameObjectsWithTag("SkinTrial").empty()) << "hidden for the finale";
 }
 
 TEST(SkinPerks, APerkAppliedAgainReplacesTheLastInsteadOfAdding) {

@@ -94,10 +94,20 @@ void RatingManager::HidePopup() {
     if (!_ratingPanel) return;
     if (!_ratingPopup) {
         _ratingPanel->SetActive(false);
+        PopupHidden();
         return;
     }
     GameObject* panel = _ratingPanel;
-    feedback::PopOut(_ratingPopup->transform(), 0.15f).OnComplete([panel] { panel->SetActive(false); });
+    feedback::PopOut(_ratingPopup->transform(), 0.15f).OnComplete([panel] {
+        panel->SetActive(false);
+        if (RatingManager* r = RatingManager::instance) r->PopupHidden();
+    });
+}
+
+void RatingManager::PopupHidden() {
+    std::function<void()> listener = std::move(onPopupHidden);
+    onPopupHidden = nullptr;
+    if (listener) listener();
 }
 
 }  // namespace sh::game

@@ -3,6 +3,7 @@
 // itself): asks for a store review after a number of won levels and keeps the end-of-level
 // interstitial away from the level that makes the prompt due.
 
+#include <functional>
 #include "engine/core/Behaviour.h"
 
 namespace sh {
@@ -33,6 +34,8 @@ public:
     bool _noThanksClicked = false;
     // Asked by CheckForRating; the level menu does not exist yet, so nothing is open.
     bool levelMenuOpen = false;
+    // Told once when the popup has gone, then cleared (the bonus banner waits for it).
+    std::function<void()> onPopupHidden;
 
     void CheckForRating();
     void ShowRatingPopup();
@@ -52,6 +55,7 @@ public:
 
 private:
     void HidePopup();
+    void PopupHidden();
     bool owner_ = false;
 };
 

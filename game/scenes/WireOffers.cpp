@@ -24,10 +24,17 @@ void WireOffers(GameBuild& b) {
     LevelBanner* bonus = BuildLevelBanner(b.world, b.canvas, "BonusLevelBanner", "BonusBannerTop", "BONUS",
                                           "BonusBannerBottom", "LEVEL", Color::Hex(0x8E5BEF), style::kCoin);
     b.gm->onBossLevelBanner.Subscribe([boss] { boss->Animate(); });
-    // The bonus banner waits while the rating prompt covers the start screen.
+    // The bonus banner waits while the rating prompt covers the start screen, and plays once the
+    // prompt has gone.
     b.gm->onBonusLevelBanner.Subscribe([bonus] {
-        if (RatingManager::instance && RatingManager::instance->IsShowing()) return;
-        bonus->Animate();
+        RatingManager* rating = RatingManager::instance;
+        if (!rating || !rating->IsShowing()) {
+            bonus->Animate();
+            return;
+        }
+        rating->onPopupHidden = [] {
+            if (GameManager* gm = GameManager::gm; gm && gm->isBonusLevel && !gm->started) gm->AnimateBonusLevelBanner();
+        };
     });
 
     TrialSkinClaimPopup* trial = BuildTrialSkinClaimPopup(b.world, b.canvas);

@@ -16,6 +16,7 @@
 #include "game/hole/PlayerController.h"
 #include "game/offers/HomescreenGemOffer.h"
 #include "game/offers/LevelBanner.h"
+#include "game/monetization/RatingManager.h"
 #include "game/offers/TrialSkinClaimPopup.h"
 #include "game/services/SaveManager.h"
 #include "game/skins/ShopManager.h"
@@ -154,6 +155,20 @@ TEST(LevelBanners, TheBonusBannerPlaysOnABonusLevelAndHidesAtTheEnd) {
     l.h->RunSeconds(LevelBanner::kDuration);
     EXPECT_FALSE(panel->activeSelf());
     EXPECT_EQ(l.h->world().Find("Canvas/BossLevelBanner"), nullptr);
+}
+
+TEST(LevelBanners, TheBonusBannerWaitsForTheRatingPromptToGo) {
+    Level l({}, false, 3);
+    l.h->RunSeconds(LevelBanner::kDuration + 0.2);  // the start-up's banner has played
+    ASSERT_TRUE(RatingManager::instance);
+    RatingManager::instance->ShowRatingPopup();
+    l.h->Frames(2);
+    ASSERT_TRUE(RatingManager::instance->IsShowing());
+    l.gm->AnimateBonusLevelBanner();
+    l.h->Frames(2);
+    EXPECT_EQ(l.h->world().Find("Canvas/BonusLevelBanner"), nullptr) << "not over the prompt";
+    ASSERT_TRUE(l.Press("Canvas/RatingPanel/Popup/NoThanksButton"));
+    EXPECT_TRUE(l.h->RunUntil([&l] { return l.h->world().Find("Canvas/BonusLevelBanner") != nullptr; }, 1));
 }
 
 TEST(LevelBanners, TheBossBannerPlaysWhenTheBossLandsWhileItsSettingIsOn) {

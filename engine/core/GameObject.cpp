@@ -17,6 +17,12 @@ void GameObject::SetLayer(std::string_view layerName) {
         return;
     }
     layer_ = l;
+    LayerChanged();
+}
+
+void GameObject::LayerChanged() {
+    if (!transform_.watched_) return;
+    if (TransformObserver* observer = world_->transformObserver()) observer->TransformChanged(transform_);
 }
 
 void GameObject::RefreshActiveInHierarchy() {

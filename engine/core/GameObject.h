@@ -30,7 +30,10 @@ public:
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view t) const { return tag_ == t; }
     int layer() const { return layer_; }
-    void SetLayer(int layer) { layer_ = layer; }
+    void SetLayer(int layer) {
+        layer_ = layer;
+        LayerChanged();
+    }
     // Unknown names leave the layer unchanged and log a warning.
     void SetLayer(std::string_view layerName);
 
@@ -75,6 +78,8 @@ private:
     using Cloner = std::unique_ptr<Behaviour> (*)(const Behaviour&);
     Behaviour* AttachBehaviour(std::unique_ptr<Behaviour> b, Cloner cloner);
     void OnHierarchyActiveMaybeChanged(bool wasActive);
+    // A watched Transform's observer hears of the new layer.
+    void LayerChanged();
     // Recomputes the cached flag of this object and its descendants from their own flags.
     void RefreshActiveInHierarchy();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 
 namespace sh {
 
@@ -21,10 +22,36 @@ Vec3 Transform::lossyScale() const { return parent_ ? Scale(parent_->lossyScale(
 
 void Transform::SetPosition(Vec3 p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    Changed();
 }
 
 void Transform::SetRotation(Quat q) {
     localRotation_ = parent_ ? (parent_->rotation().Inverse() * q).Normalized() : q.Normalized();
+    Changed();
+}
+
+void Transform::SetWatched(bool watched) {
+    watched_ = watched;
+    // Ancestors keep their flag when the last watch below them ends; the next edit clears it.
+    if (watched) MarkWatchedBelow();
+}
+
+void Transform::MarkWatchedBelow() {
+    // A flagged Transform's ancestors are flagged too.
+    for (Transform* t = this; t && !t->watchedBelow_; t = t->parent_) t->watchedBelow_ = true;
+}
+
+bool Transform::NotifySubtree() {
+    bool any = false;
+    if (watched_) {
+        any = true;
+        if (TransformObserver* observer = gameObject_->world().transformObserver())
+            observer->TransformChanged(*this);
+    }
+    for (Transform* c : children_)
+        if (c->watchedBelow_ && c->NotifySubtree()) any = true;
+    watchedBelow_ = any;
+    return any;
 }
 
 void Transform::LookAt(Vec3 worldTarget, Vec3 upAxis) {
@@ -61,6 +88,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         Vec3 ps = parent_ ? parent_->lossyScale() : Vec3::One();
         auto div = [](float a, float b) { return std::fabs(b) > 1e-8f ? a / b : a; };
         localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+    }
+    if (watchedBelow_) {
+        if (parent_) parent_->MarkWatchedBelow();
+        NotifySubtree();
     }
     gameObject_->RefreshActiveInHierarchy();
     gameObject_->OnHierarchyActiveMaybeChanged(wasActive);

@@ -1,6 +1,10 @@
 #pragma once
 // Position, rotation and scale of a GameObject relative to its parent, and the ordered
 // list of its children.
+//
+// A Transform can be watched: the World's TransformObserver hears of every edit that may move,
+// turn or scale it (its own, an ancestor's, a new parent) and of its object's layer changes.
+// Edits of subtrees that hold nothing watched cost one test.
 
 #include <string_view>
 #include <vector>
@@ -10,6 +14,16 @@
 namespace sh {
 
 class GameObject;
+class Transform;
+
+// One per World (World::SetTransformObserver), such as the physics keeping bodies in step.
+class TransformObserver {
+public:
+    virtual void TransformChanged(Transform& transform) = 0;
+
+protected:
+    ~TransformObserver() = default;
+};
 
 class Transform {
 public:
@@ -24,10 +38,22 @@ public:
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
     Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
-    void SetLocalRotation(Quat q) { localRotation_ = q.Normalized(); }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
-    void SetLocalEulerAngles(Vec3 deg) { localRotation_ = Quat::Euler(deg); }
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        Changed();
+    }
+    void SetLocalRotation(Quat q) {
+        localRotation_ = q.Normalized();
+        Changed();
+    }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        Changed();
+    }
+    void SetLocalEulerAngles(Vec3 deg) {
+        localRotation_ = Quat::Euler(deg);
+        Changed();
+    }
 
     // World values.
     Vec3 position() const;
@@ -43,7 +69,10 @@ public:
     Vec3 up() const { return rotation() * Vec3::Up(); }
 
     void Translate(Vec3 delta) { SetPosition(position() + delta); }
-    void Rotate(Vec3 eulerDeg) { localRotation_ = (localRotation_ * Quat::Euler(eulerDeg)).Normalized(); }
+    void Rotate(Vec3 eulerDeg) {
+        localRotation_ = (localRotation_ * Quat::Euler(eulerDeg)).Normalized();
+        Changed();
+    }
     void LookAt(Vec3 worldTarget, Vec3 up = Vec3::Up());
 
     Mat4 localToWorldMatrix() const;
@@ -69,9 +98,22 @@ public:
     // Direct or nested child by name path "Panel/Button" (active or not); null when absent.
     Transform* Find(std::string_view path) const;
 
+    // Whether the World's observer hears of this Transform's changes.
+    bool watched() const { return watched_; }
+    void SetWatched(bool watched);
+
 private:
     friend class World;
+    friend class GameObject;
     void DetachFromParent();
+    void Changed() {
+        if (watchedBelow_) NotifySubtree();
+    }
+    // Tells the observer of every watched Transform here and below; false when none is left
+    // (the flag of a subtree without watched Transforms is cleared on the way).
+    bool NotifySubtree();
+    // This and every ancestor may hold a watched Transform.
+    void MarkWatchedBelow();
 
     GameObject* gameObject_;
     Transform* parent_ = nullptr;
@@ -79,6 +121,8 @@ private:
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
+    bool watched_ = false;
+    bool watchedBelow_ = false;  // this or a descendant may be watched
 };
 
 }  // namespace sh

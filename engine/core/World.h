@@ -130,6 +130,9 @@ public:
     void SetOwnerDeactivatedHook(OwnerHook hook) { ownerDeactivated_ = std::move(hook); }
     // Called for every object as it is destroyed (after its behaviours' OnDestroy).
     void SetObjectDestroyedHook(std::function<void(GameObject*)> hook) { objectDestroyed_ = std::move(hook); }
+    // Hears of the changes of watched Transforms (see Transform::SetWatched); null for none.
+    void SetTransformObserver(TransformObserver* observer) { transformObserver_ = observer; }
+    TransformObserver* transformObserver() const { return transformObserver_; }
 
 private:
     friend class GameObject;
@@ -192,6 +195,7 @@ private:
     OwnerHook ownerDestroyed_;
     OwnerHook ownerDeactivated_;
     std::function<void(GameObject*)> objectDestroyed_;
+    TransformObserver* transformObserver_ = nullptr;
 };
 
 template <typename T>

@@ -56,6 +56,7 @@ void PhysicsScene::Register() {
     }
     Registry().emplace_back(&world_, this);
     registered_ = true;
+    world_.SetTransformObserver(this);
 }
 
 PhysicsScene::~PhysicsScene() {
@@ -74,7 +75,11 @@ PhysicsScene::~PhysicsScene() {
         opening->scene_ = nullptr;
         opening->hole_ = kNoHole;
     }
+    // Transforms still alive stop being watched (the others went with their objects).
+    for (auto& [transform, ref] : watches_)
+        if (GameObject* object = ref.object.Get()) object->transform()->SetWatched(false);
     if (registered_) {
+        if (world_.transformObserver() == this) world_.SetTransformObserver(nullptr);
         auto& scenes = Registry();
         scenes.erase(
             std::remove_if(scenes.begin(), scenes.end(), [this](auto& e) { return e.second == this; }),
@@ -118,15 +123,91 @@ void PhysicsScene::Step() {
     exited_.clear();
     physics_.Step();
 
-    for (auto& [id, group] : groups_) PullGroup(*group);
+    PullMoved();
     DeliverTriggers();
 }
 
 void PhysicsScene::SyncTransforms() {
     Flush();
-    for (auto& [id, group] : groups_) PushGroup(*group);
+    if (!queued_.empty()) {
+        // In owner order, as every group would be visited: the world sees the same calls.
+        std::vector<Group*> due = std::move(queued_);
+        queued_.clear();
+        std::sort(due.begin(), due.end(), [](const Group* a, const Group* b) { return a->ownerId < b->ownerId; });
+        for (Group* group : due) {
+            group->queued = false;
+            PushGroup(*group);
+        }
+    }
     // Shapes rebuilt while pushing may have moved colliders to other objects.
     Flush();
+}
+
+void PhysicsScene::Watch(Transform* transform, Group* group) {
+    watches_.emplace(transform, WatchRef{group, transform->gameObject()->handle()});
+    transform->SetWatched(true);
+}
+
+void PhysicsScene::Unwatch(Transform* transform, Group* group) {
+    auto [first, last] = watches_.equal_range(transform);
+    bool found = false, others = false;
+    for (auto it = first; it != last;) {
+        if (!found && it->second.group == group) {
+            found = true;
+            GameObject* object = it->second.object.Get();
+            it = watches_.erase(it);
+            if (!object) return;  // the Transform is gone
+            continue;
+        }
+        others = true;
+        ++it;
+    }
+    if (found && !others) transform->SetWatched(false);
+}
+
+void PhysicsScene::TransformChanged(Transform& transform) {
+    auto [first, last] = watches_.equal_range(&transform);
+    for (auto it = first; it != last; ++it) Queue(it->second.group);
+}
+
+void PhysicsScene::Queue(Group* group) {
+    if (group == pulling_ || group->queued) return;
+    group->queued = true;
+    queued_.push_back(group);
+}
+
+void PhysicsScene::TrackMotion(Group& g) {
+    Rigidbody* rb = g.rigidbody;
+    if (g.moving || !rb || !rb->active_ || g.body == kNoBody) return;
+    if (rb->isKinematic() && !g.movedThisStep) return;
+    g.moving = true;
+    auto at = std::lower_bound(moving_.begin(), moving_.end(), g.ownerId,
+                               [](const Group* a, std::uint64_t id) { return a->ownerId < id; });
+    moving_.insert(at, &g);
+}
+
+void PhysicsScene::PullMoved() {
+    // Pulling writes Transforms only, so nothing joins or leaves the list meanwhile.
+    std::size_t kept = 0;
+    for (Group* g : moving_) {
+        Rigidbody* rb = g->rigidbody;
+        const bool moved = g->movedThisStep;
+        g->movedThisStep = false;
+        if (!rb || !rb->active_ || g->body == kNoBody || (rb->isKinematic() && !moved)) {
+            g->moving = false;
+            continue;
+        }
+        pulling_ = g;
+        PullGroup(*g);
+        pulling_ = nullptr;
+        // A kinematic body comes back with its next move.
+        if (rb->isKinematic()) {
+            g->moving = false;
+            continue;
+        }
+        moving_[kept++] = g;
+    }
+    moving_.resize(kept);
 }
 
 GameObject* PhysicsScene::ObjectOf(BodyId body) const {

@@ -7,10 +7,15 @@
 //   2. pushes Transforms edited since the last step into their bodies (teleports) and sends
 //      Rigidbody MovePosition/MoveRotation targets;
 //   3. applies the hole openings, steps the simulation;
-//   4. writes dynamic and kinematic body poses back into their Transforms;
+//   4. writes the poses of dynamic bodies and of kinematic bodies moved in the step back into
+//      their Transforms;
 //   5. delivers trigger enters, then exits (ordered by sensor body, then other body) to both
 //      objects through World::SendTriggerEnter/SendTriggerExit.
 // The same calls in the same order give the same results, bit for bit.
+//
+// The cost of a step follows what moves: the scene watches the Transforms of its bodies (see
+// TransformObserver) and visits only the bodies whose Transforms changed, that were given a move
+// or that the simulation moves; colliders lying still cost nothing.
 
 #include <cstdint>
 #include <map>
@@ -18,6 +23,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Handle.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -31,7 +38,7 @@ namespace physics_detail {
 struct BodyGroup;
 }
 
-class PhysicsScene {
+class PhysicsScene : private TransformObserver {
 public:
     // Registers itself as `world`'s physics (unless the world already has one, which is reported).
     // The fixed step defaults to the world clock's.
@@ -106,6 +113,21 @@ private:
     void PullGroup(Group& group);
     void DeliverTriggers();
 
+    // Watching the Transforms of a group's owner and colliders: a changed one queues its group
+    // for the next push.
+    void Watch(Transform* transform, Group* group);
+    void Unwatch(Transform* transform, Group* group);
+    void TransformChanged(Transform& transform) override;
+    void Queue(Group* group);
+    // A group the simulation moves (dynamic and enabled, or given a move) is pulled after steps.
+    void TrackMotion(Group& group);
+    void PullMoved();
+
+    struct WatchRef {
+        Group* group = nullptr;
+        Handle<GameObject> object;  // the Transform is gone once this reads null
+    };
+
     World& world_;
     PhysicsWorld physics_;
     bool registered_ = false;
@@ -115,6 +137,10 @@ private:
     std::unordered_map<BodyId, BodyRef> bodies_;
     std::vector<HoleOpening*> openings_;
     std::vector<TriggerEvent> entered_, exited_;
+    std::unordered_multimap<const Transform*, WatchRef> watches_;  // one entry per watch
+    std::vector<Group*> queued_;  // Transforms changed or moves given since the last push
+    std::vector<Group*> moving_;  // pulled after each step; ascending owner id
+    Group* pulling_ = nullptr;    // its own Transform writes queue nothing
 };
 
 }  // namespace sh

@@ -69,6 +69,7 @@ BodyGroup& PhysicsScene::GroupOf(GameObject* owner) {
         slot->owner = owner;
         slot->ownerId = owner->id();
         MarkDirty(slot.get());
+        Watch(owner->transform(), slot.get());
     }
     return *slot;
 }
@@ -100,6 +101,7 @@ void PhysicsScene::SetRigidbodyActive(Rigidbody* rb, bool active) {
     for (TriggerPart& part : group->triggers) physics_.SetEnabled(part.body, active);
     // A Transform moved while the object was off is where the body comes back.
     if (active && !group->dirty) PushGroup(*group);
+    if (active) TrackMotion(*group);
 }
 
 void PhysicsScene::RemoveRigidbody(Rigidbody* rb, bool regroup) {
@@ -122,6 +124,7 @@ void PhysicsScene::AddCollider(ColliderComponent* collider) {
     group.colliders.push_back(collider);
     collider->scene_ = this;
     collider->group_ = &group;
+    Watch(collider->transform(), &group);
     MarkDirty(&group);
 }
 
@@ -131,6 +134,7 @@ void PhysicsScene::RemoveCollider(ColliderComponent* collider) {
     collider->group_ = nullptr;
     strays_.erase(std::remove(strays_.begin(), strays_.end(), collider), strays_.end());
     if (!group) return;
+    Unwatch(collider->transform(), group);
     auto& list = group->colliders;
     list.erase(std::remove(list.begin(), list.end(), collider), list.end());
     // A sensor leaves at once, so it reports nothing more and queries miss it.
@@ -150,6 +154,9 @@ void PhysicsScene::EraseIfEmpty(Group* group) {
     for (TriggerPart& part : group->triggers) DestroyBody(part.body);
     const std::uint64_t id = group->ownerId;
     dirty_.erase(std::remove(dirty_.begin(), dirty_.end(), id), dirty_.end());
+    if (group->queued) queued_.erase(std::remove(queued_.begin(), queued_.end(), group), queued_.end());
+    if (group->moving) moving_.erase(std::remove(moving_.begin(), moving_.end(), group), moving_.end());
+    Unwatch(group->owner->transform(), group);
     groups_.erase(id);
 }
 
@@ -211,6 +218,7 @@ void PhysicsScene::Build(Group& group) {
             ++it;
             continue;
         }
+        Unwatch((*it)->transform(), &group);
         (*it)->group_ = nullptr;
         strays_.push_back(*it);
         it = group.colliders.erase(it);
@@ -291,6 +299,7 @@ void PhysicsScene::BuildSolid(Group& g) {
                             rb ? AngularFactors(rb->constraints()) : Vec3{1, 1, 1});
     physics_.SetCollisionsEnabled(g.body, !g.standIn && (!rb || rb->detectCollisions()));
     physics_.SetEnabled(g.body, !rb || rb->active_);
+    TrackMotion(g);
 }
 
 void PhysicsScene::BuildTriggers(Group& g) {
@@ -392,6 +401,8 @@ void PhysicsScene::PushGroup(Group& g) {
         const Quat turn = g.moveRotation.value_or(physics_.GetRotation(g.body));
         if (g.movePosition) physics_.MovePosition(g.body, *g.movePosition);
         if (g.moveRotation) physics_.MoveRotation(g.body, *g.moveRotation);
+        g.movedThisStep = true;
+        TrackMotion(g);
         // Sensors ride along with the body they belong to.
         for (TriggerPart& part : g.triggers) {
             const ColliderComponent* c = part.collider;

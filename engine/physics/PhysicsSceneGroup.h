@@ -43,6 +43,9 @@ struct BodyGroup {
     Quat bodyRotation;
     std::optional<Vec3> movePosition;
     std::optional<Quat> moveRotation;
+    bool queued = false;     // in the scene's push queue
+    bool moving = false;     // in the scene's list of bodies pulled after each step
+    bool movedThisStep = false;  // a kinematic move was sent for the coming step
 };
 
 }  // namespace physics_detail

@@ -94,8 +94,10 @@ void Rigidbody::SetKinematic(bool isKinematic) {
     if (isKinematic_ == isKinematic) return;
     isKinematic_ = isKinematic;
     // Its sensors are kinematic either way.
-    if (BodyId b = Body())
+    if (BodyId b = Body()) {
         scene_->physics().SetBodyType(b, isKinematic ? BodyType::Kinematic : BodyType::Dynamic);
+        scene_->TrackMotion(*group_);
+    }
 }
 
 void Rigidbody::SetDetectCollisions(bool detect) {
@@ -150,11 +152,13 @@ void Rigidbody::MovePosition(Vec3 position) {
         return;
     }
     group_->movePosition = position;
+    scene_->Queue(group_);
 }
 
 void Rigidbody::MoveRotation(Quat rotation) {
     if (!group_) return;
     group_->moveRotation = rotation.Normalized();
+    scene_->Queue(group_);
 }
 
 Vec3 Rigidbody::velocity() const {

@@ -254,6 +254,52 @@ TEST_F(PhysicsObjectsTest, MovedSensorFindsRestingBodiesAndGrows) {
     EXPECT_TRUE(Saw("Sensor exit Crate"));
 }
 
+// The scene visits only bodies whose Transforms changed: every kind of edit that moves or sizes
+// a collider, on it or above it, must still reach its body by the next step.
+TEST_F(PhysicsObjectsTest, EditsOnOrAboveACollidersObjectReachItsBody) {
+    struct Case {
+        const char* name;
+        void (*edit)(GameObject* holder, GameObject* wall, GameObject* other);
+        float distance;  // along +z from the origin to the wall's near face; < 0: no hit
+    };
+    const Case cases[] = {
+        {"own move", [](GameObject*, GameObject* wall, GameObject*) { wall->transform()->SetPosition({0, 0, 8}); },
+         7.5f},
+        {"parent move", [](GameObject* holder, GameObject*, GameObject*) { holder->transform()->SetLocalPosition({0, 0, 3}); },
+         7.5f},
+        {"parent scale", [](GameObject* holder, GameObject*, GameObject*) { holder->transform()->SetLocalScale({1, 1, 2}); },
+         9.0f},
+        {"parent turn", [](GameObject* holder, GameObject*, GameObject*) { holder->transform()->Rotate({0, 180, 0}); },
+         -1},
+        {"new parent", [](GameObject*, GameObject* wall, GameObject* other) { wall->transform()->SetParent(other->transform(), false); },
+         7.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* holder = world.Create("Holder");
+        GameObject* wall = world.Create("Wall", holder->transform());
+        wall->transform()->SetLocalPosition({0, 0, 5});
+        wall->AddComponent<BoxCollider>()->SetSize({4, 4, 1});
+        GameObject* other = world.Create("Other");
+        other->transform()->SetPosition({0, 0, 3});
+        Run(0.1f);
+        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 20));
+        c.edit(holder, wall, other);
+        Run(0.02f);
+        const auto hit = Physics::Raycast({0, 0, 0}, {0, 0, 1}, 20);
+        if (c.distance < 0) {
+            EXPECT_FALSE(hit);
+        } else {
+            ASSERT_TRUE(hit);
+            EXPECT_EQ(hit->gameObject, wall);
+            EXPECT_NEAR(hit->distance, c.distance, 0.01f);
+        }
+        // The wall goes with whichever of the two holds it.
+        world.DestroyImmediate(holder);
+        world.DestroyImmediate(other);
+    }
+}
+
 TEST_F(PhysicsObjectsTest, LayerChangeReachesTheBody) {
     Layers::Define(kFalling, "Falling");
     Ground();

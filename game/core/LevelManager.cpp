@@ -303,11 +303,11 @@ Routine LevelManager::StartRoutine() {
         PlayerController* pc = gm->pc;
         Vec3 start = levelData->origin + levelData->holeStart;
         start.y = levelData->origin.y;
-        pc->groundBody = builder ? builder->GroundBody() : kNoBody;
+        pc->ground = builder ? builder->Ground() : nullptr;
         pc->PlaceAt(start);
         pc->boundsCentre = {levelData->origin.x, levelData->origin.z};
+        // The border walls stand outside the ground's outline, so the whole ground is in reach.
         pc->boundsHalfExtents = levelData->ground.size * 0.5f;
-        if (levelData->ground.border) pc->boundsHalfExtents -= Vec2{1, 1} * levelData->ground.borderThickness;
     }
     ready_ = true;
     co_await NextFrame();

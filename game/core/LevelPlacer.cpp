@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/physics/ShapeColliders.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/visual/MeshRenderer.h"
@@ -14,7 +15,6 @@
 #include "game/content/WeaponModels.h"
 #include "game/core/GameManager.h"
 #include "game/hole/Key.h"
-#include "game/hole/LevelPhysics.h"
 #include "game/hole/LetterCollectable.h"
 #include "game/hole/SuckableItem.h"
 #include "game/shootout/WeaponSpawner.h"
@@ -79,27 +79,23 @@ void AddLetterTile(GameObject* object) {
     text->color = Color::Hex(0x4A2C17);
 }
 
-BodyId AddStaticBody(GameObject* object, const Collider& collider) {
-    LevelPhysics* physics = LevelPhysics::instance;
-    if (!physics) return kNoBody;
-    BodyDesc desc;
-    desc.type = BodyType::Static;
-    desc.collider = collider;
-    desc.position = object->transform()->position();
-    desc.rotation = object->transform()->rotation();
-    desc.friction = 0.6f;
-    desc.layer = LevelPhysics::kDefaultLayer;
-    return physics->CreateBody(desc, object);
+// The level's surfaces grip a little more than the default.
+constexpr float kGroundFriction = 0.6f;
+
+void AddBox(GameObject* object, Vec3 size, Vec3 center) {
+    auto* box = object->AddComponent<BoxCollider>();
+    box->SetSize(size);
+    box->SetCenter(center);
+    box->SetFriction(kGroundFriction);
 }
 
-// Destroys a static body with its object.
-class StaticBody : public Behaviour {
-public:
-    BodyId body = kNoBody;
-    void OnDestroy() override {
-        if (LevelPhysics::instance) LevelPhysics::instance->DestroyBody(body);
-    }
-};
+void AddCylinder(GameObject* object, float radius, float height, Vec3 center) {
+    auto* cylinder = object->AddComponent<CylinderCollider>();
+    cylinder->SetRadius(radius);
+    cylinder->SetHeight(height);
+    cylinder->SetCenter(center);
+    cylinder->SetFriction(kGroundFriction);
+}
 
 const char* PickupName(PickupType t) {
     switch (t) {
@@ -121,11 +117,10 @@ LevelPlacer::LevelPlacer(World& world, std::shared_ptr<const WeaponCatalogue> ca
                          const WeaponDataContainer* templates, bool withMeshes)
     : world_(world), catalogue_(std::move(catalogue)), templates_(templates), withMeshes_(withMeshes) {}
 
-Collider LevelPlacer::WeaponCollider(const WeaponCatalogue& catalogue, WeaponType type, float scale) {
+void LevelPlacer::AddWeaponCollider(GameObject* object, const WeaponCatalogue& catalogue, WeaponType type) {
     const WeaponInfo& info = catalogue.Get(type);
-    const float r = info.footprintRadius * 0.8f * scale;
-    const float h = info.height * scale;
-    return Collider::Cylinder(r, h, {0, h * 0.5f, 0});
+    const float h = info.height;
+    AddCylinder(object, info.footprintRadius * 0.8f, h, {0, h * 0.5f, 0});
 }
 
 GameObject* LevelPlacer::BuildWeaponTemplate(World& world, const WeaponCatalogue& catalogue, WeaponType type,
@@ -154,8 +149,8 @@ GameObject* LevelPlacer::BuildWeaponTemplate(World& world, const WeaponCatalogue
             weapon->_skins.push_back(look);
         }
     }
-    auto* item = object->AddComponent<SuckableItem>();
-    item->Configure(WeaponCollider(catalogue, type, 1), info.mass);
+    AddWeaponCollider(object, catalogue, type);
+    object->AddComponent<SuckableItem>()->mass = info.mass;
     return object;
 }
 
@@ -179,19 +174,17 @@ GameObject* LevelPlacer::PlaceGround(const LevelLayout& layout, Transform* root,
     auto material = MakeMaterial(color, true);
     material->renderQueue = 1;
     material->castShadows = false;
-    Collider collider;
     if (g.shape == GroundShape::Circle) {
         const float radius = 0.5f * std::max(g.size.x, g.size.y);
-        collider = Collider::Cylinder(radius, 1.0f, {0, -0.5f, 0});
+        AddCylinder(ground, radius, 1.0f, {0, -0.5f, 0});
         if (withMeshes_)
             AddMesh(ground, mesh::Cylinder(radius, 1.0f, 48), material, {0, -0.5f, 0});
     } else {
-        collider = Collider::Box({g.size.x * 0.5f, 0.5f, g.size.y * 0.5f}, {0, -0.5f, 0});
+        AddBox(ground, {g.size.x, 1.0f, g.size.y}, {0, -0.5f, 0});
         if (withMeshes_)
             AddMesh(ground, mesh::Box({g.size.x, 1.0f, g.size.y}), material, {0, -0.5f, 0});
     }
-    ground_ = AddStaticBody(ground, collider);
-    ground->AddComponent<StaticBody>()->body = ground_;
+    ground_ = ground;
     return ground;
 }
 
@@ -200,17 +193,15 @@ void LevelPlacer::PlaceObstacle(const LevelObstacle& o, Transform* root, const G
     object->transform()->SetLocalPosition(o.position);
     object->transform()->SetLocalEulerAngles({0, o.yaw, 0});
     const Color color = o.color.value_or(look.obstacle);
-    Collider collider;
     if (o.shape == ObstacleShape::Cylinder) {
-        collider = Collider::Cylinder(o.size.x, o.size.y, {0, o.size.y * 0.5f, 0});
+        AddCylinder(object, o.size.x, o.size.y, {0, o.size.y * 0.5f, 0});
         if (withMeshes_)
             AddMesh(object, mesh::Cylinder(o.size.x, o.size.y, 24), MakeMaterial(color),
                     {0, o.size.y * 0.5f, 0});
     } else {
-        collider = Collider::Box(o.size * 0.5f, {0, o.size.y * 0.5f, 0});
+        AddBox(object, o.size, {0, o.size.y * 0.5f, 0});
         if (withMeshes_) AddMesh(object, mesh::Box(o.size), MakeMaterial(color), {0, o.size.y * 0.5f, 0});
     }
-    object->AddComponent<StaticBody>()->body = AddStaticBody(object, collider);
 }
 
 void LevelPlacer::PlaceWeapon(const WeaponPlacement& w, Transform* root) {
@@ -236,11 +227,8 @@ void LevelPlacer::PlaceWeapon(const WeaponPlacement& w, Transform* root) {
         return;
     }
     const float scale = copy->transform()->localScale().x * (w.scale > 0 ? w.scale : 1.0f);
-    if (std::fabs(scale - 1.0f) > 1e-4f) {
-        copy->transform()->SetLocalScale(Vec3::One() * scale);
-        if (auto* item = copy->GetComponent<SuckableItem>())
-            item->SetShape(WeaponCollider(*catalogue_, w.type, scale));
-    }
+    // The collider grows with the object.
+    if (std::fabs(scale - 1.0f) > 1e-4f) copy->transform()->SetLocalScale(Vec3::One() * scale);
     if (w.bonus)
         if (auto* weapon = copy->GetComponent<Weapon>()) weapon->isBonusItem = true;
 }
@@ -282,8 +270,8 @@ void LevelPlacer::PlacePickup(const PickupPlacement& p, Transform* root) {
         key->chestIterationScaleValue = p.iterationScale;
         key->positionWhenIteration = p.iterationPosition;
     }
-    auto* item = object->AddComponent<SuckableItem>();
-    item->Configure(Collider::Box({0.25f, 0.2f, 0.25f}, {0, 0.2f, 0}), 0.3f);
+    AddBox(object, {0.5f, 0.4f, 0.5f}, {0, 0.2f, 0});
+    object->AddComponent<SuckableItem>()->mass = 0.3f;
 }
 
 }  // namespace sh::game

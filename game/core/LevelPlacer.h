@@ -1,14 +1,12 @@
 #pragma once
-// Turns a level layout into scene objects under a parent: the ground (a static body the
-// hole's opening is cut into), walls and obstacles (static bodies), the weapons (from the
+// Turns a level layout into scene objects under a parent: the ground (static colliders the
+// hole's opening is cut into), walls and obstacles (static colliders), the weapons (from the
 // weapon templates) and the pickups, all swallowable items. Meshes are added when the scene
-// draws; headless the objects carry only their bodies.
+// draws; headless the objects carry only their colliders.
 
 #include <memory>
 #include <vector>
 
-#include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsTypes.h"
 #include "game/content/GameTables.h"
 #include "game/content/LevelLayout.h"
 #include "game/shootout/Weapon.h"
@@ -31,7 +29,8 @@ public:
     virtual ~LevelBuilder() = default;
     // The placed layout's root, or null when nothing could be placed.
     virtual GameObject* Place(const LevelLayout& layout, Transform* parent, const GroundLook& look) = 0;
-    virtual BodyId GroundBody() const = 0;
+    // The object whose colliders form the ground; null before anything was placed.
+    virtual GameObject* Ground() const = 0;
 };
 
 class LevelPlacer : public LevelBuilder {
@@ -41,14 +40,15 @@ public:
                 const WeaponDataContainer* templates, bool withMeshes);
 
     GameObject* Place(const LevelLayout& layout, Transform* parent, const GroundLook& look) override;
-    BodyId GroundBody() const override { return ground_; }
+    GameObject* Ground() const override { return ground_; }
 
-    // A weapon template of a kind: Weapon values from the catalogue, a swallowable body sized
-    // by the footprint and, given `models`, its default look. Keep it under an inactive holder.
+    // A weapon template of a kind: Weapon values from the catalogue, a swallowable item with a
+    // collider sized by the footprint and, given `models`, its default look. Keep it under an
+    // inactive holder.
     static GameObject* BuildWeaponTemplate(World& world, const WeaponCatalogue& catalogue, WeaponType type,
                                            Transform* holder, WeaponModels* models);
-    // The body a weapon of the catalogue gets at `scale`.
-    static Collider WeaponCollider(const WeaponCatalogue& catalogue, WeaponType type, float scale);
+    // The collider of a weapon of the catalogue: an upright cylinder over its footprint.
+    static void AddWeaponCollider(GameObject* object, const WeaponCatalogue& catalogue, WeaponType type);
 
 private:
     GameObject* PlaceGround(const LevelLayout& layout, Transform* root, const GroundLook& look);
@@ -60,7 +60,7 @@ private:
     std::shared_ptr<const WeaponCatalogue> catalogue_;
     const WeaponDataContainer* templates_;
     bool withMeshes_;
-    BodyId ground_ = kNoBody;
+    GameObject* ground_ = nullptr;
 };
 
 }  // namespace sh::game

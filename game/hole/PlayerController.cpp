@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Joystick.h"
 #include "engine/motion/Motion.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/Haptics.h"
 #include "engine/pool/ObjectPool.h"
 #include "game/config/ABTest.h"
@@ -21,7 +22,7 @@
 #include "game/hole/HoleRange.h"
 #include "game/hole/HoleView.h"
 #include "game/hole/LetterCollectable.h"
-#include "game/hole/LevelPhysics.h"
+#include "game/hole/HoleBody.h"
 #include "game/hole/PowerText.h"
 #include "game/hole/ScreenSteering.h"
 #include "game/hole/SuckableItem.h"
@@ -35,19 +36,8 @@ namespace sh::game {
 PlayerController* PlayerController::Instance = nullptr;
 
 namespace {
-constexpr int kRimSegments = 8;
-constexpr float kRimThickness = 0.3f;  // metres
-constexpr float kRimDepth = 2.5f;
-constexpr float kRimTop = -0.05f;
-// The counting sphere's top sits this far under the surface, so an item is counted soon after
-// it passes the opening, before the moving hole has left it behind.
-constexpr float kDetectorGap = 0.3f;
 // Magnet candidates more than this many hole units below the attraction point are skipped.
 constexpr float kMagnetHeightTolerance = 0.01f;
-
-PhysicsWorld* Physics() {
-    return LevelPhysics::instance ? &LevelPhysics::instance->physics() : nullptr;
-}
 }  // namespace
 
 void PlayerController::Awake() {
@@ -59,13 +49,11 @@ void PlayerController::Awake() {
 
 void PlayerController::OnDestroy() {
     StateDump::Withdraw(this);
-    if (PhysicsWorld* w = Physics()) {
-        if (opening_ != kNoHole) w->DestroyHole(opening_);
-        LevelPhysics::instance->DestroyBody(mover_);
-        LevelPhysics::instance->DestroyBody(detector_);
+    if (body_) {
+        body_->hole = nullptr;
+        world().Destroy(body_->gameObject());
+        body_ = nullptr;
     }
-    mover_ = detector_ = kNoBody;
-    opening_ = kNoHole;
     if (Instance == this) HoleView::Current().enabled = false;
     ReleaseInstance(Instance, this);
 }
@@ -90,75 +78,26 @@ float PlayerController::OpeningRadiusWorld() const {
 }
 
 Vec3 PlayerController::MoverPosition() const {
-    if (PhysicsWorld* w = Physics(); w && mover_ != kNoBody) return w->GetPosition(mover_);
-    return targetPos;
+    return body_ ? body_->position() : targetPos;
 }
 
 void PlayerController::CreateBodies() {
-    PhysicsWorld* w = Physics();
-    if (!w || mover_ != kNoBody) return;
-    BodyDesc rim;
-    rim.type = BodyType::Kinematic;
-    rim.position = targetPos;
-    rim.layer = LevelPhysics::kHoleLayer;
-    rim.collider = Collider::Sphere(0.1f, {0, -kRimDepth, 0});
-    mover_ = LevelPhysics::instance->CreateBody(rim, gameObject());
-    BodyDesc sensor;
-    sensor.type = BodyType::Kinematic;
-    sensor.position = targetPos;
-    sensor.layer = LevelPhysics::kHoleLayer;
-    sensor.isTrigger = true;
-    sensor.collider = Collider::Sphere(0.5f);
-    detector_ = LevelPhysics::instance->CreateBody(sensor, gameObject());
-    if (groundBody != kNoBody && w->IsValid(groundBody)) {
-        HoleOpeningDesc hole;
-        hole.ground = groundBody;
-        hole.fallingLayer = LevelPhysics::kFallingLayer;
-        hole.centre = {targetPos.x, targetPos.z};
-        hole.radius = OpeningRadiusWorld();
-        hole.surfaceHeight = 0.0f;
-        opening_ = w->CreateHole(hole);
-    }
+    if (body_) return;
+    body_ = HoleBody::Create(world(), this, targetPos);
+    body_->SetGround(ground);
 }
 
 void PlayerController::PlaceColliders(float s) {
-    PhysicsWorld* w = Physics();
-    if (!w || mover_ == kNoBody) return;
-    const float opening = 0.5f * s * worldScale;
-    // The counting sphere: radius half the hole size, under the opening.
-    const float radius = 0.5f * s * worldScale;
-    w->SetCollider(detector_, Collider::Sphere(radius, {0, -(radius + kDetectorGap), 0}));
-    // Rim walls around the opening, under the surface, pushed out as the hole grows.
-    std::vector<Collider> walls;
-    const float ringRadius = opening + kRimThickness * 0.5f;
-    const float halfLength = ringRadius * std::tan(3.14159265f / kRimSegments) + kRimThickness;
-    for (int i = 0; i < kRimSegments; ++i) {
-        float angle = 360.0f * i / kRimSegments;
-        Quat rot = Quat::Euler({0, angle, 0});
-        Vec3 dir = rot * Vec3{0, 0, 1};
-        walls.push_back(Collider::Box({halfLength, kRimDepth * 0.5f, kRimThickness * 0.5f},
-                                      dir * ringRadius + Vec3{0, kRimTop - kRimDepth * 0.5f, 0}, rot));
-    }
-    w->SetCollider(mover_, Collider::Compound(std::move(walls)));
-    if (opening_ != kNoHole) w->SetHoleRadius(opening_, opening);
+    // The opening, the rim and the counting sphere: half the hole size across.
+    if (body_) body_->SetOpeningRadius(0.5f * s * worldScale);
 }
 
 void PlayerController::PlaceAt(Vec3 position) {
     transform()->SetPosition(position);
     targetPos = position;
-    PhysicsWorld* w = Physics();
-    if (!w) return;
-    if (mover_ != kNoBody) w->SetPosition(mover_, position);
-    if (detector_ != kNoBody) w->SetPosition(detector_, position);
-    if (opening_ == kNoHole && mover_ != kNoBody && groundBody != kNoBody && w->IsValid(groundBody)) {
-        HoleOpeningDesc hole;
-        hole.ground = groundBody;
-        hole.fallingLayer = LevelPhysics::kFallingLayer;
-        hole.radius = OpeningRadiusWorld();
-        hole.surfaceHeight = 0.0f;
-        opening_ = w->CreateHole(hole);
-    }
-    if (opening_ != kNoHole) w->SetHoleCentre(opening_, {position.x, position.z});
+    if (!body_) return;
+    body_->PlaceAt(position);
+    body_->SetGround(ground);
 }
 
 // Movement.
@@ -169,11 +108,10 @@ void PlayerController::FixedUpdate() {
     const bool started = gm && gm->started;
     if (!started) timeSpentNotStarted += dt;
     if (!started) return;
-    PhysicsWorld* w = Physics();
     if (gm->gameOver) {
         // The hole stands still, but what is already falling in keeps being pulled down while
         // the end's grace lets it count.
-        if (gm->canCollectWeapons) PullVictims(w, dt);
+        if (gm->canCollectWeapons) PullVictims(dt);
         return;
     }
 
@@ -194,11 +132,7 @@ void PlayerController::FixedUpdate() {
     targetPos.z = std::clamp(targetPos.z, boundsCentre.y - boundsHalfExtents.y + margin,
                              std::max(boundsCentre.y - boundsHalfExtents.y + margin,
                                       boundsCentre.y + boundsHalfExtents.y - margin));
-    if (w && mover_ != kNoBody) {
-        w->MovePosition(mover_, targetPos);
-        w->MovePosition(detector_, targetPos);
-        if (opening_ != kNoHole) w->SetHoleCentre(opening_, {targetPos.x, targetPos.z});
-    }
+    if (body_) body_->MoveTo(targetPos);
 
     if (x != 0 || y != 0)
         timeSpentMoving += dt;
@@ -206,32 +140,30 @@ void PlayerController::FixedUpdate() {
         timeSpentIdle += dt;
     isInteracting = std::fabs(x) > 1.17549435e-38f || std::fabs(y) > 1.17549435e-38f;
 
-    if (!w) return;
-    PullVictims(w, dt);
+    PullVictims(dt);
 
     if (isMagnetActive && magnetAttractionPoint) {
         const Vec3 attract = magnetAttractionPoint->position();
         for (SuckableItem* item : magnetizedItems) {
-            BodyId body = item->Rigidbody();
-            if (body == kNoBody) continue;
-            w->SetLinearVelocity(body, {});
-            w->SetAngularVelocity(body, {});
-            Vec3 p = w->GetPosition(body);
+            sh::Rigidbody* body = item->Rigidbody();
+            if (!body) continue;
+            body->SetVelocity({});
+            body->SetAngularVelocity({});
+            Vec3 p = body->position();
             Vec2 d{attract.x - p.x, attract.z - p.z};
             float len = d.Length();
             d = len < 0.00001f ? Vec2{} : d / len;
-            w->AddForce(body, Vec3{20 * d.x, -20, 20 * d.y} * worldScale, ForceMode::Force);
+            body->AddForce(Vec3{20 * d.x, -20, 20 * d.y} * worldScale, ForceMode::Force);
         }
     }
 }
 
-void PlayerController::PullVictims(PhysicsWorld* w, float dt) {
+void PlayerController::PullVictims(float dt) {
     GameManager* gm = GameManager::gm;
-    if (!w || !gm) return;
+    if (!gm) return;
     const float pull = scale * gm->gravity * GameManager::holeForceMultiplier * dt * 2 * worldScale;
     for (SuckableItem* item : victims)
-        if (item->Rigidbody() != kNoBody)
-            w->AddForce(item->Rigidbody(), {0, -pull, 0}, ForceMode::VelocityChange);
+        if (sh::Rigidbody* body = item->Rigidbody()) body->AddForce({0, -pull, 0}, ForceMode::VelocityChange);
 }
 
 void PlayerController::Update() {
@@ -332,7 +264,7 @@ void PlayerController::OnTriggerEnter(GameObject* other) {
 void PlayerController::OnTriggerExit(GameObject* other) {
     if (!other) return;
     auto* item = other->GetComponent<SuckableItem>();
-    if (!item || item->Rigidbody() == kNoBody) return;
+    if (!item || !item->Rigidbody()) return;
     if (other->transform()->localPosition().y >= 0) return;
     DropOut(other);
 }

@@ -19,15 +19,14 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Signal.h"
 #include "engine/math/Math.h"
-#include "engine/physics/PhysicsTypes.h"
 
 namespace sh {
 class Joystick;
-class PhysicsWorld;
 }  // namespace sh
 
 namespace sh::game {
 
+class HoleBody;
 class SuckableItem;
 class Weapon;
 class UpgradeSource;
@@ -104,16 +103,16 @@ public:
     Vec2 boundsCentre, boundsHalfExtents{1000, 1000};
     // Below this height a freed item counts as swallowed even if it missed the sphere.
     float lostItemDepth = -6;
-    // The ground the opening is cut into.
-    BodyId groundBody = kNoBody;
+    // The object whose colliders form the ground the opening is cut into.
+    GameObject* ground = nullptr;
 
     float RingFill() const { return ringFill_; }
     float PlayerPower() const { return _playerPower; }
     void SetPlayerPower(float value) { _playerPower = value; }
     float HoleSize() const;
     Vec3 MoverPosition() const;
-    BodyId MoverBody() const { return mover_; }
-    BodyId DetectorBody() const { return detector_; }
+    // The mover, the counting sphere and the opening (made when the hole starts).
+    HoleBody* body() const { return body_; }
     float OpeningRadiusWorld() const;
 
     // Puts the hole, its mover, sensor and opening at `position` at once.
@@ -135,7 +134,7 @@ public:
     void GetAllItemsInRange(float range, std::vector<SuckableItem*>& out) const;
     void RangeScan();
     // The downward pull on the items over the opening.
-    void PullVictims(PhysicsWorld* w, float dt);
+    void PullVictims(float dt);
     void MagnetScan();
 
     void AddScore(float amount, Weapon* weapon);
@@ -170,9 +169,7 @@ private:
 
     float _playerPower = 0;
     float ringFill_ = 0;
-    BodyId mover_ = kNoBody;
-    BodyId detector_ = kNoBody;
-    HoleId opening_ = kNoHole;
+    HoleBody* body_ = nullptr;
     std::vector<SuckableItem*> scratch_;
 };
 

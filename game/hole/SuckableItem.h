@@ -1,13 +1,18 @@
 #pragma once
 // Anything the hole can swallow. Enabled items list themselves, in enable order, in one static
-// registry the hole scans. An item rests static on its normal layer until the hole first
-// finds it in range; from then on it is a free body on the falling layer, for good.
+// registry the hole scans. An item lies on its normal layer with colliders only (a static body
+// the physics leaves out of every per-step loop) until the hole first finds it in range; from
+// then on it carries a Rigidbody on the falling layer, for good.
 
 #include <vector>
 
 #include "engine/core/Behaviour.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsTypes.h"
+#include "engine/math/Math.h"
+
+namespace sh {
+class ColliderComponent;
+class Rigidbody;
+}  // namespace sh
 
 namespace sh::game {
 
@@ -16,27 +21,26 @@ class Weapon;
 class SuckableItem : public Behaviour {
 public:
     SuckableItem() = default;
-    // A copy gets its own body when it is first enabled.
-    SuckableItem(const SuckableItem& other);
+    // Settings only: the copy finds its own weapon, colliders and body when it wakes.
+    SuckableItem(const SuckableItem& other) : Behaviour(other), mass(other.mass) {}
     ~SuckableItem() override;
 
     static const std::vector<SuckableItem*>& Instances() { return _instances; }
 
-    // The body's shape (relative to the object) and mass; the body is made at once when the
-    // item is enabled in a level, else when it next is.
-    void Configure(const Collider& collider, float mass);
-    // A new shape for the body (the item was rescaled).
-    void SetShape(const Collider& collider);
+    // Of the body the item gets when it is freed.
+    float mass = 1;
 
     Weapon* weapon() const { return weapon_; }
-    BodyId Rigidbody() const { return body_; }
+    // The item's body once it is freed; null while it lies there.
+    sh::Rigidbody* Rigidbody() const { return body_; }
+    const std::vector<ColliderComponent*>& Colliders() const { return colliders_; }
     bool PhysicsEnabled() const { return physicsEnabled_; }
-    // Horizontal position of the body (x, z); the object's own position without a body.
+    // Where the body is (the object's own position while it lies there).
     Vec3 BodyPosition() const;
 
-    // One way: falling layer, dynamic, its pose copied back to the object every step.
+    // One way: falling layer, a dynamic body whose pose the object follows.
     void SetPhysicsEnabled();
-    // After it dropped in: kinematic again, out of the simulation, tagged "Object".
+    // After it dropped in: kinematic, its colliders off, tagged "Object".
     void DisableItem();
 
     void Awake() override;
@@ -46,13 +50,10 @@ public:
 
 private:
     static std::vector<SuckableItem*> _instances;
-    void CreateBody();
 
-    Collider collider_;
-    float mass_ = 1;
-    bool configured_ = false;
     Weapon* weapon_ = nullptr;
-    BodyId body_ = kNoBody;
+    sh::Rigidbody* body_ = nullptr;
+    std::vector<ColliderComponent*> colliders_;
     bool physicsEnabled_ = false;
 };
 

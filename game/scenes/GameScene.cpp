@@ -45,8 +45,8 @@ void WireAutoplay(GameBuild&);
 namespace {
 
 // The game scene in start order. Creation order is the order objects wake, start and
-// update: physics steps first, the level is placed before the hole, the camera reads where
-// the hole stands, and interface panels created later draw over earlier ones.
+// update: the physics is set for the level first, the level is placed before the hole, the
+// camera reads where the hole stands, and interface panels created later draw over earlier ones.
 constexpr WireStep kGameScene[] = {
     WireLevelPhysics,
     WireEconomyHost,

@@ -1,8 +1,9 @@
-// The level: its physics world, the weapon templates (with the grey-out of the ones too big
+// The level: the World's physics set for it, the weapon templates (with the grey-out of the ones too big
 // for the hole), the level manager that places a layout, and the sun.
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/physics/PhysicsScene.h"
 #include "engine/render/Material.h"
 #include "engine/visual/LightComponent.h"
 #include "engine/visual/MeshRenderer.h"
@@ -11,15 +12,20 @@
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/LevelPlacer.h"
-#include "game/hole/LevelPhysics.h"
+#include "game/config/GameLayers.h"
 #include "game/hole/WeaponSizeChecker.h"
 #include "game/scenes/GameBuild.h"
 #include "game/scenes/GameContext.h"
 
 namespace sh::game {
 
+// The World's physics outlives the scene, and a finale may have changed it: a level starts
+// with full gravity, and the hole's rim and counting sphere meet only items that are falling.
 void WireLevelPhysics(GameBuild& b) {
-    b.world.Create("LevelPhysics")->AddComponent<LevelPhysics>();
+    PhysicsWorld& physics = PhysicsScene::For(b.world).physics();
+    physics.SetGravity({0, -9.81f, 0});
+    for (int layer = 0; layer < kMaxLayers; ++layer)
+        physics.SetLayerCollision(layers::kHole, layer, layer == layers::kFalling);
 }
 
 void WireWeapons(GameBuild& b) {

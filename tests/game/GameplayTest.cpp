@@ -14,6 +14,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Joystick.h"
+#include "engine/physics/PhysicsScene.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/pool/ObjectPool.h"
 #include "engine/render/Material.h"
 #include "engine/render/NullRenderer.h"
@@ -23,6 +25,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/visual/CameraComponent.h"
 #include "engine/visual/SceneRenderer.h"
+#include "game/config/GameLayers.h"
 #include "game/content/WeaponCatalogue.h"
 #include "game/core/AutoplayBot.h"
 #include "game/core/CameraController.h"
@@ -34,7 +37,6 @@
 #include "game/core/LevelProgressBar.h"
 #include "game/core/SceneLoadingController.h"
 #include "game/finish/FinishSequence.h"
-#include "game/hole/LevelPhysics.h"
 #include "game/hole/PlayerController.h"
 #include "game/hole/SuckableItem.h"
 #include "game/hole/WeaponSizeChecker.h"
@@ -425,17 +427,28 @@ TEST(Gameplay, RangeScanFreesItemsOnceOntoTheFallingLayer) {
     GameManager* gm = GameManager::gm;
     SuckableItem* near = gm->levelManager->weapons[0]->gameObject()->GetComponent<SuckableItem>();
     SuckableItem* far = gm->levelManager->weapons[1]->gameObject()->GetComponent<SuckableItem>();
-    // Nothing is freed before the first touch, even right under the hole.
+    PhysicsScene& physics = PhysicsScene::For(World::Current());
+    auto bodyType = [&](SuckableItem* item) {
+        return physics.physics().GetBodyType(physics.BodyOf(item->gameObject()));
+    };
+    // Nothing is freed before the first touch, even right under the hole: colliders only, a
+    // static body.
     EXPECT_FALSE(near->PhysicsEnabled());
-    EXPECT_EQ(LevelPhysics::instance->physics().GetBodyType(near->Rigidbody()), BodyType::Static);
+    EXPECT_EQ(near->Rigidbody(), nullptr);
+    EXPECT_EQ(bodyType(near), BodyType::Static);
     h.Tap(0.5f, 0.3f);
     h.Frames(5);
-    // Then the item in range is freed, the far one stays static.
+    // Then the item in range is freed onto a dynamic body on the falling layer; the far one
+    // stays static.
     EXPECT_TRUE(near->PhysicsEnabled());
-    EXPECT_EQ(near->gameObject()->layer(), LevelPhysics::kFallingLayer);
-    EXPECT_EQ(LevelPhysics::instance->physics().GetBodyType(near->Rigidbody()), BodyType::Dynamic);
+    ASSERT_NE(near->Rigidbody(), nullptr);
+    EXPECT_FALSE(near->Rigidbody()->isKinematic());
+    EXPECT_EQ(near->gameObject()->layer(), layers::kFalling);
+    EXPECT_EQ(physics.physics().GetLayer(physics.BodyOf(near->gameObject())), layers::kFalling);
+    EXPECT_EQ(bodyType(near), BodyType::Dynamic);
     EXPECT_FALSE(far->PhysicsEnabled());
-    EXPECT_EQ(LevelPhysics::instance->physics().GetBodyType(far->Rigidbody()), BodyType::Static);
+    EXPECT_EQ(far->Rigidbody(), nullptr);
+    EXPECT_EQ(bodyType(far), BodyType::Static);
     // Registry order is enable order.
     const auto& items = SuckableItem::Instances();
     auto pos = [&](SuckableItem* i) { return std::find(items.begin(), items.end(), i) - items.begin(); };

@@ -1067,22 +1067,37 @@ TEST(Gameplay, BotClearsTheTutorialLevel) {
     EXPECT_EQ(GameManager::gm->levelManager->level, 1);
 }
 
-TEST(Gameplay, AGrownHoleStillReachesAWeaponInACorner) {
-    Content c;
-    // A bullet tucked into the far right corner, and one far off so the level does not end.
-    c.dir.Write("levelPatterns/Level_1.json", LayoutJson(12, 20, {{0, {5, 9}}, {0, {-5, -9}}}));
-    HarnessOptions o = Options(c);
-    o.testLevel = 1;
-    GameHarness h(o);
-    StartPlay(h);
-    GameManager* gm = GameManager::gm;
-    gm->pc->SetInitialScale(0.3f);  // an opening wider than the range it scans
-    SuckableItem* corner = gm->levelManager->weapons[0]->gameObject()->GetComponent<SuckableItem>();
-    ASSERT_NE(corner, nullptr);
-    gm->joystick->SetScriptedAxes({1, 1});  // up and right on the screen: into that corner
-    EXPECT_TRUE(h.RunUntil([corner] { return corner->PhysicsEnabled(); }, 8))
-        << "the hole stopped at " << gm->pc->transform()->position().x << ", "
-        << gm->pc->transform()->position().z;
+// The hole reaches whatever lies on the ground, however near the border walls (which stand
+// outside the ground's outline): a grown hole whose opening is wider than the range it scans,
+// and a hole of the start size with a bullet pressed into the corner of the walls.
+TEST(Gameplay, TheHoleReachesAWeaponInACorner) {
+    struct Case {
+        const char* name;
+        float size;  // 0: the start size
+        std::pair<float, float> at;
+    };
+    const Case cases[] = {
+        {"grown hole", 0.3f, {5, 9}},
+        {"start size, against the walls", 0, {5.65f, 9.65f}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Content c;
+        // The bullet in the far right corner, and one far off so the level does not end.
+        c.dir.Write("levelPatterns/Level_1.json", LayoutJson(12, 20, {{0, k.at}, {0, {-5, -9}}}));
+        HarnessOptions o = Options(c);
+        o.testLevel = 1;
+        GameHarness h(o);
+        StartPlay(h);
+        GameManager* gm = GameManager::gm;
+        if (k.size > 0) gm->pc->SetInitialScale(k.size);  // an opening wider than the range it scans
+        SuckableItem* corner = gm->levelManager->weapons[0]->gameObject()->GetComponent<SuckableItem>();
+        ASSERT_NE(corner, nullptr);
+        gm->joystick->SetScriptedAxes({1, 1});  // up and right on the screen: into that corner
+        EXPECT_TRUE(h.RunUntil([corner] { return corner->PhysicsEnabled(); }, 8))
+            << "the hole stopped at " << gm->pc->transform()->position().x << ", "
+            << gm->pc->transform()->position().z;
+    }
 }
 
 }  // namespace

@@ -221,7 +221,15 @@ std::shared_ptr<const WeaponCatalogue> LoadWeaponCatalogue(std::string_view reso
         Log::Error("Weapon catalogue \"", resourcePath, "\" not found; using built-in weapons");
         return ParseWeaponCatalogue("{\"weapons\": []}", resourcePath);
     }
-    return ParseWeaponCatalogue(asset->text, resourcePath);
+    // Every scene load asks again: the last catalogue serves while its text is the one the
+    // resources hold (a new content root or an unloaded asset is read afresh).
+    static std::shared_ptr<const TextAsset> lastAsset;
+    static std::shared_ptr<const WeaponCatalogue> last;
+    if (asset != lastAsset || !last) {
+        last = ParseWeaponCatalogue(asset->text, resourcePath);
+        lastAsset = asset;
+    }
+    return last;
 }
 
 }  // namespace sh::game

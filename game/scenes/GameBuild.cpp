@@ -10,6 +10,22 @@
 
 namespace sh::game {
 
+namespace {
+
+// The weapon meshes of a catalogue, built once and kept for the next scene load of the same
+// catalogue (a restart builds the same 39 models again otherwise).
+std::shared_ptr<WeaponModels> ModelsFor(const std::shared_ptr<const WeaponCatalogue>& catalogue) {
+    static std::shared_ptr<const WeaponCatalogue> lastCatalogue;
+    static std::shared_ptr<WeaponModels> last;
+    if (catalogue != lastCatalogue || !last) {
+        last = std::make_shared<WeaponModels>(catalogue);
+        lastCatalogue = catalogue;
+    }
+    return last;
+}
+
+}  // namespace
+
 GameSceneResources::GameSceneResources() = default;
 GameSceneResources::~GameSceneResources() = default;
 
@@ -19,7 +35,7 @@ GameBuild StartGameBuild(World& world) {
     auto* res = o->AddComponent<GameSceneResources>();
     res->withMeshes = context.renderer != nullptr;
     res->catalogue = LoadWeaponCatalogue();
-    if (res->withMeshes) res->models = std::make_unique<WeaponModels>(res->catalogue);
+    if (res->withMeshes) res->models = ModelsFor(res->catalogue);
     res->tables = LoadTables();
     GameObject* holder = world.Create("Templates", o->transform());
     holder->SetActive(false);

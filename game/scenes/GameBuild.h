@@ -34,7 +34,7 @@ public:
     ~GameSceneResources() override;
 
     std::shared_ptr<const WeaponCatalogue> catalogue;
-    std::unique_ptr<WeaponModels> models;  // null headless-without-renderer
+    std::shared_ptr<WeaponModels> models;  // null headless-without-renderer
     GameTables tables;
     WeaponDataContainer weaponData;
     std::unique_ptr<LevelPlacer> placer;

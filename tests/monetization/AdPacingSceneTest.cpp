@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 
 #include "game/core/GameManager.h"
@@ -35,15 +37,19 @@ struct Decision {
     bool shown() const { return line.find(": shown") != std::string::npos; }
 };
 
-// Runs autoplay until `count` play ends were decided on.
-PacingRun PlayLevels(GameHarness& h, size_t count) {
+// Runs autoplay until `count` play ends were decided on, and on until `minShown` of them showed
+// an interstitial.
+PacingRun PlayLevels(GameHarness& h, size_t count, int minShown = 0) {
     PacingRun run;
     std::vector<Decision>& out = run.decisions;
     int opened = 0;
     h.service().OnInterstitialOpened.Subscribe([&opened](const AdEvent&) { ++opened; });
     h.service().OnRewardedAdRewarded.Subscribe([&run, &h](const AdEvent&) { run.rewardedAt.push_back(h.GameTime()); });
     const double limit = 3600;
-    while (out.size() < count && h.GameTime() < limit) {
+    auto shownSoFar = [&out] {
+        return static_cast<int>(std::count_if(out.begin(), out.end(), [](const Decision& d) { return d.shown(); }));
+    };
+    while ((out.size() < count || shownSoFar() < minShown) && h.GameTime() < limit) {
         h.Frame();
         if (!advert::instance) continue;
         const auto& all = advert::instance->Decisions();
@@ -66,7 +72,10 @@ TEST(AdPacingScene, FiftyLevelsOfAutoplayWithTheDefaultPacing) {
     o.service.remoteVariables["B_HOURGLASS"] = true;  // hourglasses show only with it on
     o.boot = true;                                    // which the boot scene's test settings read
     GameHarness h(o);
-    const PacingRun run = PlayLevels(h, 50);
+    // Fifty levels at least, and on until the tenth interstitial (the attribution milestone):
+    // how many come in fifty depends on how many hourglasses the bot happens to swallow, each
+    // a rewarded ad that holds the next interstitial back.
+    const PacingRun run = PlayLevels(h, 50, 11);
     const std::vector<Decision>& decisions = run.decisions;
     ASSERT_GE(decisions.size(), 50u);
     EXPECT_FALSE(run.rewardedAt.empty()) << "the bot takes hourglasses, which play rewarded ads";

@@ -147,7 +147,11 @@ Routine EndScreen::EndScreenRoutine() {
 Routine EndScreen::RetryVariant() {
     stage_ = "retry";
     if (bannerText) bannerText->SetText(endscreen::kRetryBanner);
-    if (bannerBg) bannerBg->color = Color::Hex(0xF0564F);
+    PaintBanner(Color::Hex(0xF0564F), Color::Hex(0x9E2B2B));
+    // Fewer lines: the block sits lower, round the middle of the screen.
+    for (Transform* t : {panel, shine})
+        if (auto* rt = t ? t->gameObject()->GetComponent<RectTransform>() : nullptr) rt->anchoredPosition.y -= 220;
+    if (banner) banner->anchoredPosition.y -= 220;
     SetActive(_starsHolder, false);
     SetActive(_coinsHolder, true);
     SetActive(skinUnlockPanel, false);
@@ -179,10 +183,15 @@ Routine EndScreen::RetryVariant() {
         s.AppendCallback([self, coins] {
             if (EndScreen* e = self.Get()) e->Pay(coins);
         });
-    if (interactionButton)
-        s.Append(DOScale(interactionButton, 1.0f, 0.3f).SetEase(Ease::OutBack).SetDelay(2.0f));
+    // Two seconds into the sequence the button pops in, before GrantCoins restarts.
+    if (interactionButton) s.Insert(2.0f, DOScale(interactionButton, 1.0f, 0.3f).SetEase(Ease::OutBack));
     co_await WaitForSeconds(1.0);
     stage_ = "done";
+}
+
+void EndScreen::PaintBanner(Color face, Color lip) {
+    if (bannerBg) bannerBg->color = face;
+    if (bannerLip) bannerLip->color = lip;
 }
 
 // The retry variant's coins, reported as the base reward.
@@ -218,7 +227,7 @@ Routine EndScreen::WinVariant() {
     }
     const int levelNumber = gm ? gm->visualLevelNumber() : banner_.levelIndex + 1;
     if (bannerText) bannerText->SetText(endscreen::WinBanner(levelNumber, banner_.isWin, bonus_));
-    if (bannerBg) bannerBg->color = Color::Hex(0xFFC531);
+    PaintBanner(Color::Hex(0xFFC531), Color::Hex(0xB9751A));
     if (bannerCanvasGroup) bannerCanvasGroup->alpha = 1;
     if (banner) {
         banner->anchoredPosition.x = 0;

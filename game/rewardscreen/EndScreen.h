@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/math/Math.h"
 #include "engine/time/Routine.h"
 #include "game/finish/EndScreenSeam.h"
 
@@ -64,6 +65,8 @@ public:
     CanvasGroup* rootCanvasGroup = nullptr;
     RectTransform* banner = nullptr;
     Image* bannerBg = nullptr;
+    Image* bannerLip = nullptr;
+    Transform* shine = nullptr;  // the rays behind the stars
     Text* bannerText = nullptr;
     CanvasGroup* bannerCanvasGroup = nullptr;
     Transform* scaleContainer = nullptr;
@@ -119,6 +122,7 @@ private:
     void BeginHandOver(bool claim);
     Routine SkinHandOver(bool claim);
     void Pay(int64_t coins);
+    void PaintBanner(Color face, Color lip);
 
     EndBanner banner_;
     bool showing_ = false;

@@ -183,14 +183,14 @@ EndScreen* BuildEndScreen(World& w, Transform* canvas) {
                                    {0, height * 0.5f}, {1400, height}, 0, {0.5f, 0});
         band->raycastTarget = false;
     }
-    Shine(w, root, {0, 440});
+    screen->shine = Shine(w, root, {0, 440})->transform();
 
     // The title ribbon.
     GameObject* bannerGo = UiRect(w, root, "Banner", {0, 700}, {880, 230});
     screen->banner = bannerGo->GetComponent<RectTransform>();
     screen->bannerCanvasGroup = bannerGo->AddComponent<CanvasGroup>();
-    Image* lip = UiPlainImage(w, bannerGo->transform(), "Lip", Color::Hex(0xB9751A), {0, -12}, {880, 220}, 60);
-    lip->raycastTarget = false;
+    screen->bannerLip = UiPlainImage(w, bannerGo->transform(), "Lip", Color::Hex(0xB9751A), {0, -12}, {880, 220}, 60);
+    screen->bannerLip->raycastTarget = false;
     screen->bannerBg = UiPlainImage(w, bannerGo->transform(), "Ribbon", Color::Hex(0xFFC531), {0, 0}, {880, 220}, 60);
     screen->bannerBg->raycastTarget = false;
     screen->bannerText = Label(w, bannerGo->transform(), "Title", "", 84, {0, 4}, {840, 210});

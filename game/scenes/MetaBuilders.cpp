@@ -279,7 +279,7 @@ LevelTimelineParts BuildLevelTimeline(World& world, Transform* canvas, TimelineL
     bar->bestAttackPowerSlider->handleRect = marker->gameObject()->GetComponent<RectTransform>();
     bar->bestAttackPowerSlider->gameObject()->SetActive(false);
     bar->attackPowerCurrentValue =
-        UiLabel(world, barGo->transform(), "PowerValue", "", 40, {440, 0}, {200, 56});
+        UiLabel(world, barGo->transform(), "PowerValue", "", 40, {476, 0}, {200, 56});
     bar->bestAttackPowerValue = UiLabel(world, barGo->transform(), "BestValue", "", 30, {300, 46}, {220, 40});
     bar->levelAttemptLabel = UiLabel(world, root, "AttemptLabel", "", 34, {-60, -92}, {500, 44});
     // "ATTEMPT: n" and "COMPLETE" are composed in code: redrawn when the language changes.
@@ -295,7 +295,7 @@ LevelTimelineParts BuildLevelTimeline(World& world, Transform* canvas, TimelineL
     // Placed along the bar by the star rating; hidden with their parent while it is off.
     for (int i = 0; i < 3; ++i) {
         StarData* star = BuildStarWidget(world, stars->transform(), Numbered("Star_", i + 1).c_str(),
-                                         {708.0f * static_cast<float>(i + 1) / 3.0f, 4}, 66, 0, true);
+                                         {708.0f * static_cast<float>(i + 1) / 3.0f, 4}, 76, 0, true);
         stars->_stars.push_back(star->transform());
     }
     stars->gameObject()->SetActive(false);

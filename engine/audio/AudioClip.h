@@ -17,7 +17,8 @@ struct AudioClip {
     std::vector<int16_t> samples;  // interleaved
     uint64_t id = 0;
     // A clip read from a file keeps only what its header says until it is first played on a
-    // device: then `Decoded()` reads the samples once (on the thread that starts voices).
+    // device: then `Decoded()` (ClipDecoder.h) has the mixer decode the file once, into the
+    // device's rate and channels (on the thread that starts voices).
     std::string sourcePath;
     int64_t headerFrames = 0;
     mutable std::shared_ptr<const AudioClip> decoded;

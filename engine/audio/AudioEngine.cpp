@@ -4,7 +4,7 @@
 
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/audio/SdlAudioBackend.h"
-#include "engine/audio/WavFile.h"
+#include "engine/audio/ClipDecoder.h"
 #include "engine/core/Log.h"
 
 namespace sh {

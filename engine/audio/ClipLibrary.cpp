@@ -3,7 +3,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "engine/audio/WavFile.h"
+#include "engine/audio/ClipDecoder.h"
 #include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 
@@ -32,7 +32,7 @@ AudioClipPtr ClipLibrary::Load(const std::string& name, const std::string& folde
     }
     const std::string path = folder.empty() ? relativePath : folder + "/" + relativePath;
     // Only the header now: the samples are read when the clip is first played on a device.
-    AudioClipPtr clip = LoadWavHeader(path, name);
+    AudioClipPtr clip = LoadClipHeader(path, name);
     if (clip) clips_[name] = clip;
     return clip;
 }

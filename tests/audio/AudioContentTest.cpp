@@ -8,7 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/ClipLibrary.h"
-#include "engine/audio/WavFile.h"
+#include "engine/audio/ClipDecoder.h"
+#include "engine/audio/SdlAudioBackend.h"
+#include "engine/audio/WavWriter.h"
 #include "tools/synth/Catalog.h"
 
 namespace sh {
@@ -19,6 +21,16 @@ const std::string kAudioDir = std::string(SINKHOLE_SOURCE_DIR) + "/content/audio
 std::vector<uint8_t> ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The mixer decodes into the open device's format: a device on SDL's dummy driver in the
+// content's own (22050 Hz mono), so the checks see the samples as written.
+std::unique_ptr<SdlAudioBackend> ContentDevice() {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    AudioDeviceSettings settings;
+    settings.rate = 22050;
+    settings.channels = 1;
+    return SdlAudioBackend::Open(settings);
 }
 
 int Peak(const AudioClip& clip) {
@@ -73,6 +85,8 @@ TEST(AudioContent, EveryNamedSoundExistsAndEachWeaponHasASet) {
 }
 
 TEST(AudioContent, NothingClipsAndEffectsStayUnderTheMusic) {
+    const auto device = ContentDevice();
+    ASSERT_TRUE(device);
     ClipLibrary library;
     ASSERT_TRUE(library.LoadManifest(kAudioDir + "/manifest.json"));
     int musicPeak = 32767;
@@ -90,6 +104,8 @@ TEST(AudioContent, NothingClipsAndEffectsStayUnderTheMusic) {
 
 TEST(AudioContent, SwallowsDropInPitchAsWeaponsGetHeavier) {
     // Rising zero crossings over the first 0.1 s give each pop's pitch.
+    const auto device = ContentDevice();
+    ASSERT_TRUE(device);
     ClipLibrary library;
     ASSERT_TRUE(library.LoadManifest(kAudioDir + "/manifest.json"));
     double previous = 1e9;
@@ -107,6 +123,8 @@ TEST(AudioContent, SwallowsDropInPitchAsWeaponsGetHeavier) {
 }
 
 TEST(AudioContent, MusicLoopsWithoutASeam) {
+    const auto device = ContentDevice();
+    ASSERT_TRUE(device);
     ClipLibrary library;
     ASSERT_TRUE(library.LoadManifest(kAudioDir + "/manifest.json"));
     for (const char* track : {"music_gameplay", "music_boss"}) {

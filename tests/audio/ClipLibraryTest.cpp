@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/audio/WavFile.h"
+#include "engine/audio/ClipDecoder.h"
+#include "engine/audio/SdlAudioBackend.h"
+#include "engine/audio/WavWriter.h"
 #include "engine/core/Log.h"
 #include "tests/audio/AudioTestClips.h"
 
@@ -64,6 +66,13 @@ TEST_F(ClipLibraryTest, ClipsKeepOnlyTheirHeaderUntilDecoded) {
     ASSERT_TRUE(coin);
     EXPECT_TRUE(coin->samples.empty()) << "nothing decoded at load";
     EXPECT_NEAR(coin->Duration(), 0.2, 1e-3);
+    // The mixer decodes into the device's format: a device in the clips' own one.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    AudioDeviceSettings mono;
+    mono.rate = 22050;
+    mono.channels = 1;
+    const auto device = SdlAudioBackend::Open(mono);
+    ASSERT_TRUE(device);
     const AudioClipPtr full = Decoded(coin);
     ASSERT_TRUE(full);
     EXPECT_EQ(full->Frames(), coin->Frames());

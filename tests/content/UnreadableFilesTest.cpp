@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/audio/ClipLibrary.h"
-#include "engine/audio/WavFile.h"
+#include "engine/audio/ClipDecoder.h"
 #include "engine/core/Log.h"
 #include "engine/render/PngWriter.h"
 #include "service/LocalServiceConfig.h"
@@ -39,7 +39,7 @@ TEST(UnreadableFiles, DirectoriesPipesAndTruncatedFilesAreReportedNotFatal) {
         std::function<bool(const std::string& path)> read;  // true when it gave something
     };
     const Reader readers[] = {
-        {"sound", content + "/audio/coin.wav", [](const std::string& p) { return LoadWavFile(p, "coin") != nullptr; }},
+        {"sound", content + "/audio/coin.wav", [](const std::string& p) { return LoadClipHeader(p, "coin") != nullptr; }},
         {"manifest", content + "/audio/manifest.json",
          [](const std::string& p) { return ClipLibrary().LoadManifest(p); }},
         {"picture", content + "/ui/icons.png",

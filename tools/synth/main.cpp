@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/WavFile.h"
+#include "engine/audio/WavWriter.h"
 #include "engine/core/Log.h"
 #include "tools/synth/Catalog.h"
 

@@ -1,7 +1,8 @@
 #pragma once
-// A small bidirectional algorithm: the paragraph's direction comes from its first strong
-// character; right-to-left letters get odd levels, numbers keep left-to-right order inside
-// them, and neutrals between two like directions take that direction. No explicit embeddings.
+// The Unicode bidirectional algorithm, through GNU FriBidi: a paragraph's direction (from its
+// first strong character unless one is asked for) and each character's embedding level,
+// with explicit embeddings, isolates, numbers and paired brackets resolved as the standard
+// says. Reordering a line by those levels is VisualOrder's job.
 
 #include <cstdint>
 #include <string_view>
@@ -18,7 +19,8 @@ struct BidiLevels {
 
 BidiLevels ResolveBidi(std::u32string_view text, TextDirection direction = TextDirection::Auto);
 
-// The visual order (left to right) of items with these levels, as indices into `levels`.
+// The visual order (left to right) of items with these levels, as indices into `levels`:
+// from the highest level down to the lowest odd one, every run at or above it is reversed.
 std::vector<int> VisualOrder(const std::vector<uint8_t>& levels);
 
 }  // namespace sh

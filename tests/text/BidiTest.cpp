@@ -18,6 +18,8 @@ TEST(Bidi, ParagraphDirectionFromFirstStrongCharacter) {
     EXPECT_EQ(ResolveBidi(U"123 שלום abc").paragraphLevel, 1);
     EXPECT_EQ(ResolveBidi(U"!? 42").paragraphLevel, 0);
     EXPECT_EQ(ResolveBidi(U"abc", TextDirection::RightToLeft).paragraphLevel, 1);
+    // A Hebrew name in an isolate does not decide the direction of the English around it.
+    EXPECT_EQ(ResolveBidi(U"\u2067\u05D0\u05D1\u2069 12 points").paragraphLevel, 0);
 }
 
 struct VisualCase {
@@ -40,6 +42,25 @@ TEST(Bidi, VisualOrder) {
         {U"x אב 12", U"x 12 בא"},
     };
     for (const VisualCase& c : cases) EXPECT_EQ(Visual(c.logical), c.visual);
+}
+
+TEST(Bidi, ExplicitEmbeddingsAndIsolatesAreHonoured) {
+    // The direction controls themselves are left out of what the eye sees.
+    auto seen = [](std::u32string_view text) {
+        std::u32string out;
+        for (char32_t c : Visual(text))
+            if (!(c >= 0x202A && c <= 0x202E) && !(c >= 0x2066 && c <= 0x2069)) out.push_back(c);
+        return out;
+    };
+    const VisualCase cases[] = {
+        // A right-to-left override (RLO ... PDF) turns Latin letters around; numbers in a
+        // right-to-left embedding (RLE ... PDF) run right to left after English text.
+        {U"abc \u202Edef\u202C ghi", U"abc fed ghi"},
+        {U"abc \u202B12 34\u202C", U"abc 34 12"},
+        // A left-to-right isolate keeps an English phrase with its number in a Hebrew sentence.
+        {U"\u05D0\u05D1 \u2066go 12\u2069 \u05D2", U"\u05D2 go 12 \u05D1\u05D0"},
+    };
+    for (const VisualCase& c : cases) EXPECT_EQ(seen(c.logical), c.visual);
 }
 
 TEST(Bidi, MarksFollowTheirBase) {

@@ -274,7 +274,10 @@ public:
         }
         return e;
     }
-    Vec3 Position(Handle h) const { return h->body ? h->body->position() : h->object->transform()->position(); }
+    // A resting item's Transform is where its body lies; a freed one's body leads its Transform.
+    Vec3 Position(Handle h) const {
+        return Freed(h) ? h->body->position() : h->object->transform()->position();
+    }
     bool Freed(Handle h) const { return h->body && !h->body->isKinematic(); }
     void Free(Handle h) {
         h->object->SetLayer(kFallingLayer);
@@ -288,11 +291,9 @@ public:
         h->body->WakeUp();
     }
     void Pull(Handle h, float pull) { h->body->AddForce({0, -pull, 0}, ForceMode::VelocityChange); }
-    void Swallow(Handle h) {
-        world_.DestroyImmediate(h->object);
-        h->object = nullptr;
-        h->body = nullptr;
-    }
+    // As the hole does with what it swallowed: the object is switched off, its body leaves the
+    // simulation.
+    void Swallow(Handle h) { h->object->SetActive(false); }
     void Step() { scene_.Step(); }
 
 private:

@@ -19,7 +19,14 @@ std::array<std::string, Layers::kCount>& Names() {
 }
 }  // namespace
 
+namespace {
+std::uint64_t g_version = 0;
+}  // namespace
+
+std::uint64_t Layers::Version() { return g_version; }
+
 void Layers::Define(int index, std::string_view name) {
+    ++g_version;
     if (index >= 0 && index < kCount) Names()[index] = std::string(name);
 }
 

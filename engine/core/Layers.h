@@ -19,6 +19,8 @@ public:
     // -1 when no layer has that name.
     static int NameToLayer(std::string_view name);
     static std::string LayerToName(int index);
+    // Grows with every definition, so a copy of the names is known to be current.
+    static std::uint64_t Version();
     // Bit mask of the named layers; unknown names are ignored.
     static uint32_t GetMask(std::initializer_list<std::string_view> names);
 };

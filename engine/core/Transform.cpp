@@ -30,6 +30,17 @@ void Transform::SetRotation(Quat q) {
     Changed();
 }
 
+void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
+    if (parent_) {
+        localPosition_ = parent_->InverseTransformPoint(p);
+        localRotation_ = (parent_->rotation().Inverse() * q).Normalized();
+    } else {
+        localPosition_ = p;
+        localRotation_ = q.Normalized();
+    }
+    Changed();
+}
+
 void Transform::SetWatched(bool watched) {
     watched_ = watched;
     // Ancestors keep their flag when the last watch below them ends; the next edit clears it.

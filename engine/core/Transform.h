@@ -62,6 +62,8 @@ public:
     Vec3 lossyScale() const;
     void SetPosition(Vec3 p);
     void SetRotation(Quat q);
+    // Both at once (one change for a watcher).
+    void SetPositionAndRotation(Vec3 p, Quat q);
     void SetEulerAngles(Vec3 deg) { SetRotation(Quat::Euler(deg)); }
 
     Vec3 forward() const { return rotation() * Vec3::Forward(); }

@@ -107,6 +107,8 @@ PhysicsScene* PhysicsScene::Current() {
 }
 
 void PhysicsScene::SyncLayerNames() {
+    if (layersVersion_ == Layers::Version()) return;
+    layersVersion_ = Layers::Version();
     const PhysicsLayers& layers = physics_.Layers();
     for (int i = 0; i < Layers::kCount && i < kMaxLayers; ++i) {
         std::string name = Layers::LayerToName(i);
@@ -166,6 +168,8 @@ void PhysicsScene::Unwatch(Transform* transform, Group* group) {
 }
 
 void PhysicsScene::TransformChanged(Transform& transform) {
+    // The pose being pulled into its own Transform.
+    if (pulling_ && &transform == pulling_->owner->transform()) return;
     auto [first, last] = watches_.equal_range(&transform);
     for (auto it = first; it != last; ++it) Queue(it->second.group);
 }
@@ -197,9 +201,14 @@ void PhysicsScene::PullMoved() {
             g->moving = false;
             continue;
         }
-        pulling_ = g;
-        PullGroup(*g);
-        pulling_ = nullptr;
+        // A body asleep since its last pull has not moved; the step it fell asleep in is pulled.
+        const bool asleep = !rb->isKinematic() && physics_.IsSleeping(g->body);
+        if (!asleep || !g->pulledAsleep) {
+            pulling_ = g;
+            PullGroup(*g);
+            pulling_ = nullptr;
+        }
+        g->pulledAsleep = asleep;
         // A kinematic body comes back with its next move.
         if (rb->isKinematic()) {
             g->moving = false;

@@ -141,6 +141,7 @@ private:
     std::vector<Group*> queued_;  // Transforms changed or moves given since the last push
     std::vector<Group*> moving_;  // pulled after each step; ascending owner id
     Group* pulling_ = nullptr;    // its own Transform writes queue nothing
+    std::uint64_t layersVersion_ = ~std::uint64_t{0};  // of the core layer names last copied
 };
 
 }  // namespace sh

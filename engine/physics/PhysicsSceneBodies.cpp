@@ -421,8 +421,7 @@ void PhysicsScene::PullGroup(Group& g) {
     const Quat r = physics_.GetRotation(g.body);
     if (p == g.bodyPosition && r == g.bodyRotation) return;
     Transform* t = g.owner->transform();
-    t->SetPosition(p);
-    t->SetRotation(r);
+    t->SetPositionAndRotation(p, r);
     g.bodyPosition = p;
     g.bodyRotation = r;
     g.position = t->position();

@@ -46,6 +46,7 @@ struct BodyGroup {
     bool queued = false;     // in the scene's push queue
     bool moving = false;     // in the scene's list of bodies pulled after each step
     bool movedThisStep = false;  // a kinematic move was sent for the coming step
+    bool pulledAsleep = false;   // asleep when last pulled: its Transform is where it rests
 };
 
 }  // namespace physics_detail

@@ -111,6 +111,7 @@ Routine ReviveOffer::CheckForRevive() {
         motion::DOKill(reviveFillBar);
         reviveFillBar->fillAmount = 1;
     }
+    shownSeconds_ = -1;
     revivesOwned = LoadIntInRange(GameManager::KEY_REVIVES_OWNED, 0, 0, kMaxSavedCount);
     const bool owned = revivesOwned > 0;
     if (owned && revivesOwnedText) revivesOwnedText->SetText(revive::OwnedText(revivesOwned));
@@ -150,8 +151,11 @@ void ReviveOffer::EnableNoThanksButton() {
 void ReviveOffer::Update() {
     if (state != State::Open) return;
     if (countdownText && reviveFillBar && GameManager::gm) {
-        const float left = reviveFillBar->fillAmount * GameManager::gm->reviveTimer;
-        countdownText->SetText(std::to_string(static_cast<int>(std::ceil(left))));
+        const int left = static_cast<int>(std::ceil(reviveFillBar->fillAmount * GameManager::gm->reviveTimer));
+        if (left != shownSeconds_) {
+            shownSeconds_ = left;
+            countdownText->SetText(std::to_string(left));
+        }
     }
     // Without an owned revive the button needs a video: it shows it is waiting for one.
     if (revivesRVLoading && revivesOwned <= 0 && GameManager::gm) {

@@ -79,6 +79,7 @@ private:
     void EnableNoThanksButton();
 
     RoutineHandle reviveRoutine_{};
+    int shownSeconds_ = -1;  // what the countdown's text shows
 };
 
 }  // namespace sh::game

@@ -50,6 +50,14 @@ bool WaitForStart(GameHarness& h) {
     return h.RunUntil([] { return GameManager::gm && GameManager::gm->canStartGameplay; }, 10);
 }
 
+// Past the start screen's offers (an ordinary level asks for the boss first) into play.
+bool StartPlay(GameHarness& h) {
+    if (!WaitForStart(h)) return false;
+    h.AnswerBossLevelClaim(false);
+    h.Tap(0.5f, 0.3f);
+    return GameManager::gm && GameManager::gm->started;
+}
+
 void BM_LevelFrame(benchmark::State& state) {
     sh::Log::SetStderrLevel(sh::LogLevel::Error);
     BenchContent content(static_cast<int>(state.range(0)));
@@ -57,11 +65,10 @@ void BM_LevelFrame(benchmark::State& state) {
     o.contentRoot = content.dir.Path();
     o.testLevel = 1;
     GameHarness h(o);
-    if (!WaitForStart(h)) {
+    if (!StartPlay(h)) {
         state.SkipWithError("the level did not start");
         return;
     }
-    h.Tap(0.5f, 0.3f);
     GameManager* gm = GameManager::gm;
     gm->time = 1e6f;  // the timer never ends the run
     float angle = 0;
@@ -85,11 +92,10 @@ void BM_RestartFromRunningLevel(benchmark::State& state) {
     GameHarness h(o);
     for (auto _ : state) {
         state.PauseTiming();
-        if (!WaitForStart(h)) {
+        if (!StartPlay(h)) {
             state.SkipWithError("the level did not start");
             return;
         }
-        h.Tap(0.5f, 0.3f);
         h.Frames(30);
         state.ResumeTiming();
         GameManager::gm->RestartGame();

@@ -218,6 +218,7 @@ public:
         d.type = rest;
         return world_.CreateBody(d);
     }
+    void Ready() {}
     Vec3 Position(Handle h) const { return world_.GetPosition(h); }
     bool Freed(Handle h) const { return world_.GetBodyType(h) == BodyType::Dynamic; }
     void Free(Handle h) {
@@ -274,6 +275,8 @@ public:
         }
         return e;
     }
+    // The bodies are made before the first step, as the world's are made with their items.
+    void Ready() { scene_.Flush(); }
     // A resting item's Transform is where its body lies; a freed one's body leads its Transform.
     Vec3 Position(Handle h) const {
         return Freed(h) ? h->body->position() : h->object->transform()->position();
@@ -334,6 +337,7 @@ int Run(const Options& o) {
     std::vector<Handle> registry;
     registry.reserve(layout.size());
     for (const Item& item : layout) registry.push_back(scene.AddItem(item, o.rest));
+    scene.Ready();
 
     std::vector<Handle> victims;
     std::vector<Handle> falling;

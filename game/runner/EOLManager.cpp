@@ -517,7 +517,7 @@ void EOLManager::OnRunnerMoved(float z) {
         const int gems = gm ? gm->gemsReward : 2;
         _playerStickman->gemsCollected += gems;
         if (FinishSequence::instance) FinishSequence::instance->gemsCollected = _playerStickman->gemsCollected;
-        motion::DOMoveY(diamond->transform(), -6, 0.5f).SetEase(Ease::Linear);
+        motion::DOLocalMoveY(diamond->transform(), -6, 0.5f).SetEase(Ease::Linear);
         if (diamondText) diamondText->SetText("+" + std::to_string(_playerStickman->gemsCollected));
         if (gm && gm->diamondManager) gm->diamondManager->UpdateCurrency(gems, true, true, false);
     }

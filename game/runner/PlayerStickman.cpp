@@ -174,7 +174,8 @@ void PlayerStickman::Throw(int kind, float delay) {
     shot->transform()->SetParent(nullptr, true);
     const float x = (_model ? _model->position().x : transform()->position().x) +
                     static_cast<float>(Random::Range(v->xMin, v->xMax + 1));
-    const Vec3 to{x, 0.1f, transform()->position().z + throwDistance};
+    // Onto the track ahead, wherever the track lies.
+    const Vec3 to{x, transform()->position().y + 0.1f, transform()->position().z + throwDistance};
     const float flight = v->flightMax > v->flight ? Random::Range(v->flight, v->flightMax) : v->flight;
     Transform* t = shot->transform();
     // The item shows in flight and its burst on landing (the impact child).

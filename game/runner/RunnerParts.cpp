@@ -21,10 +21,16 @@ void Multiplier::InitMultiplier(float value, Color color) {
 void Multiplier::Interact() {
     isUsed = true;
     for (MeshRenderer* r : _renderers) r->tint = _activeColor;
-    // The crossed gate lights up; its value has been taken, so its label goes, and the camera
-    // following through the gate does not fill the screen with it.
+    // The crossed gate flashes; its value has been taken, so its label and glass fold away
+    // and the camera following through it sees the track, not the gate up close.
     for (TextMesh* t : multiplierTexts)
         if (t) motion::DOScale(t->transform(), Vec3::Zero(), 0.25f).SetEase(Ease::InBack);
+    for (MeshRenderer* r : _renderers)
+        if (r)
+            motion::DOScale(r->transform(), Vec3::Zero(), 0.15f)
+                .SetDelay(0.05f)
+                .SetEase(Ease::InQuad)
+                .OnComplete([o = r->gameObject()] { o->SetActive(false); });
 }
 
 void EnemyStickman::Kill(Vec3 direction, float force, float delay, bool showRagdoll) {

@@ -150,12 +150,14 @@ Ragdoll* AddStickmanRagdoll(GameObject* figure, PhysicsWorld* physics) {
     auto* rag = model->gameObject()->AddComponent<Ragdoll>();
     rag->SetPhysicsWorld(physics);
     rag->buildOnStart = false;
-    rag->AddPart(RagdollPart::Root("Hips/Spine", Collider::Capsule(kLimb * 1.4f, kTorso, {0, kTorso * 0.42f, 0}), 3));
+    // The pelvis carries the legs and the torso, the torso the head and the arms, so every
+    // piece of the figure goes down together.
+    rag->AddPart(RagdollPart::Root("Hips", Collider::Sphere(kLimb * 1.5f), 2));
+    rag->AddPart(RagdollPart::Limb("Hips/Spine", Collider::Capsule(kLimb * 1.3f, kTorso * 0.8f, {0, kTorso * 0.46f, 0}), 3,
+                                   "Hips", {}));
     rag->AddPart(RagdollPart::Limb("Hips/Spine/Chest/Head", Collider::Sphere(kHead, {0, kHead, 0}), 1, "Hips/Spine", {}));
-    rag->AddPart(RagdollPart::Limb("Hips/LegL", Collider::Capsule(kLimb, kLeg * 0.5f, {0, -kLeg * 0.25f, 0}), 1,
-                                   "Hips/Spine", {}));
-    rag->AddPart(RagdollPart::Limb("Hips/LegR", Collider::Capsule(kLimb, kLeg * 0.5f, {0, -kLeg * 0.25f, 0}), 1,
-                                   "Hips/Spine", {}));
+    rag->AddPart(RagdollPart::Limb("Hips/LegL", Collider::Capsule(kLimb, kLeg * 0.5f, {0, -kLeg * 0.3f, 0}), 1, "Hips", {}));
+    rag->AddPart(RagdollPart::Limb("Hips/LegR", Collider::Capsule(kLimb, kLeg * 0.5f, {0, -kLeg * 0.3f, 0}), 1, "Hips", {}));
     rag->AddPart(RagdollPart::Limb("Hips/Spine/Chest/ArmL", Collider::Capsule(kLimb, kArm * 0.5f, {0, -kArm * 0.25f, 0}),
                                    0.7f, "Hips/Spine", {}));
     rag->AddPart(RagdollPart::Limb("Hips/Spine/Chest/ArmR", Collider::Capsule(kLimb, kArm * 0.5f, {0, -kArm * 0.25f, 0}),

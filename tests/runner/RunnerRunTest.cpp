@@ -121,8 +121,13 @@ TEST(RunnerRun, AWinnerCrossesEveryGateAndTakesTheLastOne) {
     EXPECT_GT(falling, 0);
     EXPECT_EQ(standingWithBodies, 0);
     r.h->RunSeconds(0.5);
-    for (size_t i = 0; i < rags.size(); ++i)
+    for (size_t i = 0; i < rags.size(); ++i) {
         EXPECT_GT((rags[i]->PartTransform(0)->position() - start[i]).Length(), 0.5f) << "knocked away";
+        // It falls in one piece: every limb stays at its joint.
+        for (size_t part = 1; part < rags[i]->PartCount(); ++part)
+            EXPECT_LT((rags[i]->PartTransform(part)->position() - rags[i]->PartTransform(0)->position()).Length(), 1.2f)
+                << rags[i]->PartTransform(part)->gameObject()->name();
+    }
     r.ToTheEnd();
     EOLManager* eol = EOLManager::instance;
     PlayerStickman* runner = eol->_playerStickman;

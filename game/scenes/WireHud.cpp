@@ -2,10 +2,12 @@
 // level's caption.
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Transform.h"
 #include "engine/motion/Motion.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "game/config/GameLayers.h"
 #include "game/core/CameraController.h"
 #include "game/core/GameManager.h"
 #include "game/hole/PlayerController.h"
@@ -33,6 +35,10 @@ void WireHud(GameBuild& b) {
     gm.timerDisplay.root = hud.timerRoot;
     gm.restartButton = hud.restartButton.root;
     gm.zoomButton = hud.zoomButton.root;
+    // The zoom toggle works on the start screen too: on the upgrade-button layer, a press on it
+    // zooms without starting play.
+    if (const int layer = Layers::NameToLayer(layers::kUpgradeButtonName); layer >= 0 && hud.zoomButton.root)
+        SetLayerInTree(hud.zoomButton.root, layer);
     gm.bonusLevelText = hud.bonusLevelText;
     // The timer upgrade's gain rises beside the timer on the start screen.
     if (hud.timerRoot) {

@@ -79,6 +79,13 @@ void SettingsPanel::ToggleSettingsPanel() {
         return;
     }
     sh::RectTransform* panel = _panel;
+    if (_isPanelOpen) {
+        // Buttons wired after the panel share its parent; the opened panel lies over them and
+        // the gear over the panel, so it can close it again.
+        panel->transform()->SetAsLastSibling();
+        if (_settingsButton && _settingsButton->transform()->parent() == panel->transform()->parent())
+            _settingsButton->transform()->SetAsLastSibling();
+    }
     t.To([panel] { return panel->anchoredPosition.x; }, [panel](float v) { panel->anchoredPosition.x = v; },
          x, _tweenDuration)
         .SetEase(sh::Ease::OutSine)

@@ -45,6 +45,7 @@
 #include "game/services/LocalizedText_TMP.h"
 #include "game/core/LevelProgressTimeline.h"
 #include "game/services/SaveManager.h"
+#include "game/services/SettingsPanel.h"
 #include "game/shootout/Weapon.h"
 #include "game/shootout/WeaponSpawner.h"
 #include "game/ui/FlyToUi.h"
@@ -233,6 +234,53 @@ TEST(Gameplay, PressOnAnUpgradeButtonDoesNotStartPlay) {
     h.Tap(0.5f, 0.3f);
     EXPECT_TRUE(GameManager::gm->started);
     EXPECT_FALSE(GameManager::gm->upgradePanel->activeSelf());
+}
+
+TEST(Gameplay, ZoomOnTheStartScreenTogglesTheViewWithoutStartingPlay) {
+    Content c;
+    GameHarness h(Options(c));
+    WaitForStart(h);
+    ASSERT_TRUE(h.TapElement("Canvas/HUD/ZoomButton"));
+    h.RunSeconds(1);
+    EXPECT_FALSE(GameManager::gm->started);
+    EXPECT_TRUE(GameManager::gm->cam->isZoomedOut);
+    EXPECT_TRUE(h.JournalHas("\"Menu:Level_1:Attempt_1:ZoomOut\""));
+    EXPECT_TRUE(GameManager::gm->upgradePanel->activeSelf());
+    h.Tap(0.5f, 0.3f);
+    EXPECT_TRUE(GameManager::gm->started);
+}
+
+TEST(Gameplay, OpenedSettingsLieOverTheShopButtonsAndTheGearClosesThem) {
+    Content c;
+    GameHarness h(Options(c));
+    WaitForStart(h);
+    World& w = h.world();
+    GameObject* panel = w.Find("Canvas/StartPanel/SettingsPanel");
+    ASSERT_NE(panel, nullptr);
+    SettingsPanel* settings = panel->GetComponent<SettingsPanel>();
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(h.TapElement("Canvas/StartPanel/SettingsButton"));
+    h.RunSeconds(1);
+    ASSERT_TRUE(settings->_isPanelOpen);
+
+    auto inPanel = [panel](GameObject* go) {
+        for (Transform* t = go ? go->transform() : nullptr; t; t = t->parent())
+            if (t->gameObject() == panel) return true;
+        return false;
+    };
+    Vec2 n;
+    ASSERT_TRUE(UiSystem::NormalisedCenterOf(w.Find("Canvas/StartPanel/WeaponShopButton"), n));
+    const std::vector<UiRaycastHit> hits = UiSystem::RaycastAll(w, {n.x * 540, n.y * 1170});
+    ASSERT_TRUE(std::any_of(hits.begin(), hits.end(), [&](const UiRaycastHit& hit) { return inPanel(hit.gameObject); }))
+        << "the opened panel does not reach the weapon shop button";
+    ASSERT_FALSE(hits.empty());
+    EXPECT_TRUE(inPanel(hits.front().gameObject)) << "topmost: " << hits.front().gameObject->name();
+
+    ASSERT_TRUE(h.TapElement("Canvas/StartPanel/SettingsButton"));
+    EXPECT_FALSE(settings->_isPanelOpen);
+    h.RunSeconds(1);
+    EXPECT_FALSE(GameManager::gm->started);
+    EXPECT_FALSE(w.Find("Canvas/WeaponShop") && w.Find("Canvas/WeaponShop")->activeInHierarchy());
 }
 
 TEST(Gameplay, SwallowingTheLastWeaponEndsPlayOnceAndStopsTheTimer) {

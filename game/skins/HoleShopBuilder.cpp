@@ -25,6 +25,16 @@ constexpr float kGap = 30;
 // Tab colours, common to epic: the panel takes the open tab's.
 const Color kTabColors[] = {Color::Hex(0x4FA8FF), Color::Hex(0xA86BFF), Color::Hex(0xFF8A3C)};
 
+// "COMMON" -> "Rarity_Common": the language key of a tab's word.
+std::string RarityKey(const std::string& tab) {
+    std::string key = "Rarity_";
+    for (size_t i = 0; i < tab.size(); ++i) {
+        const unsigned char ch = static_cast<unsigned char>(tab[i]);
+        key += static_cast<char>(i == 0 ? std::toupper(ch) : std::tolower(ch));
+    }
+    return key;
+}
+
 CardBanner MakeBanner(World& w, Transform* card, const char* name, Color color, const char* icon) {
     Image* pill = UiPlainImage(w, card, name, color, {0, -150}, {250, 70}, 35);
     pill->raycastTarget = false;
@@ -129,6 +139,10 @@ ShopManager* BuildHoleShop(World& w, Transform* parent, std::shared_ptr<const Ho
         Text* onCover = UiLabel(w, cover->transform(), "Label", catalogue->tabs[t], 44, {0, 2}, {tabW - 30, 80});
         onCover->color = c;
         onCover->outlineWidth = 0;
+        // A tab named by rarity ("COMMON") reads its word from the language ("Rarity_Common").
+        const std::string tabKey = RarityKey(catalogue->tabs[t]);
+        label->gameObject()->AddComponent<LocalizedText_TMP>(tabKey);
+        onCover->gameObject()->AddComponent<LocalizedText_TMP>(tabKey);
         auto* b = tab->gameObject()->AddComponent<Button>();
         b->onClick.AddListener([hs, t] {
             if (ShopManager* s = hs.Get()) s->SwitchShopTab(t);

@@ -24,6 +24,7 @@ namespace {
 constexpr Vec2 kCard{280, 300};
 constexpr float kRow = 400;
 const char* const kStyles[] = {"DEFAULT", "REALISTIC", "CRAZY"};
+const char* const kStyleKeys[] = {"Style_Default", "Style_Realistic", "Style_Crazy"};
 
 // Upper-case words of a kind's name ("ShotgunShell" -> "SHOTGUN SHELL").
 std::string DisplayName(WeaponType kind) {
@@ -60,6 +61,7 @@ WeaponShopItem* MakeCard(World& w, Transform* row, const WeaponSkinSetInfo& info
     Text* style = UiLabel(w, root->transform(), "Style", kStyles[i], 30, {0, 126}, {260, 40});
     style->color = style::kInk;
     style->outlineWidth = 0;
+    style->gameObject()->AddComponent<LocalizedText_TMP>(kStyleKeys[i]);
     GameObject* banners = UiRect(w, root->transform(), "Banners", {0, 0}, kCard);
 
     auto* card = root->AddComponent<WeaponShopItem>();

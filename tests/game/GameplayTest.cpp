@@ -283,6 +283,48 @@ TEST(Gameplay, OpenedSettingsLieOverTheShopButtonsAndTheGearClosesThem) {
     EXPECT_FALSE(w.Find("Canvas/WeaponShop") && w.Find("Canvas/WeaponShop")->activeInHierarchy());
 }
 
+TEST(Gameplay, SkinShopTabsAndWeaponStylesFollowTheLanguage) {
+    Content c;
+    c.dir.CopyContent({"lang", "skins"});
+    HarnessOptions o = Options(c);
+    o.boot = true;  // the languages come with the boot scene
+    GameHarness h(o);
+    WaitForStart(h);
+    LocalizationManager* lang = LocalizationManager::Instance;
+    ASSERT_NE(lang, nullptr);
+    const auto& files = lang->FetchAvailableLanguages();
+    int russian = -1;
+    for (size_t i = 0; i < files.size(); ++i)
+        if (files[i].languageCode == LanguageCode::Russian) russian = static_cast<int>(i);
+    ASSERT_GE(russian, 0);
+    lang->UpdateLanguage(russian);
+    auto word = [lang](const char* key) { return lang->GetTextInCurrentLanguage(key); };
+    ASSERT_NE(word("Rarity_Rare"), "RARE");
+    World& w = h.world();
+    auto shown = [&w](const std::string& path) {
+        GameObject* go = w.Find(path);
+        Text* t = go ? go->GetComponent<Text>() : nullptr;
+        return t ? t->text() : "<missing " + path + ">";
+    };
+
+    ASSERT_TRUE(h.TapElement("Canvas/StartPanel/SkinShopButton"));
+    h.RunSeconds(1);
+    EXPECT_EQ(shown("Canvas/HoleShop/Panel/Tabs/Tab_0/Cover/Label"), word("Rarity_Common"));
+    EXPECT_EQ(shown("Canvas/HoleShop/Panel/Tabs/Tab_1/Label"), word("Rarity_Rare"));
+    EXPECT_EQ(shown("Canvas/HoleShop/Panel/Tabs/Tab_2/Label"), word("Rarity_Epic"));
+    ASSERT_TRUE(h.TapElement("Canvas/HoleShop/Panel/CloseButton"));
+    h.RunSeconds(1);
+
+    ASSERT_TRUE(h.TapElement("Canvas/StartPanel/WeaponShopButton"));
+    h.RunSeconds(1);
+    const std::string card = "Canvas/WeaponShop/Panel/Scroll/Content/Set_Bullet/WeaponSkin_Bullet_";
+    EXPECT_EQ(shown(card + "Default/Style"), word("Style_Default"));
+    EXPECT_EQ(shown(card + "Crazy/Style"), word("Style_Crazy"));
+    // Back to English, the words follow.
+    lang->UpdateLanguage(0);
+    EXPECT_EQ(shown(card + "Realistic/Style"), "REALISTIC");
+}
+
 TEST(Gameplay, SwallowingTheLastWeaponEndsPlayOnceAndStopsTheTimer) {
     Content c;
     c.dir.Write("levelPatterns/Level_1.json", LayoutJson(12, 20, {{0, {0, 0}}}));

@@ -39,7 +39,8 @@ struct Finale {
         o.testLevel = 2;
         h = std::make_unique<GameHarness>(o);
         h->RunUntil([] { return GameManager::gm && GameManager::gm->canStartGameplay; }, 5);
-        GameManager::gm->isBossLevel = boss;
+        // The level asks whether to fight its boss: a claim for the fight, a decline for the run.
+        h->AnswerBossLevelClaim(boss);
         h->Tap(0.5f, 0.3f);
         h->RunUntil([] { return GameManager::gm->gameOver; }, 40);
     }

@@ -9,6 +9,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/visual/CameraComponent.h"
 #include "engine/visual/Ragdoll.h"
 #include "game/core/GameManager.h"
 #include "game/finish/FinishSequence.h"
@@ -165,6 +166,38 @@ TEST(RunnerRun, ALayoutWithoutEnemiesStillRuns) {
     r.ToTheEnd();
     EXPECT_TRUE(EOLManager::instance->enemies.empty());
     EXPECT_TRUE(log.Contains("has no enemy set"));
+}
+
+TEST(RunnerRun, TheCameraDivesThroughTheHoleAndLooksDownTheTrackWhenAsked) {
+    for (const bool backward : {true, false}) {
+        SCOPED_TRACE(backward ? "backward camera" : "no backward camera");
+        TrackRun r({{0, {0, 0}}, {0, {0.15f, 0}}}, true, 2, service::RemoteValues{{"B_EOL_BACKWARD_CAMERA", backward}});
+        ASSERT_TRUE(r.h->RunUntil([] { return EOLManager::instance && EOLManager::instance->state == "transition"; }, 60));
+        EOLManager* eol = EOLManager::instance;
+        CameraComponent* cam = CameraComponent::Main(r.h->world());
+        ASSERT_TRUE(cam);
+        const double start = r.h->GameTime();
+        const Vec3 hole = GameManager::gm->pc->transform()->position();
+        // Into the hole: over it, looking straight down, with the hole's darkness coming up.
+        r.h->RunSeconds(0.95);
+        EXPECT_NEAR(cam->transform()->position().x, hole.x, 0.5f);
+        EXPECT_NEAR(cam->transform()->position().z, hole.z, 0.5f);
+        EXPECT_NEAR(cam->transform()->localEulerAngles().x, 90, 3);
+        ASSERT_TRUE(eol->_holeCover);
+        EXPECT_TRUE(eol->_holeCover->gameObject()->activeSelf());
+        // Out above the track beneath the level.
+        r.h->RunSeconds(0.1);
+        EXPECT_EQ(cam->transform()->parent(), eol->_camParent);
+        EXPECT_LT(cam->transform()->position().y, hole.y - 20) << "the track lies beneath the level";
+        ASSERT_TRUE(r.h->RunUntil([eol] { return eol->state == "ready"; }, 10));
+        const double took = r.h->GameTime() - start;
+        // 1 + 0.1 + 0.4 + 0.5 s, and the 3.2 s look down the track and back when asked.
+        EXPECT_NEAR(took, backward ? 5.2 : 2.0, 0.1);
+        r.h->RunSeconds(0.6);
+        EXPECT_EQ(cam->transform()->parent(), eol->_playerStickman->transform()) << "it rides with the runner";
+        EXPECT_NEAR(cam->transform()->localPosition().z, eol->_transitionTarget->localPosition().z, 0.05f);
+        EXPECT_FALSE(eol->_holeCover->gameObject()->activeSelf());
+    }
 }
 
 TEST(RunnerRun, AWeaponUnlockedAtTheFinishIsClaimedWithAVideoOrDeclined) {

@@ -519,7 +519,7 @@ void BuildStartScreenButtons(World& w, Transform* startPanel, StoreScreen& scree
     });
     vip._vipButton = vipButton.root;
     IAPManager* st = &store;
-    ButtonParts offer = side("StarterPackButton", ButtonSkin::Purple, {-110, -850}, "gem", "OFFER", nullptr);
+    ButtonParts offer = side("StarterPackButton", ButtonSkin::Purple, {-110, -850}, "gem", "OFFER", "Offer");
     OnClick(offer, [st] {
         if (IAPManager::instance == st) st->StarterPackButtonClicked();
     });

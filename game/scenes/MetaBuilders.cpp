@@ -133,6 +133,10 @@ IncrementalUpgrade* UpgradeButton(World& w, Transform* parent, const UpgradeButt
     auto* u = go->AddComponent<IncrementalUpgrade>();
 
     u->headerText = UiLabel(w, t, "Header", desc.prefix, 46, {0, 122}, {280, 60});
+    u->headerText->autoSize = true;
+    u->headerText->wrap = false;
+    u->headerText->maxSize = 46;
+    u->headerText->minSize = 24;
     UiIcon(w, t, "Icon", desc.icon, {0, 26}, 100);
     u->upgradeValueText = UiLabel(w, t, "Gain", "", 48, {0, -42}, {280, 60});
     u->upgradeValueText->color = Color(0.80f, 1.0f, 0.55f);
@@ -145,9 +149,13 @@ IncrementalUpgrade* UpgradeButton(World& w, Transform* parent, const UpgradeButt
     Image* ad = UiPanel(w, t, "AdFace", {0, -118}, {250, 82}, ButtonSkin::Purple);
     ad->raycastTarget = false;
     UiIcon(w, ad->transform(), "Video", "video", {-78, 4}, 62);
-    UiLabel(w, ad->transform(), "Free", "FREE", 42, {26, 4}, {150, 60})
-        ->gameObject()
-        ->AddComponent<LocalizedText_TMP>("Free");
+    Text* free = UiLabel(w, ad->transform(), "Free", "FREE", 42, {26, 4}, {150, 60});
+    free->gameObject()->AddComponent<LocalizedText_TMP>("Free");
+    // Longer translations shrink to the face beside the video icon.
+    free->autoSize = true;
+    free->wrap = false;
+    free->maxSize = 42;
+    free->minSize = 20;
     // The spinner sits on the ad face's corner and shows while no rewarded ad is ready.
     RVLoadingOverlay* overlay = AddRvSpinner(w, ad->transform(), {112, 30});
     ad->gameObject()->SetActive(false);

@@ -49,6 +49,29 @@ TEST_F(FontFallback, MissingPrimaryFallsBackToTheNextFileAndSaysSo) {
     EXPECT_EQ(r.quads.size(), 5u);
 }
 
+TEST_F(FontFallback, ScriptFacesOpenOnFirstUseAndPickTheSameFacesAsOpeningAll) {
+    const std::vector<FontSource> sources = UiFontSources(FontLocator());
+    const FontChain lazy = FontChain::LoadLazily(sources);
+    const FontChain eager = FontChain::Load(sources);
+    ASSERT_EQ(lazy.Size(), eager.Size());
+    const int atStart = lazy.OpenCount();
+    EXPECT_LT(atStart, lazy.Size());  // the script faces wait
+    // Latin needs no script face, and a symbol the primary lacks comes from the catch-all
+    // without opening one (a script face is asked about other characters only last).
+    for (char32_t cp : {U'A', U'7', U'\u00E9'}) EXPECT_EQ(lazy.FaceFor(cp), eager.FaceFor(cp)) << uint32_t(cp);
+    EXPECT_GE(lazy.FaceFor(U'\u2192'), 0);
+    EXPECT_EQ(lazy.OpenCount(), atStart);
+    // Hebrew opens the Hebrew face only; CJK its own.
+    EXPECT_EQ(lazy.FaceFor(U'\u05D0'), eager.FaceFor(U'\u05D0'));
+    EXPECT_EQ(lazy.OpenCount(), atStart + 1);
+    for (char32_t cp : {U'\u3042', U'\u4E2D', U'\uAC00', U'\u0627', U'\u0915'})
+        EXPECT_EQ(lazy.FaceFor(cp), eager.FaceFor(cp)) << uint32_t(cp);
+    EXPECT_EQ(lazy.OpenCount(), atStart + 4);
+    // The face a character gets does not depend on what opened before.
+    const FontChain fresh = FontChain::LoadLazily(sources);
+    EXPECT_EQ(fresh.FaceFor(U'\u4E2D'), lazy.FaceFor(U'\u4E2D'));
+}
+
 TEST_F(FontFallback, CorruptFontIsSkippedWithAWarning) {
     std::ofstream(dir_ / "NotoSans-Bold.ttf") << "this is not a font";
     LogCapture log;

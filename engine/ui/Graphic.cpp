@@ -81,7 +81,7 @@ void Image::Draw(UiDrawContext& ctx) {
     }
     uint32_t col = Packed(color, ctx.alpha);
     uint32_t flags = grayscale ? Canvas2D::kFlagGrayscale : 0;
-    TextureHandle tex = s ? s->texture : TextureHandle{};
+    TextureHandle tex = s ? s->Texture() : TextureHandle{};
     std::vector<Vertex2D> v;
 
     if (!s && cornerRadius > 0 && type != Type::Filled) {
@@ -232,7 +232,7 @@ void Text::Draw(UiDrawContext& ctx) {
         PushQuad(v, ctx, p, {SpriteUv(s.get(), 0, 0, false, false), SpriteUv(s.get(), 1, 0, false, false),
                              SpriteUv(s.get(), 1, 1, false, false), SpriteUv(s.get(), 0, 1, false, false)},
                  Packed(Color::White(), ctx.alpha * color.a), 0);
-        ctx.out.DrawTriangles(v, s->texture);
+        ctx.out.DrawTriangles(v, s->Texture());
     }
 }
 

@@ -24,7 +24,7 @@ void SpriteAnimator::OnDisable() {
 
 void SpriteAnimator::Show(const SpriteRef& s) {
     if (_targetImage) _targetImage->sprite = s;
-    if (_targetRenderer && s) _targetRenderer->SetSprite(s->texture, s->uvMin, s->uvMax);
+    if (_targetRenderer && s) _targetRenderer->SetSprite(s->Texture(), s->uvMin, s->uvMax);
 }
 
 Routine SpriteAnimator::Animate() {

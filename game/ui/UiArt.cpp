@@ -145,22 +145,31 @@ std::string UiArt::Tag(std::string_view name) {
 SpriteRef UiArt::LoadImage(std::string_view resourcePath, Renderer* renderer) {
     const std::string path = Resources::Resolve(resourcePath);
     int w = 0, h = 0;
-    std::vector<uint8_t> rgba;
-    const bool pixels = renderer && !renderer->IsHeadless();
-    const bool read = !path.empty() && (pixels ? ReadPng(path, w, h, rgba) : ReadPngSize(path, w, h));
-    if (!read || w <= 0 || h <= 0) {
+    if (path.empty() || !ReadPngSize(path, w, h) || w <= 0 || h <= 0) {
         Log::Warning("UiArt: cannot read image \"", resourcePath, "\"");
         return nullptr;
     }
     auto sprite = std::make_shared<Sprite>();
     sprite->name = std::string(resourcePath);
     sprite->size = {static_cast<float>(w), static_cast<float>(h)};
-    if (renderer) {
-        TextureDesc desc;
-        desc.width = w;
-        desc.height = h;
-        sprite->texture = renderer->CreateTexture(desc, pixels ? rgba.data() : nullptr);
+    if (!renderer) return sprite;
+    TextureDesc desc;
+    desc.width = w;
+    desc.height = h;
+    if (renderer->IsHeadless()) {
+        sprite->texture = renderer->CreateTexture(desc, nullptr);
+        return sprite;
     }
+    // Decoded and uploaded when first shown: most cards sit in shops that may never open.
+    sprite->load = [renderer, path, desc, name = sprite->name] {
+        int pw = 0, ph = 0;
+        std::vector<uint8_t> rgba;
+        if (!ReadPng(path, pw, ph, rgba) || pw != desc.width || ph != desc.height) {
+            Log::Warning("UiArt: cannot read image \"", name, "\"");
+            return TextureHandle{};
+        }
+        return renderer->CreateTexture(desc, rgba.data());
+    };
     return sprite;
 }
 

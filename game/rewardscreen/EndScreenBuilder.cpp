@@ -10,6 +10,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/config/GameLayers.h"
+#include "game/rewardscreen/ArrowAnimator.h"
 #include "game/rewardscreen/EndScreen.h"
 #include "game/rewardscreen/RewardMultiplier.h"
 #include "game/services/LocalizedText_TMP.h"
@@ -340,6 +341,24 @@ EndScreen* BuildEndScreen(World& w, Transform* canvas) {
     OnClick(claim, [hm] {
         if (RewardMultiplier* m = hm.Get()) m->ClaimClicked();
     });
+
+    // The arrow nudging towards the claim.
+    GameObject* arrow = UiRect(w, mt, "Arrow", {-420, -200}, {110, 110});
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int side : {1, -1}) {
+            const Vec2 size = pass == 0 ? Vec2{104, 44} : Vec2{88, 28};
+            Image* bar = UiPlainImage(w, arrow->transform(), "Bar", pass == 0 ? kNightDeep : style::kCoin,
+                                      {0, 25.0f * side}, size, size.y * 0.5f);
+            bar->raycastTarget = false;
+            bar->transform()->SetLocalEulerAngles({0, 0, -40.0f * side});
+        }
+    }
+    auto* arrowMotion = arrow->AddComponent<ArrowAnimator>();
+    arrowMotion->originalY = arrowMotion->targetY = -200;
+    arrowMotion->animateX = true;
+    arrowMotion->originalX = -420;
+    arrowMotion->targetX = -380;
+    rm->pointer = arrow;
 
     Image* gemBadge = UiPlainImage(w, mt, "GemReward", Color::Hex(0x2A1E66), {390, -200}, {150, 110}, 40);
     gemBadge->raycastTarget = false;

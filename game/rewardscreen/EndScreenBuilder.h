@@ -7,7 +7,7 @@
 // "Gems"), "SkinProgress" ("Picture", "Fill", "Percent", "Caption", "Glow"); "RetryButton";
 // "RewardMultiplier" with "Zones" / "SuperZones", "WayPoints" / "SuperWayPoints", "Hand",
 // "ClaimButton" (its "Label" shows the coins under the hand, "SuperCaption" tags the super
-// variant), "GemReward", "NoThanksButton" and "TouchBlocker"; "ShopButton"; "ClaimPanel"
+// variant), "Arrow" (nudging towards the claim), "GemReward", "NoThanksButton" and "TouchBlocker"; "ShopButton"; "ClaimPanel"
 // ("Popup" with "SkinIcon", "ClaimButton", "NoThanksButton"); "SkinFlight"; "Confetti".
 
 namespace sh {

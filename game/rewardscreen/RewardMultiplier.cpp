@@ -200,6 +200,7 @@ void RewardMultiplier::Settle() {
     StopSweep();
     CancelInvoke("EnableNoThanksButton");
     SetActive(touchBlocker, true);
+    SetActive(pointer, false);
     SetPressable(claimButton ? claimButton->gameObject() : nullptr, false);
     SetPressable(noThanksButton, false);
 }

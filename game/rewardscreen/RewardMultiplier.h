@@ -43,6 +43,7 @@ public:
     bool isSuperMultiplierActive = false;
     Text* rewardValue = nullptr;
     GameObject* gemReward = nullptr;
+    GameObject* pointer = nullptr;  // the arrow towards the claim, gone once paid
     int64_t baseCoinsEarned = 0;
     float handSpeed = 150;  // degrees a second
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <algorithm>
 #include <random>
 #include <set>
 
@@ -173,6 +174,35 @@ TEST(EndScreenScene, TheWinVariantPaysOutInItsOrderWithTheStars) {
     r.h->RunSeconds(r.gm->noThanksDelay + 0.4);
     EXPECT_TRUE(Shown(r.h->world(), kDecline));
     EXPECT_TRUE(r.h->JournalHas("\"placement\":\"RewardMultiplier\",\"placement_type\":\"Default\""));
+}
+
+// A bonus level opens the win variant without a result: "WELL DONE!", the "BONUS LEVEL" line,
+// no stars and no count-up, and still the multiplier over its coins.
+TEST(EndScreenScene, ABonusLevelIsWellDoneWithItsLineAndTheMultiplier) {
+    ScratchDir dir;
+    dir.CopyContent({"weapons", "tables", "ui", "BossGiant", "runner", "skins", "Bonus Level Patterns"});
+    HarnessOptions o;
+    o.contentRoot = dir.Path();
+    o.testLevel = 3;  // the first bonus level
+    o.autoplay = true;
+    o.service.remoteVariables["B_STAR_SYSTEM"] = true;
+    o.boot = true;
+    GameHarness h(o);
+    ASSERT_TRUE(h.RunUntil([] { return Screen() && Screen()->IsShowing(); }, 120));
+    EndScreen* screen = Screen();
+    std::vector<std::string> stages;
+    ASSERT_TRUE(h.RunUntil([&] {
+        if (stages.empty() || stages.back() != screen->stage()) stages.push_back(screen->stage());
+        return screen->rewardMultiplier->Started();
+    }, 10));
+    EXPECT_TRUE(screen->isWinScreen);
+    EXPECT_EQ(screen->bannerText->text(), "WELL DONE!");
+    EXPECT_EQ(screen->levelBonusText->text(), "BONUS LEVEL");
+    EXPECT_FALSE(screen->multiplierText->gameObject()->activeSelf()) << "no count-up";
+    EXPECT_EQ(std::count(stages.begin(), stages.end(), "stars"), 0);
+    EXPECT_FALSE(screen->_starsHolder->activeSelf());
+    EXPECT_EQ(screen->rewardMultiplier->baseCoinsEarned, screen->bannerValues().coins);
+    EXPECT_GT(screen->bannerValues().coins, 0);
 }
 
 // Each way a rewarded video can end: the coins are paid once and the screen leads on.

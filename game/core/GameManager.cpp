@@ -611,7 +611,7 @@ void GameManager::TrackResourceEvent(int flowType, const std::string& currency, 
 }
 
 bool GameManager::ReachTargetPower(float totalPower) {
-    // The star rating is not in the game yet, so the target is always the required power.
+    // With stars on the first star reaches the target first (the star rating's wiring sets it).
     if (targetPowerReached || powerRequiredForThisLevel <= 0 ||
         totalPower < static_cast<float>(powerRequiredForThisLevel))
         return false;

@@ -1,5 +1,8 @@
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/Layers.h"
@@ -111,7 +114,9 @@ TEST(RandomTest, SeedStateSaveAndRestoreReproduceSequences) {
 }
 
 TEST(ResourcesTest, MissingAbsentAndTraversalRefused) {
-    Resources::SetRoot(::testing::TempDir() + "/res_root");
+    // One folder per test process: other checkouts' runs share the temporary directory.
+    const std::string root = ::testing::TempDir() + "/res_root_" + std::to_string(::getpid());
+    Resources::SetRoot(root);
     std::filesystem::create_directories(Resources::Root() + "/Levels");
     {
         std::ofstream(Resources::Root() + "/Levels/Level_10.json") << "{\"a\":10}";
@@ -128,4 +133,5 @@ TEST(ResourcesTest, MissingAbsentAndTraversalRefused) {
     asset.reset();
     EXPECT_EQ(Resources::UnloadUnusedAssets(), 1);
     Resources::SetRoot(std::string(SINKHOLE_SOURCE_DIR) + "/content");
+    std::filesystem::remove_all(root);
 }

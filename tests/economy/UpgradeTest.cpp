@@ -1,6 +1,9 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "MetaTestSupport.h"
 #include "engine/core/Log.h"
@@ -54,7 +57,8 @@ TEST(UpgradeTable, BadFilesAreRefusedWithALogLine) {
 // A table that parses but would break play (a negative price, a hole wider than the ground,
 // a timer of hours) is replaced by the built-in one, with a line naming file, entry and field.
 TEST(UpgradeTable, TablesWithValuesPlayCannotUseFallBackToBuiltIn) {
-    const std::string dir = ::testing::TempDir() + "/upgrade_tables";
+    // One folder per test process: other checkouts' runs share the temporary directory.
+    const std::string dir = ::testing::TempDir() + "/upgrade_tables_" + std::to_string(::getpid());
     std::filesystem::create_directories(dir + "/ui");
     Resources::SetRoot(dir);
     const struct {

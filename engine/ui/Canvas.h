@@ -24,6 +24,13 @@ public:
     // The game view in pixels; set by the interface system each frame.
     static void SetScreenSize(Vec2 pixels);
     static Vec2 ScreenSize();
+    // The interface mirrored left to right, for a right-to-left language: every element is
+    // placed as the mirror image of its authored layout (anchors, pivots, positions and
+    // rotations flip about the parent's centre), horizontal fills and sliders run from the
+    // right, and left- and right-aligned texts swap sides. Pictures themselves are not
+    // flipped. Takes effect on the next layout, so a language change applies it live.
+    static void SetMirrored(bool mirrored);
+    static bool Mirrored();
     // Canvas units <-> screen pixels (origin bottom-left, y up).
     Vec2 CanvasToScreen(Vec2 p) const { return p * scaleFactor(); }
     Vec2 ScreenToCanvas(Vec2 p) const { return p / scaleFactor(); }

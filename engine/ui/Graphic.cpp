@@ -102,7 +102,9 @@ void Image::Draw(UiDrawContext& ctx) {
         float f = Clamp01(fillAmount);
         float x0 = 0, x1 = 1, y0 = 0, y1 = 1;
         if (fillMethod == FillMethod::Horizontal) {
-            if (fillOrigin == 0) x1 = f;
+            // A mirrored interface fills from the other side.
+            const bool fromLeft = (fillOrigin == 0) != (rectTransform() && rectTransform()->Mirrored());
+            if (fromLeft) x1 = f;
             else x0 = 1 - f;
         } else {
             if (fillOrigin == 0) y1 = f;
@@ -119,8 +121,15 @@ void Image::Draw(UiDrawContext& ctx) {
         float f = Clamp01(fillAmount);
         if (f > 0) {
             const float startDeg[4] = {-90, 0, 90, 180};
-            float start = startDeg[std::clamp(fillOrigin, 0, 3)];
-            float dir = fillClockwise ? -1.0f : 1.0f;
+            int origin = std::clamp(fillOrigin, 0, 3);
+            bool clockwise = fillClockwise;
+            if (rectTransform() && rectTransform()->Mirrored()) {
+                // The mirror image: right and left origins swap and the sweep turns the other way.
+                if (origin % 2 == 1) origin = 4 - origin;
+                clockwise = !clockwise;
+            }
+            float start = startDeg[origin];
+            float dir = clockwise ? -1.0f : 1.0f;
             int seg = std::max(2, static_cast<int>(std::ceil(64 * f)));
             Vec2 c = r.center();
             float rad = std::sqrt(r.width * r.width + r.height * r.height);  // beyond the corners, then clipped
@@ -165,6 +174,8 @@ TextLayoutParams Text::Params(float pixelScale) const {
     p.fontSize = fontSize * pixelScale;
     p.wrap = wrap;
     p.hAlign = alignment;
+    if (rectTransform() && rectTransform()->Mirrored() && alignment != HAlign::Center)
+        p.hAlign = alignment == HAlign::Left ? HAlign::Right : HAlign::Left;
     p.vAlign = verticalAlignment;
     p.lineSpacing = lineSpacing;
     p.autoSize = autoSize;

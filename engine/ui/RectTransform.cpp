@@ -7,10 +7,13 @@ namespace sh {
 
 namespace {
 Vec2 g_screen{1080, 1920};
+bool g_mirrored = false;
 }
 
 void Canvas::SetScreenSize(Vec2 pixels) { g_screen = pixels; }
 Vec2 Canvas::ScreenSize() { return g_screen; }
+void Canvas::SetMirrored(bool mirrored) { g_mirrored = mirrored; }
+bool Canvas::Mirrored() { return g_mirrored; }
 
 float Canvas::scaleFactor() const {
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || g_screen.x <= 0 || g_screen.y <= 0) return 1;
@@ -42,6 +45,15 @@ Canvas* RectTransform::canvas() const {
     return found;
 }
 
+bool RectTransform::Mirrored() const {
+    if (!g_mirrored) return false;
+    for (const Transform* t = transform(); t; t = t->parent()) {
+        const auto* r = t->gameObject()->GetComponent<RectTransform>();
+        if (r && r->keepLeftToRight) return false;
+    }
+    return true;
+}
+
 UiRect RectTransform::rect() const {
     RectTransform* parent = parentRect();
     Vec2 span;
@@ -53,13 +65,17 @@ UiRect RectTransform::rect() const {
         return {-s.x * pivot.x, -s.y * pivot.y, s.x, s.y};
     }
     float w = span.x + sizeDelta.x, h = span.y + sizeDelta.y;
-    return {-w * pivot.x, -h * pivot.y, w, h};
+    const float px = Mirrored() ? 1 - pivot.x : pivot.x;
+    return {-w * px, -h * pivot.y, w, h};
 }
 
-Vec2 RectTransform::PivotInParent(const UiRect& pr) const {
-    float ax = pr.x + pr.width * (anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x);
-    float ay = pr.y + pr.height * (anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y);
-    return Vec2{ax, ay} + anchoredPosition;
+Vec2 RectTransform::PivotInParent(const UiRect& pr, bool mirrored) const {
+    // Mirrored, the anchors, the pivot and the offset flip about the parent's centre; the
+    // anchors' span (and so the size) stays.
+    const float fx = anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x;
+    float ax = pr.x + pr.width * (mirrored ? 1 - fx : fx) + (mirrored ? -anchoredPosition.x : anchoredPosition.x);
+    float ay = pr.y + pr.height * (anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y) + anchoredPosition.y;
+    return Vec2{ax, ay};
 }
 
 Affine2 RectTransform::LocalToCanvas() const {
@@ -76,7 +92,9 @@ Affine2 RectTransform::LocalToCanvas() const {
         }
         return Affine2::Translation(anchoredPosition) * local;
     }
-    return parent->LocalToCanvas() * Affine2::Translation(PivotInParent(parent->rect())) * local;
+    const bool mirrored = Mirrored();
+    if (mirrored) local = Affine2::Rotation(-rz) * Affine2::Scaling({s.x, s.y});
+    return parent->LocalToCanvas() * Affine2::Translation(PivotInParent(parent->rect(), mirrored)) * local;
 }
 
 bool RectTransform::ContainsCanvasPoint(Vec2 p) const {

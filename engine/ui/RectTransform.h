@@ -19,6 +19,10 @@ public:
     Vec2 pivot{0.5f, 0.5f};
     Vec2 anchoredPosition{0, 0};
     Vec2 sizeDelta{100, 100};
+    // Laid out as authored even when the interface is mirrored (Canvas::SetMirrored), with
+    // everything beneath it: for elements that stand for places on the screen or in the world
+    // rather than for reading order.
+    bool keepLeftToRight = false;
 
     // Fills the parent (anchors 0..1, no size delta, centred).
     void Stretch(float inset = 0);
@@ -36,12 +40,16 @@ public:
     // Whether a canvas-space point lies on the element (after scale and rotation).
     bool ContainsCanvasPoint(Vec2 p) const;
 
+    // Whether this element is placed mirrored now: the interface is, and neither it nor an
+    // ancestor keeps left to right. The fields above stay as authored either way.
+    bool Mirrored() const;
+
     RectTransform* parentRect() const;
     // The canvas this element draws on (nearest ancestor canvas, or itself).
     Canvas* canvas() const;
 
 private:
-    Vec2 PivotInParent(const UiRect& parentRect) const;
+    Vec2 PivotInParent(const UiRect& parentRect, bool mirrored) const;
 };
 
 }  // namespace sh

@@ -78,6 +78,7 @@ void Slider::SetFromPointer(Vec2 canvasPoint) {
     Vec2 local = rt->LocalToCanvas().Inverse().Apply(canvasPoint);
     UiRect r = rt->rect();
     float t = r.width > 0 ? Clamp01((local.x - r.x) / r.width) : 0;
+    if (rt->Mirrored()) t = 1 - t;  // the minimum is on the right
     SetValue(Lerp(minValue, maxValue, t));
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Singleton.h"
 #include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
 #include "game/services/SaveManager.h"
 #include "game/services/SettingsPanel.h"
 
@@ -47,6 +48,7 @@ void LocalizationManager::Awake() {
 }
 
 void LocalizationManager::OnDestroy() {
+    if (Instance == this) sh::Canvas::SetMirrored(false);
     sh::ReleaseInstance(Instance, this);
 }
 
@@ -68,6 +70,9 @@ void LocalizationManager::InitLanguage() {
         _currentLanguage = LanguageData::Parse(file->textAsset->text, file->textAsset->path);
     else
         _currentLanguage = {};
+    // The layout follows the language's direction; elements place themselves on their next
+    // layout, so this applies live, before the texts are rewritten.
+    sh::Canvas::SetMirrored(IsRightToLeft(loadedLanguage_));
     OnLanguageChanged.Invoke();
 }
 

@@ -81,4 +81,8 @@ LanguageData LanguageData::Parse(std::string_view xml, std::string_view sourceNa
     return data;
 }
 
+bool IsRightToLeft(LanguageCode code) {
+    return code == LanguageCode::Hebrew;
+}
+
 }  // namespace sh::game

@@ -40,6 +40,8 @@ std::string_view LanguageCodeName(LanguageCode code);
 bool ParseLanguageCode(std::string_view name, LanguageCode& out);
 // The file stem and shaping language: "en", "fr", ..., "zh".
 std::string_view LanguageTag(LanguageCode code);
+// Written right to left (Hebrew): the interface is laid out mirrored for it.
+bool IsRightToLeft(LanguageCode code);
 
 // Keys compare by ordinal comparison ignoring (ASCII) case, as the language files' keys do.
 struct KeyComparer {

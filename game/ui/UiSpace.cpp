@@ -11,8 +11,10 @@ Vec2 AnchoredPositionOver(const RectTransform* target, const Transform* parent) 
     Vec2 canvasPoint = target->CanvasCenter();
     const RectTransform* p = parent ? parent->gameObject()->GetComponent<RectTransform>() : nullptr;
     if (!p) return canvasPoint;
-    Vec2 local = p->LocalToCanvas().Inverse().Apply(canvasPoint);
-    return local - p->rect().center();
+    Vec2 local = p->LocalToCanvas().Inverse().Apply(canvasPoint) - p->rect().center();
+    // A child of a mirrored parent is placed at its position's mirror image.
+    if (p->Mirrored()) local.x = -local.x;
+    return local;
 }
 
 Vec2 ScreenPointOf(const RectTransform* target) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "game/services/LocalizationManager.h"
 #include "game/services/LocalizedText_TMP.h"
@@ -174,6 +175,37 @@ TEST_F(LocalizationTest, ComponentsFollowTheLanguageAndKeepTheirTextForMissingKe
     EXPECT_EQ(link->text(), "<link=\"privacy\">Politique de confidentialité</link>");
     EXPECT_EQ(missing->text(), "scene wording");
     EXPECT_EQ(missing->gameObject()->GetComponent<LocalizedText_TMP>()->GetValue(), "");
+}
+
+// Hebrew is written right to left: choosing it mirrors the interface at once (an element in the
+// top-left corner moves to the top-right), choosing English puts it back, and the mirroring
+// goes with the manager.
+TEST_F(LocalizationTest, HebrewMirrorsTheLayoutLiveAndEnglishRestoresIt) {
+    const char* hebrew = "<resources><string name=\"Settings\">\u05D4\u05D2\u05D3\u05E8\u05D5\u05EA</string></resources>";
+    LocalizationManager* m =
+        MakeManager({LanguageFile(LanguageCode::English, kEnglish), LanguageFile(LanguageCode::Hebrew, hebrew)});
+    Text* label = TextWith<LocalizedText_TMP>("built-in", "Settings");
+    auto* rt = label->gameObject()->GetComponent<RectTransform>();
+    rt->SetAnchor({0, 1});
+    rt->anchoredPosition = {150, -100};
+    rt->sizeDelta = {200, 80};
+    w.Frame();
+    const float width = w.canvas->GetComponent<RectTransform>()->size().x;
+    const struct {
+        int position;
+        bool mirrored;
+        float x;
+    } steps[] = {{0, false, 150}, {1, true, width - 150}, {0, false, 150}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.position);
+        m->UpdateLanguage(step.position);
+        EXPECT_EQ(Canvas::Mirrored(), step.mirrored);
+        EXPECT_NEAR(rt->CanvasCenter().x, step.x, 1e-3);
+    }
+    m->UpdateLanguage(1);
+    w.world.Destroy(m->gameObject());
+    w.Frame();  // destroyed at the end of the frame
+    EXPECT_FALSE(Canvas::Mirrored());
 }
 
 TEST_F(LocalizationTest, DestroyedComponentsAndTextsIgnoreLaterChanges) {

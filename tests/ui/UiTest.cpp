@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/render/Canvas2D.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Graphic.h"
@@ -284,4 +285,67 @@ TEST_F(UiTest, DropdownOpensListAndChoosingAnItemReportsTheValue) {
     EXPECT_FALSE(dd->IsExpanded());
     dd->SetValue(99);
     EXPECT_EQ(dd->value(), 2) << "clamped to the last option";
+}
+
+// The interface mirrored for a right-to-left language: places, the order a layout group gives,
+// rotations and horizontal fills flip about the parent's centre; an element that keeps left to
+// right stays; presses land where an element is drawn. Switching back restores every place.
+TEST_F(UiTest, MirroredInterfaceFlipsPlacesOrderAndFills) {
+    struct Restore {
+        ~Restore() { Canvas::SetMirrored(false); }
+    } restore;
+    auto center = [](GameObject* o) { return o->GetComponent<RectTransform>()->CanvasCenter(); };
+    GameObject* corner = Element("Corner", root, {0, 1}, {120, -70}, {200, 100});  // a top-left button
+    GameObject* badge = Element("Badge", corner, {1, 0.5f}, {-20, 0}, {40, 40});   // at its right end
+    GameObject* kept = Element("Kept", root, {0, 0}, {100, 100}, {50, 50});
+    kept->GetComponent<RectTransform>()->keepLeftToRight = true;
+    GameObject* tilted = Element("Tilted", root, {0.5f, 0.5f}, {0, 300}, {200, 20});
+    tilted->transform()->SetLocalEulerAngles({0, 0, 30});  // its right end raised
+    GameObject* row = Element("Row", root, {0.5f, 0.5f}, {0, 0}, {600, 100});
+    row->AddComponent<HorizontalLayoutGroup>();
+    GameObject* first = Element("First", row, {0.5f, 0.5f}, {0, 0}, {200, 100});
+    Element("Second", row, {0.5f, 0.5f}, {0, 0}, {200, 100});
+    Element("Third", row, {0.5f, 0.5f}, {0, 0}, {200, 100});
+    GameObject* bar = Element("Bar", root, {0.5f, 0.2f}, {0, 0}, {400, 40});
+    auto* fill = bar->AddComponent<Image>();
+    fill->type = Image::Type::Filled;
+    fill->fillMethod = Image::FillMethod::Horizontal;
+    fill->fillAmount = 0.25f;
+    // The fill's drawn span in canvas units (the screen is at half scale).
+    auto fillSpan = [&] {
+        Canvas2D out;
+        UiSystem::Draw(world, out, nullptr);
+        float lo = 1e9f, hi = -1e9f;
+        for (const Vertex2D& v : out.Vertices()) {
+            lo = std::min(lo, v.position.x * 2);
+            hi = std::max(hi, v.position.x * 2);
+        }
+        return std::pair{lo, hi};
+    };
+    struct Case {
+        bool mirrored;
+        float corner, badge, first, tiltedRightEndY, fillLo, fillHi;
+    };
+    const Case cases[] = {
+        {false, 120, 200, 340, 1, 340, 440},
+        {true, 960, 880, 740, -1, 640, 740},
+        {false, 120, 200, 340, 1, 340, 440},  // and back
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mirrored ? "mirrored" : "as authored");
+        Canvas::SetMirrored(c.mirrored);
+        Frame();  // the layout group arranges
+        EXPECT_NEAR(center(corner).x, c.corner, 1e-3);
+        EXPECT_NEAR(center(corner).y, 1850, 1e-3);
+        EXPECT_TRUE(corner->GetComponent<RectTransform>()->ContainsCanvasPoint({c.corner, 1850}));
+        EXPECT_NEAR(center(badge).x, c.badge, 1e-3);
+        EXPECT_NEAR(center(kept).x, 100, 1e-3);
+        EXPECT_NEAR(center(first).x, c.first, 1e-3);
+        const RectTransform* t = tilted->GetComponent<RectTransform>();
+        const float rightEndY = t->LocalToCanvas().Apply({100, 0}).y - center(tilted).y;
+        EXPECT_GT(rightEndY * c.tiltedRightEndY, 0) << "the tilt is mirrored too";
+        const auto [lo, hi] = fillSpan();
+        EXPECT_NEAR(lo, c.fillLo, 0.5);
+        EXPECT_NEAR(hi, c.fillHi, 0.5);
+    }
 }

@@ -19,6 +19,7 @@
 #include "game/monetization/StoreInbox.h"
 #include "game/monetization/StoreRules.h"
 #include "game/monetization/SubscriptionManager.h"
+#include "game/services/LocalizationManager.h"
 #include "game/services/SaveManager.h"
 
 namespace sh::game {
@@ -459,10 +460,15 @@ void IAPManager::SetDiscountValues() {
                                          DiscountPercent(6 * gs->price, gb->price),
                                          DiscountPercent(4 * cs->price, cm->price),
                                          DiscountPercent(6 * cs->price, cb->price)};
+    // Set again at every store opening, so the badges follow the language.
+    std::string format = LocalizationManager::Instance
+                             ? LocalizationManager::Instance->GetTextInCurrentLanguage("PercentOff")
+                             : std::string();
+    if (format.empty()) format = "{0}% OFF";
     for (int i = 0; i < 4; ++i) {
         if (!labels[i]) continue;
         labels[i]->gameObject()->SetActive(values[i].has_value());
-        if (values[i]) labels[i]->SetText(DiscountText(*values[i]));
+        if (values[i]) labels[i]->SetText(DiscountText(*values[i], format));
     }
 }
 

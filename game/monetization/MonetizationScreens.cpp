@@ -285,7 +285,9 @@ OfferPopup MakeOfferPopup(World& w, Transform* canvas, const char* name, const c
         Image* line = UiPlainImage(w, o.body, "Line", kSoft, {0, y}, {700, 130}, 30);
         line->raycastTarget = false;
         if (icon) UiIcon(w, line->transform(), "Icon", icon, {-260, 0}, 100);
-        Text* t = Label(w, line->transform(), "Text", text, 56, {50, 4}, {520, 100}, nullptr, style::kInk);
+        // The ad-removal line reads its words from the language; amounts stay as they are.
+        const char* key = text == "NO ADS" ? "NoAds" : nullptr;
+        Text* t = Label(w, line->transform(), "Text", text, 56, {50, 4}, {520, 100}, key, style::kInk);
         t->outlineWidth = 0;
         y -= 150;
     }

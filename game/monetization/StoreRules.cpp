@@ -16,8 +16,11 @@ std::optional<int> DiscountPercent(float base, float price) {
     return static_cast<int>(rounded);
 }
 
-std::string DiscountText(int percent) {
-    return std::to_string(percent) + "% OFF";
+std::string DiscountText(int percent, std::string_view format) {
+    std::string text(format);
+    const size_t at = text.find("{0}");
+    if (at == std::string::npos) return std::to_string(percent) + "% OFF";
+    return text.replace(at, 3, std::to_string(percent));
 }
 
 std::string PriceText(const std::string& currencyCode, float price) {

@@ -5,14 +5,16 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace sh::game {
 
 // Whole-percent discount of `price` against `base`, rounded half to even; none when the base
 // is not positive (a free or missing small pack would make every label meaningless).
 std::optional<int> DiscountPercent(float base, float price);
-// "16% OFF".
-std::string DiscountText(int percent);
+// The discount badge: `format` with "{0}" for the percent (the language's "PercentOff"); a
+// format without it gives the English "16% OFF".
+std::string DiscountText(int percent, std::string_view format = "{0}% OFF");
 // "USD 4.99".
 std::string PriceText(const std::string& currencyCode, float price);
 // Whole hours, minutes and seconds left: "47h:59m:05s"; negative counts as 0.

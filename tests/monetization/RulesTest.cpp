@@ -102,6 +102,8 @@ TEST(StoreRules, DiscountsPricesAndCountdowns) {
     EXPECT_EQ(DiscountPercent(8.0f, 7.0f), 12);             // 12.5 rounds to even
     EXPECT_EQ(DiscountPercent(8.0f, 6.6f), 18);             // 17.5 rounds to even
     EXPECT_EQ(DiscountText(16), "16% OFF");
+    EXPECT_EQ(DiscountText(24, "-{0}%"), "-24%");           // a language's own form
+    EXPECT_EQ(DiscountText(16, "REDUCED"), "16% OFF");       // no placeholder: the English form
     EXPECT_EQ(PriceText("USD", 4.99f), "USD 4.99");
     EXPECT_EQ(CountdownText(47 * 3600 + 59 * 60 + 5.7), "47h:59m:05s");
     EXPECT_EQ(CountdownText(-3), "00h:00m:00s");

@@ -239,13 +239,16 @@ StoreScreen* BuildStoreScreen(World& w, Transform* canvas, IAPManager& store, Su
         const char* id;
         const char* title;
         const char* icon;
-    } singles[] = {{"ReviveCard", "sinkhole.powerup.revive", "REVIVE x3", "restart"},
-                   {"MagnetCard", "sinkhole.powerup.magnet", "MAGNET x3", "size"},
-                   {"TimerCard", "sinkhole.powerup.timer", "TIMER x3", "timer"},
-                   {"SpeedCard", "sinkhole.powerup.speed", "SPEED x3", "power"}};
+        const char* key;  // the power-up's word; the count follows it
+    } singles[] = {{"ReviveCard", "sinkhole.powerup.revive", "REVIVE x3", "restart", "Revive"},
+                   {"MagnetCard", "sinkhole.powerup.magnet", "MAGNET x3", "size", "Powerup_Magnet"},
+                   {"TimerCard", "sinkhole.powerup.timer", "TIMER x3", "timer", "Powerup_Timer"},
+                   {"SpeedCard", "sinkhole.powerup.speed", "SPEED x3", "power", "Powerup_Speed"}};
     for (int i = 0; i < 4; ++i) {
         Image* body = UiPanel(w, win, singles[i].name, {-90.f + 165.f * i, -660}, {155, 260}, ButtonSkin::Panel);
-        Label(w, body->transform(), "Title", singles[i].title, 24, {0, 100}, {150, 40}, nullptr, style::kPositive);
+        Label(w, body->transform(), "Title", singles[i].title, 24, {0, 100}, {150, 40}, nullptr, style::kPositive)
+            ->gameObject()
+            ->AddComponent<LocalizedText_TMP_Suffix>(singles[i].key, " x3");
         UiIcon(w, body->transform(), "Icon", singles[i].icon, {0, 30}, 80);
         ButtonParts b;
         Text* price = BuyButton(w, body->transform(), {0, -72}, {140, 80}, b, 24);

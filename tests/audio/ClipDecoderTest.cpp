@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 
 #include "engine/audio/SdlAudioBackend.h"
 #include "engine/audio/WavHeader.h"
@@ -183,7 +184,7 @@ TEST(ClipDecoder, RefusesMalformedFilesWithAReason) {
 }
 
 TEST(ClipDecoder, WithoutADeviceNothingIsDecoded) {
-    const std::string path = ::testing::TempDir() + "/nodevice.wav";
+    const std::string path = ::testing::TempDir() + "/nodevice_" + std::to_string(::getpid()) + ".wav";
     ASSERT_TRUE(SaveWavFile(path, *test::SineClip("tone", 440.0, 0.1)));
     std::string error;
     EXPECT_EQ(DecodeClip(EncodeWav(*test::SineClip("tone", 440.0, 0.1)), "tone", &error), nullptr);
@@ -201,6 +202,7 @@ TEST(ClipDecoder, WithoutADeviceNothingIsDecoded) {
     EXPECT_EQ(silent->Frames(), 2205);
     EXPECT_TRUE(std::all_of(silent->samples.begin(), silent->samples.end(), [](int16_t v) { return v == 0; }));
     EXPECT_TRUE(log.Contains("no audio device is open"));
+    std::remove(path.c_str());
 }
 
 TEST(ClipDecoder, MissingOrCorruptFileLogsAnErrorAndGivesNothing) {
@@ -208,7 +210,7 @@ TEST(ClipDecoder, MissingOrCorruptFileLogsAnErrorAndGivesNothing) {
     EXPECT_EQ(LoadClipHeader("/nonexistent/dir/pop.wav", "pop"), nullptr);
     EXPECT_TRUE(log.Contains("cannot open clip 'pop'"));
 
-    const std::string path = ::testing::TempDir() + "/corrupt.wav";
+    const std::string path = ::testing::TempDir() + "/corrupt_" + std::to_string(::getpid()) + ".wav";
     std::FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_TRUE(f);
     std::fputs("RIFF....WAVEjunkjunkjunk", f);
@@ -223,6 +225,7 @@ TEST(ClipDecoder, MissingOrCorruptFileLogsAnErrorAndGivesNothing) {
     log.Clear();
     EXPECT_EQ(LoadClipFile(path, "junk"), nullptr);
     EXPECT_TRUE(log.Contains("clip 'junk'"));
+    std::remove(path.c_str());
 }
 
 }  // namespace

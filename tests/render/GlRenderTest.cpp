@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "engine/render/MeshBuilder.h"
@@ -378,7 +379,7 @@ TEST_P(GlRender, ScreenshotsRoundTripThroughPng) {
     q.color = Color(0.2f, 0.6f, 1.0f);
     R().Canvas().DrawQuad(q);
     Draw();
-    const std::string path = (std::filesystem::temp_directory_path() / "sinkhole_render_shot.png").string();
+    const std::string path = (std::filesystem::temp_directory_path() / ("sinkhole_render_shot_" + std::to_string(::getpid()) + ".png")).string();
     ASSERT_TRUE(WritePng(path, width_, height_, pixels_));
     std::vector<uint8_t> back;
     int w = 0, h = 0;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "service/LocalService.h"
 
@@ -76,7 +77,7 @@ class ScratchDir {
 public:
     ScratchDir() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = "sinkhole_service_" + std::string(info->test_suite_name()) + "_" + info->name();
+        std::string name = "sinkhole_service_" + std::to_string(::getpid()) + "_" + std::string(info->test_suite_name()) + "_" + info->name();
         for (char& c : name) c = c == '/' ? '_' : c;
         path_ = std::filesystem::temp_directory_path() / name;
         std::filesystem::remove_all(path_);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "engine/text/TextSystem.h"
@@ -16,7 +17,8 @@ protected:
     void SetUp() override {
         dir_ =
             fs::temp_directory_path() /
-            ("sh_text_fonts_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("sh_text_fonts_" + std::to_string(::getpid()) + "_" +
+             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }

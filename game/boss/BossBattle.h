@@ -32,7 +32,7 @@ namespace sh::game {
 
 class BossReferences;
 class HomingParticle;
-class BossDesc;
+struct BossDesc;
 class EnvironmentHandler;
 class FinishSequence;
 class WeaponPanel;

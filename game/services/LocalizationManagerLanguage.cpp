@@ -41,9 +41,10 @@ std::string_view LanguageTag(LanguageCode code) {
 }
 
 size_t KeyComparer::operator()(std::string_view key) const {
-    size_t h = 1469598103934665603ull;  // FNV-1a over the folded bytes
+    // 64-bit FNV-1a over the folded bytes, whatever the width of size_t (32 bits in the browser).
+    uint64_t h = 1469598103934665603ull;
     for (char c : key) h = (h ^ static_cast<unsigned char>(Fold(c))) * 1099511628211ull;
-    return h;
+    return static_cast<size_t>(h);
 }
 
 bool KeyComparer::operator()(std::string_view a, std::string_view b) const {

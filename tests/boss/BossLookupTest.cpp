@@ -78,7 +78,9 @@ TEST(BossLookup, IndexIconAndFigureOfEachLevel) {
         ASSERT_TRUE(figure->GetComponent<BossReferences>());
         EXPECT_TRUE(figure->GetComponent<BossReferences>()->isSagaMapDummy);
         EXPECT_EQ(tint.has_value(), c.tinted);
-        if (c.tinted) EXPECT_EQ(*tint, tints[static_cast<size_t>(tintIndex)]);
+        if (c.tinted) {
+            EXPECT_EQ(*tint, tints[static_cast<size_t>(tintIndex)]);
+        }
     }
     // One template per boss, however many levels ask.
     std::optional<Color> t1, t2;

@@ -250,6 +250,7 @@ void EOLManager::PlaceEnemies() {
             e->transform()->SetLocalPosition({m.x, 0, gateAt.z - 5 + m.y});
             e->transform()->SetLocalEulerAngles({0, 180, 0});
             auto* enemy = e->AddComponent<EnemyStickman>();
+            if (_playerStickman) enemy->runner = _playerStickman->gameObject()->handle();
             auto* box = e->AddComponent<BoxCollider>();
             box->SetSize({0.9f, 2.2f, 0.6f});
             box->SetCenter({0, 1.1f, 0});

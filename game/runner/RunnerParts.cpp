@@ -21,15 +21,16 @@ void Multiplier::InitMultiplier(float value, Color color) {
 void Multiplier::Interact() {
     isUsed = true;
     for (MeshRenderer* r : _renderers) r->tint = _activeColor;
-    // The crossed gate flashes; its value has been taken, so its label and glass fold away
-    // and the camera following through it sees the track, not the gate up close.
+    // The crossed gate flashes; its value has been taken, so its label and glass fold away at
+    // once: the camera rides behind the runner, and a gate left standing would pass between
+    // them and fill the view. Shrinking fastest at first, it is gone before the runner is a
+    // couple of steps past it.
     for (TextMesh* t : multiplierTexts)
-        if (t) motion::DOScale(t->transform(), Vec3::Zero(), 0.25f).SetEase(Ease::InBack);
+        if (t) motion::DOScale(t->transform(), Vec3::Zero(), kFoldDuration).SetEase(Ease::OutQuad);
     for (MeshRenderer* r : _renderers)
         if (r)
-            motion::DOScale(r->transform(), Vec3::Zero(), 0.15f)
-                .SetDelay(0.05f)
-                .SetEase(Ease::InQuad)
+            motion::DOScale(r->transform(), Vec3::Zero(), kFoldDuration)
+                .SetEase(Ease::OutQuad)
                 .OnComplete([o = r->gameObject()] { o->SetActive(false); });
 }
 
@@ -56,9 +57,26 @@ void EnemyStickman::Kill(Vec3 direction, float force, float delay, bool showRagd
                 .SetTarget(t);
             motion::DOLocalRotate(t, t->localEulerAngles() + Vec3{-85, 0, 0}, 0.5f).SetEase(Ease::OutQuad);
         }
+        auto* fallen = breakVfx->AddComponent<FallenStickman>();
+        fallen->runner = runner;
+        fallen->hips = t->Find("Model/Hips");
         world().Destroy(breakVfx, 3.0f);
     }
     world().Destroy(gameObject());
+}
+
+void FallenStickman::Update() {
+    GameObject* r = runner.Get();
+    if (folding || !r || !hips) return;
+    if (hips->position().z <= r->transform()->position().z + kFoldAhead) Fold();
+}
+
+void FallenStickman::Fold() {
+    folding = true;
+    // The meshes shrink, not the bones: the ragdoll keeps writing the bones' poses.
+    for (MeshRenderer* m : gameObject()->GetComponentsInChildren<MeshRenderer>(false))
+        motion::DOScale(m->transform(), Vec3::Zero(), kFoldDuration).SetEase(Ease::OutQuad);
+    world().Destroy(gameObject(), kFoldDuration);
 }
 
 }  // namespace sh::game

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Handle.h"
 #include "engine/math/Math.h"
 
 namespace sh {
@@ -17,6 +18,8 @@ namespace sh::game {
 
 class Multiplier : public Behaviour {
 public:
+    static constexpr float kFoldDuration = 0.1f;  // seconds for a crossed gate to fold away
+
     float multiplierValue = 1;
     std::vector<TextMesh*> multiplierTexts;
     std::vector<MeshRenderer*> _renderers;
@@ -32,9 +35,26 @@ public:
     GameObject* breakVfx = nullptr;  // the figure that falls, a child
     GameObject* _impostor = nullptr;  // the standing figure
     Ragdoll* ragdoll = nullptr;       // on breakVfx
+    Handle<GameObject> runner;        // the fallen figure folds away once the runner reaches it
     bool isAlive = true;
 
     void Kill(Vec3 direction, float force, float delay, bool showRagdoll);
+};
+
+// A hit enemy's fallen figure. The camera rides behind the runner, so a figure the runner has
+// passed would lie between them, huge at the bottom of the view: it shrinks away as the runner
+// comes level with it.
+class FallenStickman : public Behaviour {
+public:
+    static constexpr float kFoldAhead = 1.5f;     // starts folding this far ahead of the runner
+    static constexpr float kFoldDuration = 0.2f;  // seconds
+
+    Handle<GameObject> runner;
+    Transform* hips = nullptr;  // where the figure lies (a ragdoll moves its parts, not its root)
+    bool folding = false;
+
+    void Update() override;
+    void Fold();
 };
 
 }  // namespace sh::game

@@ -9,7 +9,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/NullRenderer.h"
 #include "engine/visual/CameraComponent.h"
+#include "engine/visual/MeshRenderer.h"
+#include "engine/visual/TextMesh.h"
 #include "engine/visual/Ragdoll.h"
 #include "game/core/GameManager.h"
 #include "game/finish/FinishSequence.h"
@@ -35,7 +38,7 @@ using testing::ScratchDir;
 class TrackRun {
 public:
     TrackRun(std::vector<std::pair<int, std::pair<float, float>>> weapons, bool withEnemies = true, int level = 2,
-             service::RemoteValues remote = {}) {
+             service::RemoteValues remote = {}, Renderer* renderer = nullptr) {
         dir.CopyContent({"weapons", "tables", "ui", "BossGiant", "runner"});
         if (!withEnemies) dir.Write("runner/track.json", R"({"sectionLength": 40, "pathStart": 20})");
         dir.Write("levelPatterns/Level_0.json", LayoutJson(10, 14, {{0, {0, 9}}}));
@@ -43,6 +46,7 @@ public:
         HarnessOptions o;
         o.contentRoot = dir.Path();
         o.testLevel = level;
+        o.renderer = renderer;  // with a renderer the track, gates and figures get their meshes
         if (!remote.empty()) {
             o.boot = true;  // remote settings reach the test settings through the boot scene
             o.service.remoteVariables = remote;
@@ -157,6 +161,47 @@ TEST(RunnerRun, AWinnerCrossesEveryGateAndTakesTheLastOne) {
     EXPECT_TRUE(m->Paid());
     EXPECT_TRUE(r.h->JournalHas("Multiplier")) << "paid through the claim, base " << base;
     EXPECT_FALSE(r.h->JournalHas("Basic"));
+}
+
+TEST(RunnerRun, NothingTheRunnerHasPassedStaysBetweenItAndTheCamera) {
+    // The camera rides behind the runner: a crossed gate or a fallen enemy left standing there
+    // would fill the bottom of the view. Whatever is drawn at half its size or more stays
+    // ahead of the runner, or at most a step behind it.
+    NullRenderer renderer;
+    TrackRun r({{0, {0, 0}}, {0, {0.15f, 0}}, {0, {-0.15f, 0}}, {0, {0, 0.15f}}}, true, 2, {}, &renderer);
+    ASSERT_TRUE(r.h->RunUntil([] { return EOLManager::instance && EOLManager::instance->state == "running"; }, 90));
+    EOLManager* eol = EOLManager::instance;
+    Transform* runner = eol->_playerStickman->transform();
+    World& w = r.h->world();
+    int fallenSeen = 0, crossedSeen = 0;
+    std::string worst;
+    auto check = [&](Transform* t, const char* what) {
+        if (!t->gameObject()->activeInHierarchy() || t->lossyScale().x < 0.5f) return;
+        const float behind = runner->position().z - t->position().z;
+        if (behind > 1.0f && worst.empty())
+            worst = std::string(what) + " drawn " + std::to_string(behind) + " behind the runner at z " +
+                    std::to_string(runner->localPosition().z);
+    };
+    while (eol->state == "running" && r.h->GameTime() < 200) {
+        r.h->Frame();
+        for (Multiplier* g : eol->allMultipliers) {
+            if (!g->isUsed) continue;
+            ++crossedSeen;
+            for (MeshRenderer* m : g->_renderers) check(m->transform(), "a crossed gate's glass");
+            for (TextMesh* t : g->multiplierTexts) check(t->transform(), "a crossed gate's label");
+        }
+        for (MeshRenderer* m : w.FindObjectsOfType<MeshRenderer>()) {
+            Transform* root = m->transform();
+            while (root->parent()) root = root->parent();
+            if (root->gameObject()->name() != "BreakVfx") continue;
+            ++fallenSeen;
+            check(m->transform(), "a fallen enemy");
+        }
+    }
+    EXPECT_EQ(eol->state, "finish");
+    EXPECT_GT(crossedSeen, 0);
+    EXPECT_GT(fallenSeen, 0);
+    EXPECT_EQ(worst, "");
 }
 
 TEST(RunnerRun, ALayoutWithoutEnemiesStillRuns) {

@@ -14,6 +14,7 @@ void WireWeapons(GameBuild&);
 void WireLevel(GameBuild&);
 void WireHole(GameBuild&);
 void WireJoystick(GameBuild&);
+void WireJoystickView(GameBuild&);
 void WireCamera(GameBuild&);
 void WireLight(GameBuild&);
 void WireLook(GameBuild&);
@@ -63,6 +64,7 @@ constexpr WireStep kGameScene[] = {
     WireCanvas,
     WireStartScreen,
     WireHud,
+    WireJoystickView,
     WireStartPanel,
     WireSettings,
     WireShops,

@@ -1,4 +1,4 @@
-// The hole: its object tree and look, the floating joystick that steers it, the pooled
+// The hole: its object tree and look, the floating joystick that steers it and its look, the pooled
 // "+power" texts, the "SIZE UP!" banner and the bridge that hands its opening to the renderer.
 
 #include "engine/core/GameObject.h"
@@ -7,6 +7,7 @@
 #include "engine/pool/ObjectPool.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/JoystickView.h"
 #include "engine/visual/TextMesh.h"
 #include "game/core/GameManager.h"
 #include "game/hole/PlayerController.h"
@@ -52,6 +53,14 @@ void WireJoystick(GameBuild& b) {
     auto* stick = b.world.Create("Joystick")->AddComponent<Joystick>();
     b.gm->joystick = stick;
     b.hole->floatingJoystick = stick;
+}
+
+void WireJoystickView(GameBuild& b) {
+    // The joystick's look, on the interface canvas over the level's counters and under every
+    // panel: drawn in screen pixels where the finger is, so its own rectangle is empty; it
+    // takes no presses.
+    GameObject* view = UiElement(b.world, b.canvas, "JoystickView", {0.5f, 0.5f}, {0, 0}, {});
+    view->AddComponent<JoystickView>()->joystick = b.gm->joystick;
 }
 
 void WirePowerTexts(GameBuild& b) {

@@ -357,13 +357,12 @@ void IAPManager::DisableStarterPack() {
 void IAPManager::Update() {
     const int64_t now = UtcClock::NowMs();
     if (_canUpdate) {
-        const double left = static_cast<double>(_lastSpinTime + _starterPackAvailabilityInHours * kHourMs - now) / 1000.0;
+        const double left = OfferSecondsLeft(_lastSpinTime, _starterPackAvailabilityInHours, now);
         if (_starterPackTimerLabel) _starterPackTimerLabel->SetText(CountdownText(left));
         if (left <= 0) DisableStarterPack();
     }
     if (canBuySecondOfferPack) {
-        const double left =
-            static_cast<double>(dateFirstTimeIapBought + _secondOfferPackAvailabilityInHours * kHourMs - now) / 1000.0;
+        const double left = OfferSecondsLeft(dateFirstTimeIapBought, _secondOfferPackAvailabilityInHours, now);
         const std::string text = CountdownText(left);
         if (_secondOfferPackTimerLabel) _secondOfferPackTimerLabel->SetText(text);
         if (_secondOfferPanelTimerLabel) _secondOfferPanelTimerLabel->SetText(text);

@@ -1,5 +1,6 @@
 #include "game/monetization/StoreRules.h"
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <cstdio>
@@ -34,6 +35,12 @@ std::string CountdownText(double secondsLeft) {
     char buf[48];
     std::snprintf(buf, sizeof buf, "%02lldh:%02lldm:%02llds", total / 3600, total / 60 % 60, total % 60);
     return buf;
+}
+
+double OfferSecondsLeft(int64_t startMs, int lengthHours, int64_t nowMs) {
+    const int64_t lengthMs = static_cast<int64_t>(std::max(lengthHours, 0)) * 3600 * 1000;
+    const int64_t left = std::clamp<int64_t>(startMs + lengthMs - nowMs, 0, lengthMs);
+    return static_cast<double>(left) / 1000.0;
 }
 
 namespace {

@@ -19,6 +19,12 @@ std::string DiscountText(int percent, std::string_view format = "{0}% OFF");
 std::string PriceText(const std::string& currencyCode, float price);
 // Whole hours, minutes and seconds left: "47h:59m:05s"; negative counts as 0.
 std::string CountdownText(double secondsLeft);
+// Seconds left of a timed offer that started at `startMs` (Unix milliseconds) and runs for
+// `lengthHours`, at `nowMs`: never below 0 and never above the offer's whole length, so a
+// device clock set back before the start shows the full length rather than days more. The
+// saved start is not touched (older builds read it as they always did); once the clock
+// passes it again the countdown runs on from there.
+double OfferSecondsLeft(int64_t startMs, int lengthHours, int64_t nowMs);
 
 // What a start-up popup check decided.
 enum class PopupDecision {

@@ -109,6 +109,34 @@ TEST(StoreRules, DiscountsPricesAndCountdowns) {
     EXPECT_EQ(CountdownText(-3), "00h:00m:00s");
 }
 
+TEST(StoreRules, OfferCountdownNeverExceedsTheOfferWhenTheClockMoves) {
+    constexpr int64_t start = 1'800'000'000'000;  // the saved start of a 48 h offer
+    constexpr int64_t hour = 3'600'000, minute = 60'000, second = 1'000;
+    struct Case {
+        const char* name;
+        int64_t now;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"at the start", start, "48h:00m:00s"},
+        {"an hour and a bit in", start + hour + 2 * minute + 5 * second, "46h:57m:55s"},
+        {"clock back a little", start - 5 * minute, "48h:00m:00s"},
+        {"clock back a lot", start - (164 * hour + 52 * minute + 50 * second), "48h:00m:00s"},
+        {"clock back a year", start - 365 * 24 * hour, "48h:00m:00s"},
+        {"last second", start + 48 * hour - second, "00h:00m:01s"},
+        {"at the end", start + 48 * hour, "00h:00m:00s"},
+        {"forward past the end", start + 300 * hour, "00h:00m:00s"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double left = OfferSecondsLeft(start, 48, c.now);
+        EXPECT_GE(left, 0);
+        EXPECT_LE(left, 48 * 3600);
+        EXPECT_EQ(CountdownText(left), c.shown);
+    }
+    EXPECT_EQ(OfferSecondsLeft(start, 0, start - hour), 0);  // an offer with no length is over
+}
+
 TEST(StoreRules, StartupPopupRule) {
     auto input = [] {
         PopupRuleInput in;

@@ -65,18 +65,31 @@ void EnemyStickman::Kill(Vec3 direction, float force, float delay, bool showRagd
     world().Destroy(gameObject());
 }
 
-void FallenStickman::Update() {
+namespace {
+// True once the runner is level with `z` (a little short of it).
+bool RunnerReached(const Handle<GameObject>& runner, float z) {
     GameObject* r = runner.Get();
-    if (folding || !r || !hips) return;
-    if (hips->position().z <= r->transform()->position().z + kFoldAhead) Fold();
+    return r && z <= r->transform()->position().z + FallenStickman::kFoldAhead;
+}
+// Shrinks a figure's meshes to nothing, then removes it. The meshes shrink, not the bones:
+// a ragdoll keeps writing the bones' poses.
+void FoldAway(GameObject* figure) {
+    for (MeshRenderer* m : figure->GetComponentsInChildren<MeshRenderer>(false))
+        motion::DOScale(m->transform(), Vec3::Zero(), FallenStickman::kFoldDuration).SetEase(Ease::OutQuad);
+    figure->world().Destroy(figure, FallenStickman::kFoldDuration);
+}
+}  // namespace
+
+void EnemyStickman::Update() {
+    if (!isAlive || !RunnerReached(runner, transform()->position().z)) return;
+    isAlive = false;  // out of the run: no kill box takes it now
+    FoldAway(gameObject());
 }
 
-void FallenStickman::Fold() {
+void FallenStickman::Update() {
+    if (folding || !hips || !RunnerReached(runner, hips->position().z)) return;
     folding = true;
-    // The meshes shrink, not the bones: the ragdoll keeps writing the bones' poses.
-    for (MeshRenderer* m : gameObject()->GetComponentsInChildren<MeshRenderer>(false))
-        motion::DOScale(m->transform(), Vec3::Zero(), kFoldDuration).SetEase(Ease::OutQuad);
-    world().Destroy(gameObject(), kFoldDuration);
+    FoldAway(gameObject());
 }
 
 }  // namespace sh::game

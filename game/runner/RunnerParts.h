@@ -35,10 +35,13 @@ public:
     GameObject* breakVfx = nullptr;  // the figure that falls, a child
     GameObject* _impostor = nullptr;  // the standing figure
     Ragdoll* ragdoll = nullptr;       // on breakVfx
-    Handle<GameObject> runner;        // the fallen figure folds away once the runner reaches it
+    Handle<GameObject> runner;        // it folds away once the runner reaches it
     bool isAlive = true;
 
     void Kill(Vec3 direction, float force, float delay, bool showRagdoll);
+    // One the runner passes by unhit (out to the side of its fire) would stand between it and
+    // the camera: it shrinks away as the runner comes level with it, like a fallen one.
+    void Update() override;
 };
 
 // A hit enemy's fallen figure. The camera rides behind the runner, so a figure the runner has
@@ -54,7 +57,6 @@ public:
     bool folding = false;
 
     void Update() override;
-    void Fold();
 };
 
 }  // namespace sh::game

@@ -164,8 +164,8 @@ TEST(RunnerRun, AWinnerCrossesEveryGateAndTakesTheLastOne) {
 }
 
 TEST(RunnerRun, NothingTheRunnerHasPassedStaysBetweenItAndTheCamera) {
-    // The camera rides behind the runner: a crossed gate or a fallen enemy left standing there
-    // would fill the bottom of the view. Whatever is drawn at half its size or more stays
+    // The camera rides behind the runner: a crossed gate, a fallen enemy or one passed by unhit
+    // left there would fill the bottom of the view. Whatever is drawn at half its size or more stays
     // ahead of the runner, or at most a step behind it.
     NullRenderer renderer;
     TrackRun r({{0, {0, 0}}, {0, {0.15f, 0}}, {0, {-0.15f, 0}}, {0, {0, 0.15f}}}, true, 2, {}, &renderer);
@@ -173,7 +173,7 @@ TEST(RunnerRun, NothingTheRunnerHasPassedStaysBetweenItAndTheCamera) {
     EOLManager* eol = EOLManager::instance;
     Transform* runner = eol->_playerStickman->transform();
     World& w = r.h->world();
-    int fallenSeen = 0, crossedSeen = 0;
+    int fallenSeen = 0, standingSeen = 0, crossedSeen = 0;
     std::string worst;
     auto check = [&](Transform* t, const char* what) {
         if (!t->gameObject()->activeInHierarchy() || t->lossyScale().x < 0.5f) return;
@@ -191,16 +191,23 @@ TEST(RunnerRun, NothingTheRunnerHasPassedStaysBetweenItAndTheCamera) {
             for (TextMesh* t : g->multiplierTexts) check(t->transform(), "a crossed gate's label");
         }
         for (MeshRenderer* m : w.FindObjectsOfType<MeshRenderer>()) {
+            // A fallen figure lies on its own; a standing one is under its enemy.
             Transform* root = m->transform();
-            while (root->parent()) root = root->parent();
-            if (root->gameObject()->name() != "BreakVfx") continue;
-            ++fallenSeen;
-            check(m->transform(), "a fallen enemy");
+            bool standing = false;
+            for (; root->parent(); root = root->parent()) standing = standing || root->gameObject()->GetComponent<EnemyStickman>();
+            if (standing) {
+                ++standingSeen;
+                check(m->transform(), "an enemy left standing");
+            } else if (root->gameObject()->name() == "BreakVfx") {
+                ++fallenSeen;
+                check(m->transform(), "a fallen enemy");
+            }
         }
     }
     EXPECT_EQ(eol->state, "finish");
     EXPECT_GT(crossedSeen, 0);
     EXPECT_GT(fallenSeen, 0);
+    EXPECT_GT(standingSeen, 0);
     EXPECT_EQ(worst, "");
 }
 

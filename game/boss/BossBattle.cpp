@@ -266,9 +266,24 @@ Routine BossBattle::SpawnSequence() {
         _bossTutorial->SetActive(true);
         if (_bossTutorialHand && Panel())
             for (int i = 0; i < static_cast<int>(canUse.size()) && i < Panel()->Count(); ++i)
-                if (WeaponCounts()[i] > 0) {
-                    _bossTutorialHand->SetPosition(Panel()->weaponButtons[i]->transform()->position());
+                if (canUse[i] && WeaponCounts()[i] > 0) {
+                    // Over the button's lower right like a fingertip, in front of the row, pressing.
+                    Transform* button = Panel()->weaponButtons[i]->transform();
+                    _bossTutorialHand->SetParent(button->parent(), false);
+                    _bossTutorialHand->SetAsLastSibling();
+                    auto* handRect = _bossTutorialHand->gameObject()->GetComponent<RectTransform>();
+                    auto* buttonRect = button->gameObject()->GetComponent<RectTransform>();
+                    if (handRect && buttonRect) {
+                        handRect->anchorMin = buttonRect->anchorMin;
+                        handRect->anchorMax = buttonRect->anchorMax;
+                        handRect->anchoredPosition = buttonRect->anchoredPosition + Vec2{30, -30};
+                    }
                     _bossTutorialHand->gameObject()->SetActive(true);
+                    motion::DOKill(_bossTutorialHand);
+                    _bossTutorialHand->SetLocalScale(Vec3::One());
+                    motion::DOScale(_bossTutorialHand, Vec3{0.75f, 0.75f, 1}, 0.4f)
+                        .SetEase(Ease::InOutSine)
+                        .SetLoops(-1, LoopType::Yoyo);
                     break;
                 }
     }
@@ -616,6 +631,11 @@ Routine BossBattle::UnlockOrEnd(float delay) {
         text = LocalizationManager::Instance->GetTextInCurrentLanguage(_unlockWeaponTextLocalizationKeys[entry]);
     if (text.empty()) text = _unlockDataPerLevel[entry] + " UNLOCKED!";
     if (_weaponNameText) _weaponNameText->SetText(text);
+    if (_weaponIcon) {
+        SpriteRef picture = entry < static_cast<int>(_unlockWeaponIcons.size()) ? _unlockWeaponIcons[entry] : nullptr;
+        _weaponIcon->sprite = picture;
+        _weaponIcon->gameObject()->SetActive(picture != nullptr);
+    }
     if (_weaponClaimButton) _weaponClaimButton->SetActive(false);
     if (_weaponRvClaimButton) _weaponRvClaimButton->SetActive(false);
     if (_weaponNoThanksButton) _weaponNoThanksButton->SetActive(false);

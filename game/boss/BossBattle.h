@@ -68,6 +68,7 @@ public:
     GameObject* _weaponUnlockedPanel = nullptr;
     Transform* _weaponUnlockedPopup = nullptr;
     Text* _weaponNameText = nullptr;
+    Image* _weaponIcon = nullptr;  // the unlocked weapon's picture, in the middle of the card
     GameObject* _weaponClaimButton = nullptr;
     GameObject* _weaponRvClaimButton = nullptr;   // with `weapon_unlock_rv`
     GameObject* _weaponNoThanksButton = nullptr;  // declines it: the win screen all the same
@@ -76,6 +77,7 @@ public:
     // Weapons a boss level can unlock: entry k - 1 for unlock entry k.
     std::vector<std::string> _unlockDataPerLevel;
     std::vector<std::string> _unlockWeaponTextLocalizationKeys;
+    std::vector<SpriteRef> _unlockWeaponIcons;  // same order; null where a picture is missing
     EnvironmentHandler* environment = nullptr;
     ObjectPool* pool = nullptr;
     PhysicsWorld* physics = nullptr;

@@ -302,6 +302,11 @@ Routine EndScreen::WinVariant() {
                 if (bossDamageText) bossDamageText->SetText(Fixed(shownValue_, 0) + "%");
                 if (j % 2 == 0) co_await WaitForSeconds(0.01);
             }
+            // The damage shows no multiplier: name the one the level bonus is paid at on its line,
+            // so the sum below reads as bonus times multiplier (the first level pays its own).
+            if (levelBonusCaption && levelBonusCaption->gameObject()->activeSelf())
+                levelBonusCaption->SetText(levelBonusCaption->text() + " x" +
+                                           Fixed(gm && gm->isLevel0 ? gm->level0_multiplier : banner_.multiplier, 1));
         } else {
             const int steps = endscreen::MultiplierCrossed(banner_.multiplier);
             for (int j = 0; j < steps; ++j) {

@@ -32,6 +32,7 @@
 #include "game/scenes/GameContext.h"
 #include "game/services/LocalizedText_TMP.h"
 #include "game/shootout/WeaponType.h"
+#include "game/ui/UiArt.h"
 #include "game/ui/UiElements.h"
 #include "game/ui/UiStyle.h"
 
@@ -116,9 +117,11 @@ void WireBoss(GameBuild& b) {
         battle->_rainbowSequence = {Color::Hex(0xFF5A5A), Color::Hex(0xFFA23A), Color::Hex(0xFFE04A)};
     battle->_unlockDataPerLevel = {"SHOTGUN SHELL", "SHURIKEN", "GRENADE", "CHERRY BOMB", "PISTOL", "LANDMINE",
                                    "UZI",          "JERRY CAN", "C4",     "NUKE",        "TANK",   "JET"};
-    for (int k = 1; k < 13; ++k)
-        battle->_unlockWeaponTextLocalizationKeys.push_back("Unlocked_" +
-                                                            std::string(WeaponTypeName(static_cast<WeaponType>(k))));
+    for (int k = 1; k < 13; ++k) {
+        const std::string name(WeaponTypeName(static_cast<WeaponType>(k)));
+        battle->_unlockWeaponTextLocalizationKeys.push_back("Unlocked_" + name);
+        battle->_unlockWeaponIcons.push_back(UiArt::LoadImage("ui/weapons/" + name + "_default.png", b.context.renderer));
+    }
 
     // The arena.
     GameObject* arena = world.Create("BossArena");
@@ -260,17 +263,28 @@ void WireBoss(GameBuild& b) {
     Image* popup = UiRoundedImage(world, unlock->transform(), "Popup", Color{0.12f, 0.1f, 0.22f, 0.95f}, {0.5f, 0.55f},
                                   {880, 700}, {}, 48);
     battle->_weaponUnlockedPopup = popup->transform();
-    battle->_weaponNameText = UiLabel(world, popup->transform(), "WeaponName", "", 76, {0, 200}, {840, 200});
+    battle->_weaponNameText = UiLabel(world, popup->transform(), "WeaponName", "", 76, {0, 230}, {780, 180});
     battle->_weaponNameText->color = style::kCoin;
+    battle->_weaponNameText->autoSize = true;
+    battle->_weaponNameText->maxSize = 76;
+    battle->_weaponNameText->minSize = 40;
+    Image* icon = UiRoundedImage(world, popup->transform(), "WeaponIcon", Color::White(), {0.5f, 0.5f}, {260, 260},
+                                 {0, 20}, 0);
+    icon->raycastTarget = false;
+    battle->_weaponIcon = icon;
     ButtonParts claim = UiButton(world, popup->transform(), "ClaimButton", ButtonSkin::Green, {0, -220}, {520, 150});
-    UiLabel(world, claim.root->transform(), "Label", "CLAIM", 60, {}, {520, 150});
+    UiLabel(world, claim.root->transform(), "Label", "CLAIM", 60, {}, {520, 150})
+        ->gameObject()
+        ->AddComponent<LocalizedText_TMP>("Claim");
     claim.button->onClick.AddListener([] {
         if (BossBattle::instance) BossBattle::instance->NewWeaponClaimClicked();
     });
     battle->_weaponClaimButton = claim.root;
     ButtonParts video = UiButton(world, popup->transform(), "RvClaimButton", ButtonSkin::Purple, {0, -200}, {520, 150});
     UiIcon(world, video.root->transform(), "Video", "video", {-165, 6}, 90);
-    UiLabel(world, video.root->transform(), "Label", "CLAIM", 60, {45, 6}, {320, 110});
+    UiLabel(world, video.root->transform(), "Label", "CLAIM", 60, {45, 6}, {320, 110})
+        ->gameObject()
+        ->AddComponent<LocalizedText_TMP>("Claim");
     video.button->onClick.AddListener([] {
         if (BossBattle::instance) BossBattle::instance->WeaponClaimRVClicked();
     });

@@ -185,9 +185,14 @@ void WireRunner(GameBuild& b) {
     fill->fillMethod = Image::FillMethod::Horizontal;
     fill->fillAmount = 0;
     eol->unlockFill = fill;
-    eol->weaponUnlockedText = UiLabel(world, unlock->transform(), "WeaponName", "", 64, {0, 180}, {820, 160});
+    eol->weaponUnlockedText = UiLabel(world, unlock->transform(), "WeaponName", "", 64, {0, 180}, {780, 160});
+    eol->weaponUnlockedText->autoSize = true;
+    eol->weaponUnlockedText->maxSize = 64;
+    eol->weaponUnlockedText->minSize = 36;
     ButtonParts claim = UiButton(world, unlock->transform(), "ClaimButton", ButtonSkin::Green, {0, -160}, {480, 140});
-    UiLabel(world, claim.root->transform(), "Label", "CLAIM", 56, {}, {480, 140});
+    UiLabel(world, claim.root->transform(), "Label", "CLAIM", 56, {}, {480, 140})
+        ->gameObject()
+        ->AddComponent<LocalizedText_TMP>("Claim");
     claim.button->onClick.AddListener([] {
         if (EOLManager::instance) EOLManager::instance->ClaimButtonClicked();
     });
@@ -195,7 +200,9 @@ void WireRunner(GameBuild& b) {
     eol->claimButton = claim.root;
     ButtonParts video = UiButton(world, unlock->transform(), "WeaponRvButton", ButtonSkin::Purple, {0, -130}, {480, 140});
     UiIcon(world, video.root->transform(), "Video", "video", {-150, 6}, 84);
-    UiLabel(world, video.root->transform(), "Label", "CLAIM", 56, {40, 6}, {300, 110});
+    UiLabel(world, video.root->transform(), "Label", "CLAIM", 56, {40, 6}, {300, 110})
+        ->gameObject()
+        ->AddComponent<LocalizedText_TMP>("Claim");
     video.button->onClick.AddListener([] {
         if (EOLManager::instance) EOLManager::instance->WeaponClaimRVClicked();
     });

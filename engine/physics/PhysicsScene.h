@@ -38,7 +38,7 @@ namespace physics_detail {
 struct BodyGroup;
 }
 
-class PhysicsScene : private TransformObserver {
+class PhysicsScene final : private TransformObserver {
 public:
     // Registers itself as `world`'s physics (unless the world already has one, which is reported).
     // The fixed step defaults to the world clock's.

@@ -77,10 +77,14 @@ void HoleOpening::Apply() {
     if (!scene_) return;
     const BodyId body = scene_->BodyOf(ground_.Get());
     if (body == kNoBody) {
-        if (!warned_)
+        // A ground switched off on purpose (the finale hides the level) has no body and needs
+        // no opening; only an active ground without colliders is a fault worth a line.
+        const GameObject* ground = ground_.Get();
+        if (!warned_ && (!ground || ground->activeInHierarchy())) {
             Log::Warning("HoleOpening: \"", gameObject()->name(),
                          "\" has no ground with colliders; no opening");
-        warned_ = true;
+            warned_ = true;
+        }
         Release();
         return;
     }

@@ -384,7 +384,7 @@ class HoleSceneTest : public PhysicsObjectsTest {
 protected:
     HoleSceneTest() {
         Layers::Define(kFalling, "Falling");
-        GameObject* ground = Ground({20, 2, 20});
+        ground = Ground({20, 2, 20});
         hole = world.Create("Hole");
         auto* mover = hole->AddComponent<Rigidbody>();
         mover->SetKinematic(true);
@@ -403,6 +403,7 @@ protected:
             Run(0.02f);
         }
     }
+    GameObject* ground;
     GameObject* hole;
     HoleOpening* opening;
 };
@@ -428,6 +429,21 @@ TEST_F(HoleSceneTest, ItemsOverTheOpeningFallIntoTheCounter) {
     Run(1.5f);
     EXPECT_TRUE(Saw("Detector enter Outside"));
     EXPECT_LT(outside->transform()->position().y, -1.0f);
+}
+
+// The finale hides the level's ground: the opening goes with it without a warning, and comes
+// back when the ground does.
+TEST_F(HoleSceneTest, AGroundSwitchedOffClosesTheOpeningQuietly) {
+    Run(0.1f);
+    ASSERT_NE(opening->holeId(), kNoHole);
+    LogCapture log;
+    ground->SetActive(false);
+    Run(0.1f);
+    EXPECT_EQ(opening->holeId(), kNoHole);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0) << log.Text();
+    ground->SetActive(true);
+    Run(0.1f);
+    EXPECT_NE(opening->holeId(), kNoHole);
 }
 
 TEST_F(HoleSceneTest, WiderOpeningTakesWiderItems) {

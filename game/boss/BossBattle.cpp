@@ -48,10 +48,6 @@ namespace sh::game {
 BossBattle* BossBattle::instance = nullptr;
 
 namespace {
-const ABTestValues& Settings() {
-    static const ABTestValues defaults;
-    return ABTest::instance ? static_cast<const ABTestValues&>(*ABTest::instance) : defaults;
-}
 GameManager* Gm() {
     return GameManager::gm;
 }
@@ -134,7 +130,7 @@ void BossBattle::LoadBoss() {
 void BossBattle::CalculateWeaponDamage() {
     GameManager* gm = Gm();
     if (!gm) return;
-    _maxHp = _currentHp = boss::BossHealth(gm->powerRequiredForThisLevel, Settings().is_star_system_active, 100);
+    _maxHp = _currentHp = boss::BossHealth(gm->powerRequiredForThisLevel, ABTest::Current().is_star_system_active, 100);
     damage = gm->weaponWiseDamage;
     _damagePerWeapon = boss::DamagePerWeapon(damage, gm->weaponsCount);
 }
@@ -168,7 +164,7 @@ Routine BossBattle::SpawnSequence() {
         runner::OutcomeInput in;
         in.totalPower = pc->totalPower;
         in.powerRequired = gm->powerRequiredForThisLevel;
-        in.starSystem = Settings().is_star_system_active;
+        in.starSystem = ABTest::Current().is_star_system_active;
         if (FinishSequence::instance && FinishSequence::instance->collectedStars)
             in.stars = FinishSequence::instance->collectedStars();  // with stars on, one star wins
         in.endZ = 200;
@@ -331,7 +327,7 @@ Routine BossBattle::HoldFire() {
 }
 
 void BossBattle::ShootOne(int i) {
-    if (Settings().can_use_homing_projectiles && i >= 0 && i < static_cast<int>(_weaponHomingParticles.size()) &&
+    if (ABTest::Current().can_use_homing_projectiles && i >= 0 && i < static_cast<int>(_weaponHomingParticles.size()) &&
         _weaponHomingParticles[static_cast<size_t>(i)]) {
         _weaponHomingParticles[static_cast<size_t>(i)]->Fire();
         ++projectilesFired;
@@ -367,7 +363,7 @@ void BossBattle::Burst(int i) {
     if (i < 0 || i >= static_cast<int>(counts.size())) return;
     const float dpw = i < static_cast<int>(_damagePerWeapon.size()) ? _damagePerWeapon[i] : 0;
     int& left = counts[i];
-    const bool homing = Settings().can_use_homing_projectiles;
+    const bool homing = ABTest::Current().can_use_homing_projectiles;
     const boss::Burst b = homing ? boss::FireHomingBurst(i, left, dpw) : boss::FireBurst(i, left, dpw);
     for (int k = 0; k < b.projectiles; ++k) ShootOne(i);
     if (Panel()) Panel()->SetCount(i, left);
@@ -646,7 +642,7 @@ Routine BossBattle::UnlockOrEnd(float delay) {
     }
     if (AudioManager::instance) AudioManager::instance->PlayAudio(AudioType::Unlock);
     co_await WaitForSeconds(0.5f);
-    const bool video = Settings().weapon_unlock_rv && !(Gm() && Gm()->isLevel0) && _weaponRvClaimButton;
+    const bool video = ABTest::Current().weapon_unlock_rv && !(Gm() && Gm()->isLevel0) && _weaponRvClaimButton;
     GameObject* button = video ? _weaponRvClaimButton : _weaponClaimButton;
     if (button) {
         button->SetActive(true);

@@ -49,6 +49,11 @@ void ABTestValues::Load() {
 
 ABTest* ABTest::instance = nullptr;
 
+const ABTestValues& ABTest::Current() {
+    static const ABTestValues defaults;
+    return instance ? static_cast<const ABTestValues&>(*instance) : defaults;
+}
+
 void ABTest::Awake() {
     if (!ClaimPersistentInstance(instance, this)) return;
     Load();

@@ -57,6 +57,8 @@ std::string StripBackslashes(std::string text);
 class ABTest : public Behaviour, public ABTestValues {
 public:
     static ABTest* instance;
+    // The loaded values, or the built-in defaults before the scene object exists.
+    static const ABTestValues& Current();
 
     void Awake() override;
     void OnDestroy() override;

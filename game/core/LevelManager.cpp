@@ -23,11 +23,6 @@
 namespace sh::game {
 
 namespace {
-const ABTestValues& Settings() {
-    static const ABTestValues defaults;
-    return ABTest::instance ? static_cast<const ABTestValues&>(*ABTest::instance) : defaults;
-}
-
 // Nearest int, halves to even.
 int RoundHalfEven(double v) {
     double f = std::floor(v);
@@ -78,7 +73,7 @@ void LevelManager::SaveNextLevel() {
 }
 
 const WeaponUnlockData& LevelManager::weaponUnlockDataPerLevel() const {
-    const ABTestValues& s = Settings();
+    const ABTestValues& s = ABTest::Current();
     ProgressionVariant v = ProgressionVariant::Default;
     if (s.slideLevels)
         v = ProgressionVariant::Slide;
@@ -92,7 +87,7 @@ const WeaponUnlockData& LevelManager::weaponUnlockDataPerLevel() const {
 }
 
 const BonusLevelsConfiguration& LevelManager::bonusLevelsConfiguration() const {
-    const int value = Settings().BonusLevelsConfiguration;
+    const int value = ABTest::Current().BonusLevelsConfiguration;
     if (value == 1) return _newShapesBonusLevelsConfiguration;
     if (value != 0)
         Log::Error("Unsupported bonus levels configuration of value ", value, ". Will use the default one.");
@@ -136,7 +131,7 @@ void LevelManager::SetUnlockableWeaponSprite() {
     GameManager* gm = GameManager::gm;
     if (!gm || !gm->unlockWeaponSprites) return;
     // The sprite set is the weapon icons of the default look (or the realistic one).
-    const bool realistic = Settings().WeaponSkinRealisticIsDefault;
+    const bool realistic = ABTest::Current().WeaponSkinRealisticIsDefault;
     const std::string set =
         std::string("SpriteSets/SpriteSet_Weapons_") + (realistic ? "Realistic" : "Default");
     const auto type = static_cast<WeaponType>(k);
@@ -165,7 +160,7 @@ GroundLook LevelManager::GetLevelMaterial(int levelNumber) const {
 }
 
 std::string LevelManager::OrdinaryLayoutFolder() const {
-    const ABTestValues& s = Settings();
+    const ABTestValues& s = ABTest::Current();
     if (s.slideLevels) return std::string(kLevelPatternsSlide);
     if (s.slowerLevelProgression) return std::string(kLevelPatternsSlower);
     if (s.newItemsSizesProgression) return std::string(kLevelPatternsNewItemsSizes);
@@ -286,7 +281,7 @@ Routine LevelManager::StartRoutine() {
     if (gm && gm->isBonusLevel) {
         int sum = 0;
         CollectLayoutWeapons(sum);
-        if (Settings().is_star_system_active) {
+        if (ABTest::Current().is_star_system_active) {
             totalWeapons = weapons;
             gm->maxLevelPower = sum;
             gm->powerRequiredForThisLevel = sum;

@@ -14,11 +14,6 @@ namespace sh::game {
 
 namespace {
 
-const ABTestValues& Settings() {
-    static const ABTestValues defaults;
-    return ABTest::instance ? static_cast<const ABTestValues&>(*ABTest::instance) : defaults;
-}
-
 // The gem's inline icon in the shared sheet (texts of other games' assets say <sprite=0>).
 std::string GemTag() {
     std::string tag = UiArt::Tag("gem");
@@ -32,7 +27,7 @@ void SetActive(GameObject* go, bool on) {
 }  // namespace
 
 void CurrencyRVPopup::EnableRVPopup(const std::string& source) {
-    const int gems = Settings().homescreen_gems_rv_value;
+    const int gems = ABTest::Current().homescreen_gems_rv_value;
     if (_RVPopupText) {
         std::string text = "<size=90>+";
         text.append(std::to_string(gems)).append("</size> ").append(GemTag());
@@ -46,7 +41,7 @@ void CurrencyRVPopup::EnableRVPopup(const std::string& source) {
     if (_closeButton) {
         _closeButton->SetActive(false);
         CancelInvoke("ShowClose");
-        Invoke("ShowClose", Settings().iap_close_button_delay, [this] {
+        Invoke("ShowClose", ABTest::Current().iap_close_button_delay, [this] {
             if (!_closeButton) return;
             _closeButton->SetActive(true);
             feedback::PopIn(_closeButton->transform(), 0.2f);
@@ -58,7 +53,7 @@ void CurrencyRVPopup::ClaimClicked() {
     Handle<CurrencyRVPopup> self = handle<CurrencyRVPopup>();
     EconomyHost::Current().ShowRV(
         [self] {
-            if (CurrencyRVPopup* p = self.Get()) p->Grant(Settings().homescreen_gems_rv_value);
+            if (CurrencyRVPopup* p = self.Get()) p->Grant(ABTest::Current().homescreen_gems_rv_value);
         },
         "NotEnoughGemsPopup");
 }

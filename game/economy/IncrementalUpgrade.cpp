@@ -25,11 +25,6 @@ namespace sh::game {
 
 namespace {
 
-const ABTestValues& Settings() {
-    static const ABTestValues defaults;
-    return ABTest::instance ? static_cast<const ABTestValues&>(*ABTest::instance) : defaults;
-}
-
 // Joins pieces into one text (operator+ chains on literals trip a false GCC 12 warning).
 std::string Cat(std::initializer_list<std::string_view> parts) {
     std::string out;
@@ -84,12 +79,12 @@ void IncrementalUpgrade::SetValue(int newLevel) {
 
 float IncrementalUpgrade::CostAt(int index) const {
     if (data.Count() == 0) return 0;
-    return data.GetCost(std::clamp(index, 0, data.Count() - 1), Settings().slideLevels);
+    return data.GetCost(std::clamp(index, 0, data.Count() - 1), ABTest::Current().slideLevels);
 }
 
 float IncrementalUpgrade::ValueAt(int index) const {
     if (data.Count() == 0) return 0;
-    return data.GetValue(std::clamp(index, 0, data.Count() - 1), Settings().slideLevels);
+    return data.GetValue(std::clamp(index, 0, data.Count() - 1), ABTest::Current().slideLevels);
 }
 
 float IncrementalUpgrade::GetCost() const {
@@ -173,7 +168,7 @@ void IncrementalUpgrade::UpdateVisuals() {
     bool clickable = isOnboarding || upgradeLevel < n;
     if (headerText) headerText->SetText(HeaderText());
 
-    const bool usedUp = panel && panel->rvUpgradeUsed && Settings().upgrade_rv_once_per_attempt;
+    const bool usedUp = panel && panel->rvUpgradeUsed && ABTest::Current().upgrade_rv_once_per_attempt;
     if (upgradeLevel < n) {
         if (!isOnboarding) {
             const int64_t coins = coinWallet ? coinWallet->GetTotalCurrencyOwned() : 0;
@@ -229,7 +224,7 @@ Routine IncrementalUpgrade::RvOfferRoutine() {
         dim = _greyOverlay->transform()->GetChild(0)->gameObject()->GetComponent<Image>();
     if (dim) dim->color.a = 0.39f;
 
-    const bool usedUp = panel && panel->rvUpgradeUsed && Settings().upgrade_rv_once_per_attempt;
+    const bool usedUp = panel && panel->rvUpgradeUsed && ABTest::Current().upgrade_rv_once_per_attempt;
     if (usedUp) {
         ShowPriceFace();
         rvShown = false;
@@ -240,7 +235,7 @@ Routine IncrementalUpgrade::RvOfferRoutine() {
         if (upgradeCostText) upgradeCostText->SetText("MAX");
         co_return;
     }
-    co_await WaitForSeconds(std::max(0.0f, Settings().upgrade_rv_delay));
+    co_await WaitForSeconds(std::max(0.0f, ABTest::Current().upgrade_rv_delay));
     rvShown = true;
     SetClickable(true);
     SetActive(_greyOverlay, false);
@@ -295,12 +290,12 @@ void IncrementalUpgrade::UpgradeRVCallback() {
     upgradeCallback.Invoke();
     if (panel) {
         panel->rvUpgradeUsed = true;
-        if (Settings().upgrade_rv_once_per_attempt) panel->UpdateVisuals();
+        if (ABTest::Current().upgrade_rv_once_per_attempt) panel->UpdateVisuals();
     }
 }
 
 void IncrementalUpgrade::ResetUpgrade() {
-    if (EconomyHost::Current().IsCustomLevel() || Settings().slideLevels) return;
+    if (EconomyHost::Current().IsCustomLevel() || ABTest::Current().slideLevels) return;
     upgradeLevel = 1;
     SaveLevel();
     UpdateVisuals();

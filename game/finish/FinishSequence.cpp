@@ -38,10 +38,6 @@ namespace {
 AdsAnalyticsService& Service() {
     return AdsAnalyticsService::Instance();
 }
-const ABTestValues& Settings() {
-    static const ABTestValues defaults;
-    return ABTest::instance ? static_cast<const ABTestValues&>(*ABTest::instance) : defaults;
-}
 }  // namespace
 
 const char* FinaleKindName(FinaleKind kind) {
@@ -99,7 +95,7 @@ bool FinishSequence::GoalMissed() const {
     if (!gm) return true;
     const float power = gm->pc ? gm->pc->totalPower : 0;
     const int stars = collectedStars ? collectedStars() : 0;
-    return finish::GoalMissed(Settings().is_star_system_active, stars, power, gm->powerRequiredForThisLevel);
+    return finish::GoalMissed(ABTest::Current().is_star_system_active, stars, power, gm->powerRequiredForThisLevel);
 }
 
 void FinishSequence::StartFinishSequence(bool timeup) {
@@ -191,7 +187,7 @@ Routine FinishSequence::FinishRoutine(bool timeup) {
     }
 
     CalculateMoneyEarned();
-    if (Settings().interstitial_placement == 0) onInterstitialPlacement.Emit("TimerUp");
+    if (ABTest::Current().interstitial_placement == 0) onInterstitialPlacement.Emit("TimerUp");
     // The level's trial skin pickup and chest key are not left lying about for the finale.
     for (const char* tag : {"SkinTrial", "Key"})
         for (GameObject* pickup : world().FindGameObjectsWithTag(tag)) pickup->SetActive(false);
@@ -235,7 +231,7 @@ void FinishSequence::ShowEndScreen(bool isWin, float delay, float multiplier) {
     GameManager* gm = GameManager::gm;
     if (!gm || gm->isRoundDone) return;
     if (AudioManager::instance) AudioManager::instance->ChangeBgMusic(false, delay);
-    if (Settings().interstitial_placement == 1) onInterstitialPlacement.Emit("BossFightEnd");
+    if (ABTest::Current().interstitial_placement == 1) onInterstitialPlacement.Emit("BossFightEnd");
     if (weaponsPanel) {
         weaponsPanel->Show(false);
         if (weaponsPanel->skipButton) weaponsPanel->skipButton->SetActive(false);
@@ -275,7 +271,7 @@ Routine FinishSequence::LevelComplete(float delay, float multiplier, bool isWin)
     if (a > 1) SaveManager::DeleteKey(GameManager::KEY_LEVEL_ATTEMPTS);
     // Upgrades are bought between attempts: a cleared level starts the next one afresh (the
     // upgrades keep their level with slide levels or on a level chosen from the menu).
-    if (!Settings().slideLevels) gm->ResetUpgradesToLevelOne();
+    if (!ABTest::Current().slideLevels) gm->ResetUpgradesToLevelOne();
     int64_t coins;
     LoadRewards();
     const int reward = GameTables::ClampedAt(rewardsList, gm->levelManager ? gm->levelManager->levelIndex - 1 : 0);
@@ -309,7 +305,7 @@ void FinishSequence::LoadBonusRewardScreen() {
     Service().LevelCompleted();
     Service().DesignEvent("Levels:Attempts:" + std::to_string(n), 1);
     Service().DesignEvent("Rank:" + std::to_string(n) + ":True:Bonus");
-    gm->isWin = Settings().is_star_system_active;
+    gm->isWin = ABTest::Current().is_star_system_active;
     gm->isRoundDone = true;
     if (gm->bonusLevelText) gm->bonusLevelText->gameObject()->SetActive(false);
     if (gm->levelManager) gm->levelManager->MarkBonusLevelComplete();
@@ -322,9 +318,9 @@ void FinishSequence::LoadBonusRewardScreen() {
 
 void FinishSequence::LoadRewards() {
     // The scene's list is the content table; the slower progression's list is served.
-    if (!Settings().slowerLevelProgression) return;
+    if (!ABTest::Current().slowerLevelProgression) return;
     endscreen::RewardsList list{rewardsList};
-    if (list.LoadRewards(Settings().BaseRewardsSlowLevelProgression)) rewardsList = std::move(list.rewardsList);
+    if (list.LoadRewards(ABTest::Current().BaseRewardsSlowLevelProgression)) rewardsList = std::move(list.rewardsList);
 }
 
 void FinishSequence::OpenEndScreen(int levelIndex, int64_t coins, float multiplier, bool isWin, int gems) {
@@ -386,7 +382,7 @@ void FinishSequence::EnableWeaponsButtons() {
     GameManager* gm = GameManager::gm;
     if (!gm || !weaponsPanel) return;
     weaponsPanel->Show(true);
-    const ABTestValues& s = Settings();
+    const ABTestValues& s = ABTest::Current();
     if (weaponsPanel->skipButton)
         weaponsPanel->skipButton->SetActive(finish::SkipButtonShown(
             s.skipEndOfLevelButton, gm->levelManager ? gm->levelManager->level : 0,

@@ -21,10 +21,6 @@ namespace {
 AdsAnalyticsService& Service() {
     return AdsAnalyticsService::Instance();
 }
-const ABTestValues& TestSettings() {
-    static const ABTestValues defaults;
-    return ABTest::instance ? static_cast<const ABTestValues&>(*ABTest::instance) : defaults;
-}
 std::optional<int64_t> StoredDay(const char* key) {
     Preferences& prefs = SaveManager::PreferencesStore();
     if (!prefs.HasKey(key)) return std::nullopt;
@@ -97,7 +93,7 @@ void advert::PreloadHighValue() {
 }
 
 void advert::FetchABValues() {
-    const ABTestValues& s = TestSettings();
+    const ABTestValues& s = ABTest::Current();
     rvCooldown = static_cast<float>(s.rv_cooldown);
     first_is = s.first_is;
     interstitialDelay =
@@ -112,7 +108,7 @@ void advert::Update() {
 }
 
 PacingSettings advert::Settings() const {
-    const ABTestValues& s = TestSettings();
+    const ABTestValues& s = ABTest::Current();
     PacingSettings p;
     p.first_is = first_is;
     p.isByAttempt = s.isByAttempt;
@@ -146,7 +142,7 @@ InterstitialDecision advert::ShowInterstitial(const std::string& placementName) 
     Log::Info("Interstitial ", line);
     if (!d.shown()) return d;
     if (!d.byAttempts) timer = 0;
-    if (TestSettings().highValueAds && Service().IsHighValueInterstitialAvailable())
+    if (ABTest::Current().highValueAds && Service().IsHighValueInterstitialAvailable())
         Service().ShowHighValueInterstitial(placementName);
     else
         Service().ShowInterstitial(placementName);
@@ -155,7 +151,7 @@ InterstitialDecision advert::ShowInterstitial(const std::string& placementName) 
 
 void advert::ShowRewardedAd(const std::string& placement) {
     AdsAnalyticsService& s = Service();
-    if (TestSettings().highValueAds && s.IsHighValueRewardedAdAvailable())
+    if (ABTest::Current().highValueAds && s.IsHighValueRewardedAdAvailable())
         s.ShowHighValueRewardedAd(placement);
     else if (s.IsRewardedAdAvailable())
         s.ShowRewardedAd(placement);
@@ -173,7 +169,7 @@ void advert::ToggleAds(bool boughtAds) {
         return;
     }
     bannerWanted_ = true;
-    if (!TestSettings().footerMenu) {
+    if (!ABTest::Current().footerMenu) {
         s.LoadBanner();
         s.ShowBanner();
     } else if (footerMenuOpen) {
@@ -209,7 +205,7 @@ void advert::OnBannerLoaded() {
         Service().HideBanner();
         return;
     }
-    if (TestSettings().footerMenu && footerMenuOpen)
+    if (ABTest::Current().footerMenu && footerMenuOpen)
         Service().HideBanner();
     else
         Service().ShowBanner();

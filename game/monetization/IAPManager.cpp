@@ -30,10 +30,6 @@ namespace {
 AdsAnalyticsService& Service() {
     return AdsAnalyticsService::Instance();
 }
-const ABTestValues& TestSettings() {
-    static const ABTestValues defaults;
-    return ABTest::instance ? static_cast<const ABTestValues&>(*ABTest::instance) : defaults;
-}
 Preferences& Prefs() {
     return SaveManager::PreferencesStore();
 }
@@ -49,7 +45,7 @@ void IAPManager::Awake() {
 
 void IAPManager::Start() {
     // Second offer at start: still on sale from an earlier run?
-    SetSecondOfferOnSale(TestSettings().SecondOfferPack && SaveManager::LoadInt(KEY_CAN_BUY_SECOND_OFFER, 0) == 1);
+    SetSecondOfferOnSale(ABTest::Current().SecondOfferPack && SaveManager::LoadInt(KEY_CAN_BUY_SECOND_OFFER, 0) == 1);
 }
 
 void IAPManager::OnDestroy() {
@@ -251,7 +247,7 @@ void IAPManager::OnPurchaseSucceeded(const StoreProduct& p) {
 }
 
 void IAPManager::RecordFirstPurchase() {
-    if (!TestSettings().SecondOfferPack || Prefs().HasKey(KEY_BOUGHT_ONE)) return;
+    if (!ABTest::Current().SecondOfferPack || Prefs().HasKey(KEY_BOUGHT_ONE)) return;
     Prefs().SetInt(KEY_BOUGHT_ONE, 1);
     GameManager* gm = GameManager::gm;
     SaveManager::SaveInt(KEY_ATTEMPT_FIRST_IAP, gm ? gm->LevelAttempts() : 1);
@@ -387,9 +383,9 @@ Routine IAPManager::CheckForStarterPackPopup(std::function<void(bool shown)> cal
         in.tutorialLevel = gm && gm->isLevel0;
         in.alreadyShown = SaveManager::LoadInt(KEY_STARTER_PACK_SHOWN, 0) != 0;
         in.levelIndex = gm && gm->levelManager ? gm->levelManager->level : 0;
-        in.firstLaunchLevel = TestSettings().starterpack_first_launch_level;
+        in.firstLaunchLevel = ABTest::Current().starterpack_first_launch_level;
         in.launchCount = SaveManager::LoadInt(KEY_STARTER_PACK_LAUNCH_COUNT, 0);
-        in.launchCountSetting = TestSettings().starterpack_launch_count;
+        in.launchCountSetting = ABTest::Current().starterpack_launch_count;
         in.secondsSinceRestart = gm ? gm->timeSinceLastSession : 0;
         const PopupRuleResult r = StartupPopupRule(in);
         if (r.newLaunchCount) SaveManager::SaveInt(KEY_STARTER_PACK_LAUNCH_COUNT, *r.newLaunchCount);
@@ -480,7 +476,7 @@ void IAPManager::OpenPopup(GameObject* panel, GameObject* closeButton, const cha
         closeButton->SetActive(closeAtOnce);
         if (!closeAtOnce) {
             GameObject* button = closeButton;
-            const float delay = TestSettings().iap_close_button_delay;
+            const float delay = ABTest::Current().iap_close_button_delay;
             Invoke("ShowCloseButton", delay, [button] { button->SetActive(true); });
         }
     }

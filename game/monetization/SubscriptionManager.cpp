@@ -23,10 +23,6 @@ namespace sh::game {
 SubscriptionManager* SubscriptionManager::instance = nullptr;
 
 namespace {
-const ABTestValues& TestSettings() {
-    static const ABTestValues defaults;
-    return ABTest::instance ? static_cast<const ABTestValues&>(*ABTest::instance) : defaults;
-}
 void Show(GameObject* o, bool on) {
     if (o) o->SetActive(on);
 }
@@ -111,9 +107,9 @@ Routine SubscriptionManager::InitSubscription(std::function<void(bool shown)> ca
             in.tutorialLevel = gm && gm->isLevel0;
             in.alreadyShown = SaveManager::LoadInt(KEY_VIP_SHOWN, 0) != 0;
             in.levelIndex = gm && gm->levelManager ? gm->levelManager->level : 0;
-            in.firstLaunchLevel = TestSettings().vip_first_launch_level;
+            in.firstLaunchLevel = ABTest::Current().vip_first_launch_level;
             in.launchCount = SaveManager::LoadInt(KEY_FIRST_VIP_LAUNCH, 0);
-            in.launchCountSetting = TestSettings().vip_launch_count;
+            in.launchCountSetting = ABTest::Current().vip_launch_count;
             in.secondsSinceRestart = gm ? gm->timeSinceLastSession : 0;
             const PopupRuleResult r = StartupPopupRule(in);
             if (r.newLaunchCount) SaveManager::SaveInt(KEY_FIRST_VIP_LAUNCH, *r.newLaunchCount);
@@ -136,7 +132,7 @@ void SubscriptionManager::ShowVIPPopup(const std::optional<StoreProduct>& produc
     if (_costInfo) _costInfo->SetText(PriceLine(*product));
     Show(_vipSubscriptionPanel, true);
     Show(vipCloseButton, false);
-    Invoke("EnableVipCloseButton", TestSettings().iap_close_button_delay, [this] { EnableVipCloseButton(); });
+    Invoke("EnableVipCloseButton", ABTest::Current().iap_close_button_delay, [this] { EnableVipCloseButton(); });
     AdsAnalyticsService::Instance().DesignEvent("IAPsuggested:VIP");
 }
 

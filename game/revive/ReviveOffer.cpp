@@ -28,11 +28,6 @@ ReviveOffer* ReviveOffer::instance = nullptr;
 
 namespace {
 
-const ABTestValues& Settings() {
-    static const ABTestValues defaults;
-    return ABTest::instance ? static_cast<const ABTestValues&>(*ABTest::instance) : defaults;
-}
-
 void SetActive(GameObject* go, bool on) {
     if (go) go->SetActive(on);
 }
@@ -81,7 +76,7 @@ void ReviveOffer::StartRevive() {
 
 Routine ReviveOffer::CheckForRevive() {
     GameManager* gm = GameManager::gm;
-    const ABTestValues& s = Settings();
+    const ABTestValues& s = ABTest::Current();
     const float power = gm && gm->pc ? gm->pc->totalPower : 0;
     const int required = gm ? gm->powerRequiredForThisLevel : 0;
     const int firstStar = firstStarPercent ? firstStarPercent() : s.star_system_percent_1;
@@ -185,7 +180,7 @@ void ReviveOffer::ReviveClicked() {
 
 void ReviveOffer::ReviveGemsClicked() {
     if (state != State::Open) return;
-    const int cost = Settings().powerups_gems_cost;
+    const int cost = ABTest::Current().powerups_gems_cost;
     CurrencyManager* wallet = gemWallet ? gemWallet : GameManager::gm ? GameManager::gm->diamondManager : nullptr;
     if (!wallet || wallet->GetTotalCurrencyOwned() < cost) {
         if (reviveButtonGems) feedback::Wiggle(reviveButtonGems->transform());

@@ -40,11 +40,6 @@ using namespace sh::motion;
 
 namespace {
 
-const ABTestValues& Settings() {
-    static const ABTestValues defaults;
-    return ABTest::instance ? static_cast<const ABTestValues&>(*ABTest::instance) : defaults;
-}
-
 void SetActive(GameObject* go, bool on) {
     if (go) go->SetActive(on);
 }
@@ -217,7 +212,7 @@ void EndScreen::InteractionClicked() {
 
 Routine EndScreen::WinVariant() {
     GameManager* gm = GameManager::gm;
-    const bool starsOn = Settings().is_star_system_active && !bonus_;
+    const bool starsOn = ABTest::Current().is_star_system_active && !bonus_;
     if (starsOn) {
         SetActive(_coinsHolder, false);
         SetActive(_starsHolder, true);
@@ -492,7 +487,7 @@ Routine EndScreen::SkinHandOver(bool claim) {
             d.isUnlocked = true;
             shop->SaveShopData();
             shop->SetActiveItem(skin);
-        } else if (Settings().hole_skin_auto_claim) {
+        } else if (ABTest::Current().hole_skin_auto_claim) {
             d.isUnlocked = true;
             shop->SaveShopData();
         } else {

@@ -19,11 +19,6 @@ using namespace sh::motion;
 
 namespace {
 
-const ABTestValues& Settings() {
-    static const ABTestValues defaults;
-    return ABTest::instance ? static_cast<const ABTestValues&>(*ABTest::instance) : defaults;
-}
-
 void SetActive(GameObject* go, bool on) {
     if (go) go->SetActive(on);
 }
@@ -55,7 +50,7 @@ void RewardMultiplier::OnDestroy() {
 }
 
 bool RewardMultiplier::ChooseSuper() const {
-    const ABTestValues& s = Settings();
+    const ABTestValues& s = ABTest::Current();
     if (!s.super_coin_multiplier) return false;
     if (s.SuperRewardMultiplierV2) {
         GameManager* gm = GameManager::gm;

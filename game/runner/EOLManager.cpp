@@ -49,10 +49,6 @@ namespace {
 AdsAnalyticsService& Service() {
     return AdsAnalyticsService::Instance();
 }
-const ABTestValues& Settings() {
-    static const ABTestValues defaults;
-    return ABTest::instance ? static_cast<const ABTestValues&>(*ABTest::instance) : defaults;
-}
 int Level() {
     return GameManager::gm && GameManager::gm->levelManager ? GameManager::gm->levelManager->level : 0;
 }
@@ -284,7 +280,7 @@ void EOLManager::CheckDistanceToTravel() {
     runner::OutcomeInput in;
     in.totalPower = gm && gm->pc ? gm->pc->totalPower : 0;
     in.powerRequired = gm ? gm->powerRequiredForThisLevel : 0;
-    in.starSystem = Settings().is_star_system_active;
+    in.starSystem = ABTest::Current().is_star_system_active;
     if (FinishSequence::instance && FinishSequence::instance->collectedStars)
         in.stars = FinishSequence::instance->collectedStars();  // with stars on, one star wins
     in.startZ = _startPoint ? _startPoint->localPosition().z : 0;
@@ -451,7 +447,7 @@ Routine EOLManager::TransitionRoutine() {
     }
     co_await WaitForSeconds(0.4f);
 
-    _showCamTransition = Settings().eol_backward_camera;
+    _showCamTransition = ABTest::Current().eol_backward_camera;
     if (_showCamTransition && c && _endPoint) {
         // A look down the whole track to its finish and back.
         motion::DOKill(c);
@@ -590,7 +586,7 @@ void EOLManager::ShowProgress() {
                 button->transform()->SetLocalScale(Vec3::Zero());
                 motion::DOScale(button->transform(), Vec3::One(), 0.2f).SetDelay(1.3f).SetEase(Ease::OutBack);
             };
-            if (Settings().weapon_unlock_rv && weaponRvButton) {
+            if (ABTest::Current().weapon_unlock_rv && weaponRvButton) {
                 // A video claims it; the decline shows after a moment.
                 if (weaponNoThanksButton) weaponNoThanksButton->SetActive(false);
                 if (claimButton) claimButton->SetActive(false);

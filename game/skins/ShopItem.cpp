@@ -18,11 +18,6 @@ namespace sh::game {
 
 namespace {
 
-const ABTestValues& Settings() {
-    static const ABTestValues defaults;
-    return ABTest::instance ? static_cast<const ABTestValues&>(*ABTest::instance) : defaults;
-}
-
 std::string GemTag() {
     std::string tag = UiArt::Tag("gem");
     return tag.empty() ? "<sprite=1>" : tag;
@@ -66,9 +61,9 @@ void ShopItem::InitItem() {
     ApplyDerivedOwnership(d, p);
     // A hacker skin may be offered for ads instead of gems while the test setting says so.
     _isTemporarilyRVBased = false;
-    if (d.itemType == ShopItemType::CurrencyUnlockable && _canBeRVBased && Settings().hole_hacker_skins_rv_based) {
+    if (d.itemType == ShopItemType::CurrencyUnlockable && _canBeRVBased && ABTest::Current().hole_hacker_skins_rv_based) {
         _isTemporarilyRVBased = true;
-        d.RVsNeededToUnlock = Settings().hole_hacker_skins_rvs_required;
+        d.RVsNeededToUnlock = ABTest::Current().hole_hacker_skins_rvs_required;
         if (!d.isUnlocked && d.RVsNeededToUnlock > 0 && d.RVsWatched >= d.RVsNeededToUnlock) d.isUnlocked = true;
     }
     const Banner banner = BannerFor(d, p, _isTemporarilyRVBased, isUnlockedForVIP, GemTag());

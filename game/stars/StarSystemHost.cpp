@@ -14,13 +14,6 @@ namespace sh::game {
 
 StarSystemHost* StarSystemHost::instance = nullptr;
 
-namespace {
-const ABTestValues& Settings() {
-    static const ABTestValues defaults;
-    return ABTest::instance ? static_cast<const ABTestValues&>(*ABTest::instance) : defaults;
-}
-}  // namespace
-
 void StarSystemHost::Awake() {
     instance = this;
 }
@@ -34,7 +27,7 @@ void StarSystemHost::Update() {
 void StarSystemHost::EnsureInit() {
     if (initRan_) return;
     initRan_ = true;
-    const ABTestValues& s = Settings();
+    const ABTestValues& s = ABTest::Current();
     StarSystem::Setup setup;
     setup.active = s.is_star_system_active;
     setup.percents = {s.star_system_percent_1, s.star_system_percent_2, s.star_system_percent_3};

@@ -22,7 +22,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // Every file the game keeps in the data directory starts with one of these names (SQLite's
-// "-wal"/"-shm"/"-journal" companions, ".corrupt-..." copies, ".tmp" replacements).
+// "-wal"/"-shm"/"-journal" companions, ".corrupt-..." copies, ".tmp" replacements, a new store
+// being made under ".new").
 constexpr std::array<std::string_view, 3> kStoreNames = {SaveFile::kFileName, Preferences::kFileName,
                                                          service::EntitlementStore::kFileName};
 

@@ -1,8 +1,11 @@
 #include "engine/data/KeyValueDatabase.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "engine/core/Log.h"
@@ -85,6 +88,27 @@ std::optional<std::string> NotRegular(const std::string& path) {
     return std::nullopt;
 }
 
+// True when nothing at all is at `path` (and so a new store may be put there whole).
+bool Absent(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) != 0 && errno == ENOENT;
+}
+
+// Flushes a file (or folder) to the disk; false when it cannot be opened or flushed.
+bool Flush(const std::string& path, int flags) {
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
 }  // namespace
 
 KeyValueDatabase::KeyValueDatabase(Config config) : config_(std::move(config)) {}
@@ -118,7 +142,9 @@ void KeyValueDatabase::OpenOrRecover() {
         Log::Error(label, ": ", *odd, "; it is left alone, reads give defaults and saves will fail");
         return;
     }
+    const bool created = CreateWhole();
     OpenResult result = TryOpen(path_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, true);
+    if (created && result == OpenResult::Ok) Log::Info(label, ": created a new store at ", path_);
     if (result == OpenResult::Corrupt) {
         const std::string why = problem_;
         movedAsideTo_ = MoveAsideCorruptFile(path_);
@@ -129,6 +155,7 @@ void KeyValueDatabase::OpenOrRecover() {
         }
         Log::Error(label, ": ", path_, " is damaged (", why, "); moved it aside to ", *movedAsideTo_,
                    " and started a fresh store");
+        CreateWhole();
         result = TryOpen(path_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, true);
         if (result == OpenResult::Corrupt) {
             Log::Error(label, ": the fresh store at ", path_, " failed too (", problem_,
@@ -294,6 +321,41 @@ bool KeyValueDatabase::CreateSchema() {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         return false;
     }
+    return true;
+}
+
+bool KeyValueDatabase::CreateWhole() {
+    // Built in place, a new store costs a rollback journal's commit (four flushes) to set the
+    // write-ahead log mode. Built under another name with no journal and no flushes, flushed once
+    // and renamed into place, it costs two, and a crash leaves either no store (a new one is made
+    // at the next start) or the whole empty one. Only where nothing is in the way, companions
+    // included; otherwise the store is made in place as before.
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        if (!Absent(path_ + suffix)) return false;
+    const std::string temp = path_ + ".new";
+    const std::string tempCompanions[] = {temp + "-journal", temp + "-wal", temp + "-shm"};
+    // What a crash left of an earlier attempt; anything else in the way sends us the old road.
+    for (const std::string& p : {temp, tempCompanions[0], tempCompanions[1], tempCompanions[2]}) {
+        struct stat st {};
+        if (::lstat(p.c_str(), &st) == 0 && (!S_ISREG(st.st_mode) || ::unlink(p.c_str()) != 0)) return false;
+    }
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open_v2(temp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+                              nullptr) == SQLITE_OK;
+    const std::string sql = std::string("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN; ") + kCreateSchema +
+                            "; PRAGMA application_id = " + std::to_string(config_.applicationId) +
+                            "; PRAGMA user_version = " + std::to_string(kSchemaVersion) +
+                            "; COMMIT; PRAGMA journal_mode=WAL";
+    ok = ok && sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    ok = sqlite3_close_v2(db) == SQLITE_OK && ok;
+    ok = ok && Flush(temp, O_RDONLY) && ::rename(temp.c_str(), path_.c_str()) == 0;
+    if (!ok) {
+        for (const std::string& p : {temp, tempCompanions[0], tempCompanions[1], tempCompanions[2]})
+            ::unlink(p.c_str());
+        return false;
+    }
+    // The folder holds the new name durably; a platform without folder flushes loses nothing by it.
+    Flush(FolderOf(path_), O_RDONLY | O_DIRECTORY);
     return true;
 }
 

@@ -71,6 +71,8 @@ private:
     OpenResult CheckAndPrepare(bool writable);
     OpenResult CheckSchema(bool writable);
     bool CreateSchema();
+    // Puts a whole new empty store at the path when nothing is there; false leaves it to TryOpen.
+    bool CreateWhole();
     bool Prepare();
     void CloseConnection(bool skipCheckpoint);
     bool CheckWritable(std::string_view key) const;

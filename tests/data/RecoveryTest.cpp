@@ -128,6 +128,40 @@ TEST_F(RecoveryTest, AnEmptyFileIsANewStoreNotADamagedOne) {
     EXPECT_FALSE(f.MovedAsideTo());
 }
 
+// A new store is made whole under "<name>.new" and renamed into place; what a crash left under
+// that name is replaced, and a folder there sends the store the old way (made in place).
+TEST_F(RecoveryTest, ANewStoreIsMadeWholeAndWhatACrashLeftIsReplaced) {
+    const std::string temp = path + ".new";
+    for (const char* left : {"nothing", "stale file", "folder"}) {
+        SCOPED_TRACE(left);
+        fs::remove_all(dir.Path());
+        fs::create_directories(dir.Path());
+        if (std::string(left) == "stale file") WriteBytes(temp, "half a store");
+        if (std::string(left) == "folder") fs::create_directory(temp);
+        {
+            LogCapture log;
+            SaveFile f(path);
+            EXPECT_TRUE(f.IsWritable());
+            EXPECT_FALSE(f.MovedAsideTo());
+            EXPECT_TRUE(log.Contains("created a new store at " + path));
+            EXPECT_TRUE(f.SetInt("coins", 12));
+        }
+        EXPECT_EQ(fs::is_directory(temp), std::string(left) == "folder");
+        EXPECT_EQ(fs::exists(temp), std::string(left) == "folder");
+        // The mode is already set in the file: a write-ahead log, as a store made in place gets.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* s = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &s, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "wal");
+        sqlite3_finalize(s);
+        sqlite3_close(db);
+        SaveFile again(path);
+        EXPECT_EQ(again.GetInt("coins", 0), 12);
+    }
+}
+
 TEST_F(RecoveryTest, AMalformedRowReadsAsTheFallbackWithALogLine) {
     {
         SaveFile f(path);

@@ -9,6 +9,9 @@
 // waiting for the GPU after each pass (the per-pass split; those frames run a little
 // slower, as nothing overlaps). The screenshot is the first measured frame, the same frame
 // on every run of the same binary and options, for before/after comparisons.
+// The boot is split too: the window and GL context, the run's set-up, the first frame (the
+// scene's build, then its first drawing, where the driver compiles what it draws with) and
+// the frames after it until the level takes input, each with the process's CPU time.
 // Last line: WINDOW size=<w>x<h> items=<n> frames=<f> fps=<x> frame_ms=<mean> p95_ms=<p>
 //            cpu_ms=<process CPU per frame> main_thread_cpu_ms=<c> peak_rss_kb=<r>
 
@@ -133,6 +136,36 @@ double ThreadCpuMs() {
     return t.tv_sec * 1e3 + t.tv_nsec * 1e-6;
 }
 
+// Named stretches of the boot, each with its wall time, the main thread's CPU time and the
+// whole process's (the driver's threads too).
+struct BootMarks {
+    struct Mark_ {
+        std::string name;
+        Clock::time_point at;
+        double cpu, thread;
+    };
+    std::vector<Mark_> marks;
+    int frames = 0, framesToInteractive = 0;
+    double firstLogic = 0, firstDraw = 0;
+
+    void Mark(std::string nextName) {
+        marks.push_back({std::move(nextName), Clock::now(), ProcessCpuMs(), ThreadCpuMs()});
+    }
+    double Wall(size_t i) const { return Ms(marks[i + 1].at - marks[i].at); }
+    double Total() const { return Ms(marks.back().at - marks.front().at); }
+    void Print() const {
+        std::printf("boot (wall / main thread CPU / process CPU, ms):");
+        for (size_t i = 0; i + 1 < marks.size(); ++i) {
+            std::printf("%s %s %.1f / %.1f / %.1f", i ? "," : "", marks[i].name.c_str(), Wall(i),
+                        marks[i + 1].thread - marks[i].thread, marks[i + 1].cpu - marks[i].cpu);
+            if (marks[i].name == "first frame") std::printf(" (logic %.1f, draw %.1f)", firstLogic, firstDraw);
+            if (marks[i].name == "frames to interactive") std::printf(" (%d frames)", framesToInteractive - 1);
+        }
+        std::printf("; total %.1f / %.1f / %.1f\n", Total(), marks.back().thread - marks.front().thread,
+                    marks.back().cpu - marks.front().cpu);
+    }
+};
+
 struct FrameParts {
     double total = 0, logic = 0, draw = 0, present = 0;
     sh::PassTimes passes;
@@ -147,16 +180,19 @@ int main(int argc, char** argv) {
         return 2;
     }
     sh::Log::SetStderrLevel(sh::LogLevel::Error);
-    const auto start = Clock::now();
-    auto frontend = sh::app::Frontend::Create(opt.width, opt.height);
-    if (!frontend) return 1;
-    const auto windowReady = Clock::now();
-    const long rssWindow = CurrentRssKb();
-
+    // The content folder with the big level is written before the clock starts: the game
+    // never copies its content.
     sh::testing::ScratchDir content;
     content.CopyContent({"weapons", "tables", "ui", "audio", "lang", "skins", "runner", "BossGiant"});
     content.Write("levelPatterns/Level_0.json", FieldLayout(opt.items));
     content.Write("levelPatterns/Level_1.json", FieldLayout(opt.items));
+
+    BootMarks boot;
+    boot.Mark("window+GL");
+    auto frontend = sh::app::Frontend::Create(opt.width, opt.height);
+    if (!frontend) return 1;
+    boot.Mark("set-up");
+    const long rssWindow = CurrentRssKb();
 
     const sh::Vec2 screen{float(frontend->GameWidth()), float(frontend->GameHeight())};
     sh::Canvas::SetScreenSize(screen);
@@ -169,6 +205,7 @@ int main(int argc, char** argv) {
     ho.text = &frontend->text();
     ho.screenSize = screen;
     sh::testing::GameHarness h(ho);
+    boot.Mark("first frame");
 
     // The window's drawing as the binary does it, timed in its parts.
     FrameParts parts;
@@ -180,14 +217,25 @@ int main(int argc, char** argv) {
         frontend->Draw(h.world());
         parts.draw = Ms(Clock::now() - t0);
         parts.passes = renderer.Stats().passMs;
+        if (boot.frames++ == 0) {
+            boot.firstLogic = parts.logic;
+            boot.firstDraw = parts.draw;
+            boot.Mark("frames to interactive");
+        }
     });
 
-    if (!h.RunUntil([] { return sh::game::GameManager::gm && sh::game::GameManager::gm->canStartGameplay; },
-                    10)) {
+    frameStart = Clock::now();
+    if (!h.RunUntil(
+            [&] {
+                frameStart = Clock::now();
+                return sh::game::GameManager::gm && sh::game::GameManager::gm->canStartGameplay;
+            },
+            10)) {
         std::fprintf(stderr, "window_frame: the level did not start\n");
         return 1;
     }
-    const auto interactive = Clock::now();
+    boot.Mark("");
+    boot.framesToInteractive = boot.frames;
     const long rssInteractive = CurrentRssKb();
     h.AnswerBossLevelClaim(false);  // a boss level asks first
     h.Tap(0.5f, 0.3f);
@@ -241,8 +289,8 @@ int main(int argc, char** argv) {
     std::sort(totals.begin(), totals.end());
     const double p95 = totals[std::min(totals.size() - 1, size_t(0.95 * n))];
     const sh::FrameStats& s = renderer.Stats();
-    std::printf("start: window+GL %.1f ms, to first interactive frame %.1f ms\n", Ms(windowReady - start),
-                Ms(interactive - start));
+    std::printf("start: window+GL %.1f ms, to first interactive frame %.1f ms\n", boot.Wall(0), boot.Total());
+    boot.Print();
     std::printf("frame: logic %.2f ms, draw (submit+GPU) %.2f ms of %.2f ms; %d draws, %d instances, %d triangles, "
                 "%d items, %d ui batches, %zu weapons left\n",
                 sum.logic / n, sum.draw / n, mean, s.drawCalls, s.instances, s.triangles, s.items, s.uiBatches,

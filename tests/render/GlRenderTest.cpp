@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/PngWriter.h"
+#include "engine/render/gl/GlApi.h"
 #include "tests/render/GlFixture.h"
 
 namespace sh::test {
@@ -452,16 +453,42 @@ TEST_P(GlRender, AdditiveMaterialsAddLight) {
     EXPECT_TRUE(Near(At(64, 64), Color(0.7f, 0.45f, 0.2f), 2));
 }
 
-TEST_P(GlRender, PresentsIntoTheWindowWithoutErrors) {
+TEST_P(GlRender, PresentsTheFrameUprightInTheWindowsGameArea) {
     LogCapture log;
-    Begin(LookingDown());
+    // A blue frame with a red top-left quarter, shown in a half-as-wide game area: bars left
+    // and right, the frame scaled into the middle.
+    Camera c = LookingDown();
+    c.background = Color(0, 0, 1);
+    Begin(c);
+    Quad2D red;
+    red.rect = {0, 0, kSize / 2.0f, kSize / 2.0f};
+    red.color = Color(1, 0, 0);
+    R().Canvas().DrawQuad(red);
     Draw();
-    const PixelRect area = FitLetterBox(window_->DrawableWidth(), window_->DrawableHeight(), 0.5f);
-    R().Present(window_->DrawableWidth(), window_->DrawableHeight(),
-                {float(area.x), float(area.y), float(area.width), float(area.height)});
+    const int w = window_->DrawableWidth(), h = window_->DrawableHeight();
+    const PixelRect area = FitLetterBox(w, h, 0.5f);
+    ASSERT_GT(area.x, 2) << "the window leaves bars";
+    R().Present(w, h, {float(area.x), float(area.y), float(area.width), float(area.height)});
+    std::vector<uint8_t> shown(size_t(w) * h * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, shown.data());
+    auto window = [&](int x, int yDown) {
+        const uint8_t* p = &shown[(size_t(h - 1 - yDown) * w + x) * 4];
+        return Rgba{p[0], p[1], p[2], p[3]};
+    };
+    const int left = area.x + 2, right = area.x + area.width - 3;
+    const int top = area.y + 2, bottom = area.y + area.height - 3;
+    EXPECT_TRUE(Near(window(1, h / 2), Color::Black(), 1)) << "left bar";
+    EXPECT_TRUE(Near(window(w - 2, h / 2), Color::Black(), 1)) << "right bar";
+    EXPECT_TRUE(Near(window(left, top), Color(1, 0, 0), 1)) << "the frame's top left is at the top left";
+    EXPECT_TRUE(Near(window(right, top), Color(0, 0, 1), 1));
+    EXPECT_TRUE(Near(window(left, bottom), Color(0, 0, 1), 1));
+    EXPECT_TRUE(Near(window(right, bottom), Color(0, 0, 1), 1));
     window_->SwapBuffers();
     Begin(LookingDown());
     Draw();  // the next frame still works after showing one
+    EXPECT_TRUE(Near(At(kSize / 2, kSize / 2), Color::Black(), 1));
     EXPECT_EQ(log.Count(LogLevel::Warning), 0) << log.Text();
 }
 

@@ -235,6 +235,8 @@ bool GlBackend::EnsureTarget(int width, int height) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindFramebuffer(GL_FRAMEBUFFER, t.resolveFbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.resolveTex, 0);
     if (samples) {
@@ -414,11 +416,32 @@ void GlBackend::Present(int windowWidth, int windowHeight, const ScreenRect& tar
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     if (!target_.hasFrame) return;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.resolveFbo);
-    const int x0 = int(target.x), x1 = int(target.x + target.width);
-    const int y0 = windowHeight - int(target.y + target.height), y1 = windowHeight - int(target.y);
-    glBlitFramebuffer(0, 0, target_.width, target_.height, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // The frame goes to the window as a textured quad drawn by the canvas program rather than
+    // by a blit: the window's pixel format differs from the frame target's, and a software
+    // driver turns such a blit into shaders of its own, compiled at every start.
+    const float x0 = target.x, x1 = target.x + target.width;
+    const float y0 = target.y, y1 = target.y + target.height;
+    const Vertex2D quad[6] = {{{x0, y0}, {0, 1}}, {{x1, y0}, {1, 1}}, {{x1, y1}, {1, 0}},
+                              {{x0, y0}, {0, 1}}, {{x1, y1}, {1, 0}}, {{x0, y1}, {0, 0}}};
+    glBindBuffer(GL_ARRAY_BUFFER, canvasVbo_);
+    if (canvasBytes_ < sizeof quad) {
+        canvasBytes_ = sizeof quad;
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(canvasBytes_), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof quad, quad);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDisable(GL_STENCIL_TEST);
+    canvas_.Use();
+    canvas_.Set("uScreen", Vec2(float(windowWidth), float(windowHeight)));
+    canvas_.Set("uMaskPass", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, target_.resolveTex);
+    glBindVertexArray(canvasVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);  // the next frame draws into it
 }
 
 }  // namespace gl

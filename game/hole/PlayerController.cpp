@@ -296,6 +296,7 @@ void PlayerController::DropOut(GameObject* object) {
             SaveManager::SaveInt(GameManager::TrialSkinLevel, 1);
             onTrialSkinCollected.Emit();
         } else if (object->CompareTag("Key")) {
+            onChestKeyCollected.Emit(object->transform()->position());
             SaveManager::SaveInt(GameManager::ChestKeyLevel, 1);
             world().Destroy(object);
         } else if (object->CompareTag("Hourglass")) {

@@ -61,6 +61,7 @@ public:
     Signal<const SizeStage&> onSizeStage;         // once per step gained
     Signal<Weapon*, float> onWeaponSwallowed;     // a weapon counted, with the power it gave
     Signal<> onTrialSkinCollected;                // the level's trial skin pickup went in
+    Signal<Vec3> onChestKeyCollected;             // the level's chest key went in, from there
 
     float worldScale = 10;  // metres per hole unit
     float _distanceCheckBuffer = 0.002f;

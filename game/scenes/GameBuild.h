@@ -25,6 +25,7 @@ class UpgradeSource;
 class GameManager;
 class PlayerController;
 class FinishSequence;
+class ChestRewardHandler;
 
 // What the scene's controllers share and the scene owns: content, templates, upgrade tables.
 // It lives on the scene's first object ("GameScene"), so it goes with the scene.
@@ -52,6 +53,9 @@ struct GameBuild {
     Transform* canvas = nullptr;      // the interface root (WireCanvas)
     Transform* startPanel = nullptr;  // leaves the screen when play starts (WireStartPanel)
     FinishSequence* finish = nullptr; // the finish and its weapon buttons (WireFinish)
+    // The chest room (WireChestRoom): its `showOnStartScreen` decides when the chest button
+    // shows on the start screen, `canOpenPanel` whether the room may open.
+    ChestRewardHandler* chestRewardHandler = nullptr;
 };
 
 // One area's wiring step.

@@ -25,6 +25,7 @@ void WireHud(GameBuild&);
 void WireStartPanel(GameBuild&);
 void WireSettings(GameBuild&);
 void WireShops(GameBuild&);
+void WireChestRoom(GameBuild&);
 void WireSizeUpBanner(GameBuild&);
 void WireBossLevelClaim(GameBuild&);
 void WireFinish(GameBuild&);
@@ -68,6 +69,7 @@ constexpr WireStep kGameScene[] = {
     WireStartPanel,
     WireSettings,
     WireShops,
+    WireChestRoom,
     WireSizeUpBanner,
     WireBossLevelClaim,
     WireFinish,

@@ -167,6 +167,58 @@ void Check(Cell c) {
             Color(0.55f, 1.0f, 0.45f), Color(0.22f, 0.75f, 0.25f));
 }
 
+// The treasure chest, shut: a wooden box with a rounded lid, gold bands and a lock plate.
+void Chest(Cell c) {
+    const Color wood(0.78f, 0.42f, 0.18f), woodDark(0.55f, 0.26f, 0.10f);
+    const Color gold(1.0f, 0.86f, 0.30f), goldDark(0.92f, 0.58f, 0.10f);
+    c.Inked(RoundRect({64, 84}, {50, 28}, 6), wood, woodDark);
+    c.Inked(Intersect(Circle({64, 74}, 58), RoundRect({64, 50}, {50, 22}, 12)), Color(0.90f, 0.52f, 0.22f), wood);
+    c.Fill(RoundRect({64, 70}, {50, 4}, 2), kInk);
+    for (float x : {30.0f, 98.0f}) c.Fill(RoundRect({x, 78}, {6, 40}, 3), gold, goldDark);
+    c.Inked(RoundRect({64, 76}, {12, 15}, 4), gold, goldDark, 4);
+    c.Fill(Circle({64, 73}, 4), kInk);
+    c.Fill(Segment({64, 75}, {64, 84}, 4), kInk);
+    c.Shine(RoundRect({48, 40}, {18, 5}, 5));
+}
+
+// The chest thrown open: the lid tipped back and light pouring out over the gold.
+void ChestOpen(Cell c) {
+    const Color wood(0.78f, 0.42f, 0.18f), woodDark(0.55f, 0.26f, 0.10f);
+    const Color gold(1.0f, 0.86f, 0.30f), goldDark(0.92f, 0.58f, 0.10f);
+    c.Fill(Polygon({{34, 70}, {94, 70}, {118, 6}, {10, 6}}), Color(1.0f, 0.95f, 0.60f, 0.45f));
+    c.Inked(RoundRect({64, 34}, {50, 12}, 8), Color(0.90f, 0.52f, 0.22f), wood);
+    c.Fill(RoundRect({64, 34}, {44, 6}, 4), woodDark);
+    for (float x : {44.0f, 64.0f, 84.0f}) c.Inked(Circle({x, 64}, 11), gold, goldDark, 4);
+    c.Inked(RoundRect({64, 90}, {50, 24}, 6), wood, woodDark);
+    for (float x : {30.0f, 98.0f}) c.Fill(RoundRect({x, 90}, {6, 22}, 3), gold, goldDark);
+    c.Inked(RoundRect({64, 84}, {11, 10}, 3), gold, goldDark, 4);
+}
+
+// A red horseshoe magnet with silver tips.
+void Magnet(Cell c) {
+    const Color red(1.0f, 0.36f, 0.36f), redDark(0.80f, 0.14f, 0.18f);
+    Shape arch = Arc({64, 58}, 32, 22, 180, 360);
+    Shape legs = Union(RoundRect({32, 78}, {11, 22}, 2), RoundRect({96, 78}, {11, 22}, 2));
+    c.Inked(Union(arch, legs), red, redDark);
+    const Color steel(0.95f, 0.95f, 0.98f), steelDark(0.70f, 0.72f, 0.80f);
+    c.Fill(RoundRect({32, 100}, {11, 9}, 2), steel, steelDark);
+    c.Fill(RoundRect({96, 100}, {11, 9}, 2), steel, steelDark);
+    c.Shine(Intersect(Arc({64, 58}, 36, 6, 200, 260), Circle({40, 40}, 26)));
+}
+
+// A gift box with a ribbon and a bow: the daily rewards.
+void Gift(Cell c) {
+    const Color box(0.40f, 0.80f, 1.0f), boxDark(0.20f, 0.52f, 0.95f);
+    const Color ribbon(1.0f, 0.40f, 0.55f), ribbonDark(0.85f, 0.18f, 0.35f);
+    c.Inked(Circle({48, 30}, 15), ribbon, ribbonDark, 5);
+    c.Inked(Circle({80, 30}, 15), ribbon, ribbonDark, 5);
+    c.Inked(RoundRect({64, 82}, {42, 32}, 6), box, boxDark);
+    c.Inked(RoundRect({64, 50}, {50, 12}, 6), Color(0.55f, 0.88f, 1.0f), box);
+    c.Fill(RoundRect({64, 76}, {9, 38}, 2), ribbon, ribbonDark);
+    c.Inked(Circle({64, 36}, 9), ribbon, ribbonDark, 4);
+    c.Shine(RoundRect({40, 47}, {12, 4}, 4));
+}
+
 struct Icon {
     const char* name;
     void (*draw)(Cell);
@@ -178,6 +230,7 @@ const Icon kIcons[] = {
     {"power", Power}, {"play", Play},   {"close", Close},         {"star", StarIcon},
     {"lock", Lock},   {"key", Key},     {"hourglass", Hourglass}, {"restart", Restart},
     {"zoom", Zoom},   {"video", Video}, {"plus", Plus},           {"check", Check},
+    {"chest", Chest}, {"chest_open", ChestOpen}, {"magnet", Magnet},  {"gift", Gift},
 };
 
 // A button skin: drop shadow, the darker lower lip, the face and a top shine, nine-sliced.

@@ -2,6 +2,7 @@
 
 #include "engine/platform/Haptics.h"
 #include "game/core/GameManager.h"
+#include "game/core/LevelMenuSeam.h"
 #include "game/services/LocalizationManager.h"
 
 namespace sh::game {
@@ -28,6 +29,11 @@ bool GameEconomyHost::IsTutorialLevel() const {
 
 bool GameEconomyHost::IsFuelBased() const {
     return GameManager::gm && GameManager::gm->isFuelBased;
+}
+
+bool GameEconomyHost::IsCustomLevel() const {
+    const GameManager* gm = GameManager::gm;
+    return gm && gm->levelMenuManager && gm->levelMenuManager->isCustomLevel;
 }
 
 void GameEconomyHost::PlayLightHaptic() {

@@ -16,6 +16,7 @@ public:
     void ListenForRvAvailability(std::function<void()> listener) override;
     bool IsTutorialLevel() const override;
     bool IsFuelBased() const override;
+    bool IsCustomLevel() const override;
     void PlayLightHaptic() override;
     std::string Localize(std::string_view key) const override;
 };

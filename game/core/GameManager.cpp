@@ -25,6 +25,7 @@
 #include "game/core/FullScreenAdPause.h"
 #include "game/core/LevelIndicesHelper.h"
 #include "game/core/LevelManager.h"
+#include "game/core/LevelMenuSeam.h"
 #include "game/core/LevelProgressBar.h"
 #include "game/core/LevelProgressTimeline.h"
 #include "game/core/SceneLoadingController.h"
@@ -215,6 +216,14 @@ Routine GameManager::StartUp() {
         time = _totalTime = 99999;
         if (timerDisplay.root) timerDisplay.root->SetActive(false);
         Service().DesignEvent("GameLaunched");
+    }
+    // The level menu's step: its button, its list and the stars of the last play flying in
+    // (the start screen waits for them).
+    co_await WaitForSeconds(0.1);
+    if (levelMenuManager) {
+        levelMenuManager->StartHomeScreenStep();
+        LevelMenuSeam** menu = &levelMenuManager;
+        co_await WaitUntil([menu] { return !*menu || (*menu)->HomeScreenStepDone(); });
     }
     if (banner && levelIndex == 1) isBossLevel = true;
     const int64_t sinceRestart = UtcClock::NowMs() - LoadDateInRange(KEY_RESTART_TIME_STAMP);

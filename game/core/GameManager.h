@@ -37,6 +37,7 @@ class WeaponSizeChecker;
 class CameraController;
 class LevelManager;
 class UpgradeSource;
+class LevelMenuSeam;
 
 class GameManager : public Behaviour {
 public:
@@ -150,6 +151,7 @@ public:
     PlayerController* pc = nullptr;
     CameraController* cam = nullptr;
     LevelManager* levelManager = nullptr;
+    LevelMenuSeam* levelMenuManager = nullptr;  // the level menu, when the scene has one
     WeaponSizeChecker* weaponSizeChecker = nullptr;
     UpgradeSource* timerUpgrade = nullptr;
     UpgradeSource* sizeUpgrade = nullptr;

@@ -11,6 +11,7 @@
 #include "game/content/LayoutFolders.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelIndicesHelper.h"
+#include "game/core/LevelMenuSeam.h"
 #include "game/core/LevelPlacer.h"
 #include "game/core/LevelProgressBar.h"
 #include "game/core/LevelProgressTimeline.h"
@@ -63,12 +64,20 @@ int LevelManager::GetMaxUnlockedLevel() const {
     return LoadIntInRange(KEY_LEVEL, 1, 0, kMaxSavedLevel);
 }
 
+bool LevelManager::IsCustomLevel() const {
+    const GameManager* gm = GameManager::gm;
+    return gm && gm->levelMenuManager && gm->levelMenuManager->isCustomLevel;
+}
+
 void LevelManager::IncreaseLevel() {
+    if (IsCustomLevel()) return;
     level = std::min(level + 1, kMaxSavedLevel);
     SaveManager::SaveInt(KEY_LEVEL, level);
 }
 
 void LevelManager::SaveNextLevel() {
+    // A level replayed from the menu leaves the frontier where it is.
+    if (IsCustomLevel()) return;
     SaveManager::SaveInt(KEY_LEVEL, level + 1);
 }
 
@@ -126,6 +135,8 @@ int LevelManager::GetIndexIncludingBonusForWeaponToUnlock(int weaponToUnlock) co
 }
 
 void LevelManager::SetUnlockableWeaponSprite() {
+    // A replay shows no weapon to unlock (with stars on the menu holds it).
+    if (IsCustomLevel() && ABTest::Current().is_star_system_active) return;
     const int k = GetWeaponUnlockIndex(level);
     if (k < 0) return;
     GameManager* gm = GameManager::gm;
@@ -185,7 +196,14 @@ void LevelManager::genLevel() {
         level = safe;
         SaveManager::SaveInt(KEY_LEVEL, level);
     }
-    if (SaveManager::LoadInt(GameManager::KEY_LEVEL0, 0) == 0 && !SaveManager::KeyExists(KEY_LEVEL)) {
+    LevelMenuSeam* menu = gm ? gm->levelMenuManager : nullptr;
+    if (menu && menu->IsCustomLevel()) {
+        // A level chosen from the menu is played in place of the frontier.
+        menu->isCustomLevel = true;
+        level = menu->FetchCustomLevel();
+        Log::Info("Custom level = ", level);
+        if (level == 0 && gm) gm->isLevel0 = true;
+    } else if (SaveManager::LoadInt(GameManager::KEY_LEVEL0, 0) == 0 && !SaveManager::KeyExists(KEY_LEVEL)) {
         level = 0;
         if (gm) gm->isLevel0 = true;
     }
@@ -236,6 +254,7 @@ void LevelManager::genLevel() {
     if (!bonus && !eolSectionData.empty())
         eolSections =
             eolSectionData[std::clamp(levelIndex - 1, 0, static_cast<int>(eolSectionData.size()) - 1)];
+    if (menu) menu->OnLevelBuilt();
 }
 
 void LevelManager::CollectLayoutWeapons(int& sum) {

@@ -58,6 +58,8 @@ public:
     static int RequiredPower(int totalPower, int percent);
 
     int GetMaxUnlockedLevel() const;
+    // The level in play was chosen from the level menu: the frontier does not move.
+    bool IsCustomLevel() const;
     void IncreaseLevel();
     // Saves the level after this one as the one to play next; the level in play stays.
     void SaveNextLevel();

@@ -257,6 +257,11 @@ void FinishSequence::ShowEndScreen(bool isWin, float delay, float multiplier) {
         StartCoroutine(LevelFailed(delay, multiplier, gm->isWin));
 }
 
+bool FinishSequence::IsReplay() const {
+    const GameManager* gm = GameManager::gm;
+    return gm && gm->levelManager && gm->levelManager->IsCustomLevel();
+}
+
 Routine FinishSequence::LevelComplete(float delay, float multiplier, bool isWin) {
     co_await WaitForSeconds(delay);
     GameManager* gm = GameManager::gm;
@@ -265,10 +270,14 @@ Routine FinishSequence::LevelComplete(float delay, float multiplier, bool isWin)
     const int a = gm->LevelAttempts();
     if (gm->percentBeforeRevive != -1)
         Service().DesignEvent(finish::ReviveEvent(n, a), static_cast<float>(gm->percentBeforeRevive));
-    Service().LevelCompleted();
-    Service().DesignEvent("Levels:Attempts:" + std::to_string(n), static_cast<float>(a));
-    if (finish::IsAttributionLevel(n)) Service().AttributionEvent("Level_achieved_" + std::to_string(n));
-    if (a > 1) SaveManager::DeleteKey(GameManager::KEY_LEVEL_ATTEMPTS);
+    // A replay from the level menu is not progress: no completion report, and the frontier's
+    // attempts stay as they are.
+    if (!IsReplay()) {
+        Service().LevelCompleted();
+        Service().DesignEvent("Levels:Attempts:" + std::to_string(n), static_cast<float>(a));
+        if (finish::IsAttributionLevel(n)) Service().AttributionEvent("Level_achieved_" + std::to_string(n));
+        if (a > 1) SaveManager::DeleteKey(GameManager::KEY_LEVEL_ATTEMPTS);
+    }
     // Upgrades are bought between attempts: a cleared level starts the next one afresh (the
     // upgrades keep their level with slide levels or on a level chosen from the menu).
     if (!ABTest::Current().slideLevels) gm->ResetUpgradesToLevelOne();
@@ -289,8 +298,11 @@ Routine FinishSequence::LevelFailed(float delay, float multiplier, bool isWin) {
     co_await WaitForSeconds(delay);
     GameManager* gm = GameManager::gm;
     if (!gm) co_return;
-    Service().LevelFailed();
-    gm->SetLevelAttempts(gm->LevelAttempts() + 1);
+    if (!IsReplay()) {
+        Service().LevelFailed();
+        gm->SetLevelAttempts(gm->LevelAttempts() + 1);
+    }
+    onLevelFailed.Emit();
     LoadRewards();
     const int reward = GameTables::ClampedAt(rewardsList, gm->levelManager ? gm->levelManager->levelIndex - 1 : 0);
     (void)multiplier;
@@ -302,9 +314,11 @@ void FinishSequence::LoadBonusRewardScreen() {
     GameManager* gm = GameManager::gm;
     if (!gm) return;
     const int n = gm->visualLevelNumber();
-    Service().LevelCompleted();
-    Service().DesignEvent("Levels:Attempts:" + std::to_string(n), 1);
-    Service().DesignEvent("Rank:" + std::to_string(n) + ":True:Bonus");
+    if (!IsReplay()) {
+        Service().LevelCompleted();
+        Service().DesignEvent("Levels:Attempts:" + std::to_string(n), 1);
+        Service().DesignEvent("Rank:" + std::to_string(n) + ":True:Bonus");
+    }
     gm->isWin = ABTest::Current().is_star_system_active;
     gm->isRoundDone = true;
     if (gm->bonusLevelText) gm->bonusLevelText->gameObject()->SetActive(false);

@@ -57,6 +57,8 @@ public:
     std::function<int()> collectedStars;
     // A completed level, just before its end screen opens (the star rating keeps its best).
     Signal<> onLevelCompleted;
+    // A failed level, just before its end screen opens (the level menu counts the attempt).
+    Signal<> onLevelFailed;
     // The boss fight's end-screen figure, when a fight ran.
     std::function<int()> fetchPercentDamage;
     // Interstitial placements ("TimerUp", "BossFightEnd") for the ad pacing to take.
@@ -91,6 +93,8 @@ public:
     void ShowConfetti();
 
     bool GoalMissed() const;
+    // The level in play was chosen from the level menu.
+    bool IsReplay() const;
     const char* Outcome() const;
 
     void Awake() override;

@@ -26,6 +26,7 @@ class GameManager;
 class PlayerController;
 class FinishSequence;
 class ChestRewardHandler;
+class LevelMenuManager;
 
 // What the scene's controllers share and the scene owns: content, templates, upgrade tables.
 // It lives on the scene's first object ("GameScene"), so it goes with the scene.
@@ -56,6 +57,7 @@ struct GameBuild {
     // The chest room (WireChestRoom): its `showOnStartScreen` decides when the chest button
     // shows on the start screen, `canOpenPanel` whether the room may open.
     ChestRewardHandler* chestRewardHandler = nullptr;
+    LevelMenuManager* levelMenu = nullptr;  // the level menu (WireLevelMenu)
 };
 
 // One area's wiring step.

@@ -31,6 +31,7 @@ void WireBossLevelClaim(GameBuild&);
 void WireFinish(GameBuild&);
 void WireCoinFlights(GameBuild&);
 void WireStars(GameBuild&);
+void WireLevelMenu(GameBuild&);
 void WireRevive(GameBuild&);
 void WireBoss(GameBuild&);
 void WireRunner(GameBuild&);
@@ -75,6 +76,7 @@ constexpr WireStep kGameScene[] = {
     WireFinish,
     WireCoinFlights,
     WireStars,
+    WireLevelMenu,
     WireRevive,
     WireBoss,
     WireRunner,

@@ -1,5 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 
@@ -98,7 +100,11 @@ Affine2 RectTransform::LocalToCanvas() const {
 }
 
 bool RectTransform::ContainsCanvasPoint(Vec2 p) const {
-    Affine2 inv = LocalToCanvas().Inverse();
+    const Affine2 m = LocalToCanvas();
+    // An element scaled to nothing (popping in from 0) covers no point; its inverse would
+    // map every point onto its centre.
+    if (std::fabs(m.a * m.d - m.b * m.c) < 1e-12f) return false;
+    Affine2 inv = m.Inverse();
     return rect().Contains(inv.Apply(p));
 }
 

@@ -111,7 +111,8 @@ void CollectAtTheEnd(GameHarness& h) {
     };
     ASSERT_TRUE(h.RunUntil(done, 60));
     if (!FinishSequence::instance->endScreenShown) {
-        h.RunSeconds(0.3);
+        // The claim pops in after a moment; until then it takes no press.
+        ASSERT_TRUE(h.RunUntil([&claim] { return claim()->transform()->localScale().x > 0.99f; }, 3));
         Vec2 c;
         ASSERT_TRUE(UiSystem::NormalisedCenterOf(claim(), c));
         h.Tap(c.x, c.y);

@@ -267,7 +267,9 @@ TEST(RunnerRun, AWeaponUnlockedAtTheFinishIsClaimedWithAVideoOrDeclined) {
         EXPECT_FALSE(shown("Canvas/RunnerUnlock/ClaimButton"));
         EXPECT_FALSE(shown("Canvas/RunnerUnlock/NoThanksButton")) << "the decline waits";
         EXPECT_FALSE(FinishSequence::instance->endScreenShown);
-        r.h->RunSeconds(0.5);
+        // The video button pops in after a moment; until then it takes no press.
+        ASSERT_TRUE(r.h->RunUntil(
+            [&w] { return w.Find("Canvas/RunnerUnlock/WeaponRvButton")->transform()->localScale().x > 0.99f; }, 3));
         if (video) {
             ASSERT_TRUE(r.h->TapElement("Canvas/RunnerUnlock/WeaponRvButton"));
         } else {

@@ -119,6 +119,25 @@ TEST_F(UiTest, RaycastFindsTopmostRespectingGroupsAndSortOrder) {
     EXPECT_EQ(UiSystem::RaycastAll(world, centre)[0].gameObject, front);
 }
 
+// An element scaled to nothing (a button waiting to pop in) takes no press, wherever it would
+// stand; grown back it does.
+TEST_F(UiTest, AnElementScaledToNothingIsNotHit) {
+    GameObject* under = Element("Under", root, {0.5f, 0.5f}, {0, 0}, {400, 400});
+    under->AddComponent<Image>();
+    GameObject* popping = Element("Popping", root, {0.5f, 0.5f}, {0, -300}, {200, 100});
+    popping->AddComponent<Image>();
+    const Vec2 centre{270, 480};
+    for (Vec3 scale : {Vec3::Zero(), Vec3{0, 1, 1}, Vec3{1, 0, 1}}) {
+        popping->transform()->SetLocalScale(scale);
+        const auto hits = UiSystem::RaycastAll(world, centre);
+        ASSERT_EQ(hits.size(), 1u) << scale.x << "," << scale.y;
+        EXPECT_EQ(hits[0].gameObject, under);
+        EXPECT_FALSE(popping->GetComponent<RectTransform>()->ContainsCanvasPoint({540, 960}));
+    }
+    popping->transform()->SetLocalScale(Vec3::One());
+    EXPECT_EQ(UiSystem::RaycastAll(world, {270, 480 + 150})[0].gameObject, popping);
+}
+
 // Every element under the pointer counts, not only the topmost, and only on the asked layer.
 TEST_F(UiTest, PointerOnUiLooksAtEveryElementUnderThePointer) {
     GameObject* panel = Element("Panel", root, {0.5f, 0.5f}, {0, 0}, {400, 400});

@@ -113,6 +113,7 @@ void AutoplayBot::PlayFinale() {
         return;
     }
     if (tapFrames_ > 0) return;
+    if (AfterPlayStep()) return;
     if (EndScreenStep()) return;
     // The revive offer and the trial skin's popup are declined (the default choice): one press,
     // then time for the button's bounce to run its action.
@@ -211,6 +212,30 @@ bool AutoplayBot::EndScreenStep() {
         continued_ = true;
     }
     return true;
+}
+
+bool AutoplayBot::AfterPlayStep() {
+    for (const AfterPlayScreen& screen : afterPlayScreens) {
+        GameObject* panel = world().Find(screen.panel);
+        if (!panel || !panel->activeInHierarchy()) continue;
+        if (afterPlayWait_ > 0) {
+            afterPlayWait_ -= time().deltaTime;  // held while a video plays
+            return true;
+        }
+        // A button still popping in (scaled down) is not pressed yet.
+        for (size_t i = afterPlayTry_; i < screen.buttons.size(); ++i) {
+            GameObject* button = world().Find(screen.buttons[i]);
+            if (!Pressable(button) || button->transform()->localScale().x < 0.95f) continue;
+            PressAt(button);
+            tapFrames_ = 2;
+            afterPlayTry_ = i + 1;
+            afterPlayWait_ = 3;
+            break;
+        }
+        return true;
+    }
+    afterPlayTry_ = 0;
+    return false;
 }
 
 bool AutoplayBot::ClosePopups() {

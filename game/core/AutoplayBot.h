@@ -39,6 +39,15 @@ public:
         float takeChance = 0.5f;
     };
     std::vector<Offer> offersToAnswer;
+    // Screens that may open after the end screen (the word hunt's reward), each with its
+    // buttons in the order the bot tries them: it presses the first that shows and can be
+    // pressed, and the next one if the screen is still open a few seconds later (a video
+    // that did not play).
+    struct AfterPlayScreen {
+        std::string panel;
+        std::vector<std::string> buttons;
+    };
+    std::vector<AfterPlayScreen> afterPlayScreens;
 
     // The joystick axes the bot would give now (for tests).
     Vec2 Steer();
@@ -48,6 +57,7 @@ public:
 private:
     void PlayFinale();
     bool EndScreenStep();
+    bool AfterPlayStep();
     static bool Pressable(GameObject* element);
     static void PressAt(GameObject* element);
     bool ClosePopups();
@@ -66,6 +76,8 @@ private:
     bool continued_ = false;
     float skinClaimedAt_ = -1, multiplierClaimedAt_ = -1;  // game time of the bot's video claims
     float offerSeenAt_ = -1;
+    size_t afterPlayTry_ = 0;  // the button of the open after-play screen to try next
+    float afterPlayWait_ = 0;
     bool wantsVideo_ = false;
     const SuckableItem* target_ = nullptr;
     float onTarget_ = 0;

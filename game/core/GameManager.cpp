@@ -229,6 +229,7 @@ Routine GameManager::StartUp() {
     const int64_t sinceRestart = UtcClock::NowMs() - LoadDateInRange(KEY_RESTART_TIME_STAMP);
     timeSinceLastSession = static_cast<int>(std::max<int64_t>(sinceRestart, 0) / 1000);
     if (isBonusLevel) AnimateBonusLevelBanner();
+    onStartUpDone.Emit();
     canStartGameplay = true;
     startUpDone_ = true;
 }
@@ -444,6 +445,7 @@ void GameManager::ResumeAfterRevive(float seconds) {
     if (restartButton) restartButton->SetActive(!isLevel0);
     if (zoomButton) zoomButton->SetActive(true);
     InvokeRepeating("UpdateGameplayDuration", 1, 1, [this] { gameplayDuration += 1; });
+    onRevived.Emit();
     Log::Info("play resumes after a revive with ", seconds, " s");
 }
 

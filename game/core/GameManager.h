@@ -144,6 +144,10 @@ public:
     Signal<bool> onRestart;
     // Start-up found a boss level that waits for a claim: the claim panel opens.
     Signal<> onBossLevelClaimOffered;
+    // Start-up has laid the level out and is about to accept the first touch (the word hunt
+    // starts its level here); and play resumed after a revive.
+    Signal<> onStartUpDone;
+    Signal<> onRevived;
     // Whether the hole-skin shop is on with a skin to try (set by the shop's wiring).
     std::function<bool()> trialSkinAvailable;
 

@@ -263,7 +263,8 @@ void LevelPlacer::PlacePickup(const PickupPlacement& p, Transform* root) {
     if (p.type == PickupType::Letter) {
         auto* letter = object->AddComponent<LetterCollectable>();
         letter->label = object->GetComponentInChildren<TextMesh>(true);
-        letter->Init(p.letter.empty() ? '?' : static_cast<char>(std::toupper(static_cast<unsigned char>(p.letter[0]))));
+        // The word hunt gives the tile its letter when the level carries letters.
+        letter->SetHint(p.letter.empty() ? '?' : static_cast<char>(std::toupper(static_cast<unsigned char>(p.letter[0]))));
     }
     if (p.type == PickupType::Key) {
         auto* key = object->AddComponent<Key>();

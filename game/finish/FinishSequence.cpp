@@ -289,6 +289,7 @@ Routine FinishSequence::LevelComplete(float delay, float multiplier, bool isWin)
     else
         coins = finish::CoinsFor(gm->percentCompleted, reward);
     (void)multiplier;
+    levelCompleted_ = true;
     onLevelCompleted.Emit();
     OpenEndScreen(gm->levelManager ? gm->levelManager->level : 0, coins, gm->percentCompleted, isWin, gemsCollected);
     if (gm->levelManager) gm->levelManager->SaveNextLevel();
@@ -323,6 +324,7 @@ void FinishSequence::LoadBonusRewardScreen() {
     gm->isRoundDone = true;
     if (gm->bonusLevelText) gm->bonusLevelText->gameObject()->SetActive(false);
     if (gm->levelManager) gm->levelManager->MarkBonusLevelComplete();
+    levelCompleted_ = true;
     // What this level's swallowed bonus items earned: coins credited earlier in the same scene
     // (a gem offer, an upgrade refund) are not the bonus and are not paid twice.
     multiplier_ = 1;
@@ -375,6 +377,7 @@ Routine FinishSequence::GrantCoinsRoutine(int64_t value) {
     const double until = time().time + 2;
     CurrencyManager* coins = gm->coinManager;
     co_await WaitUntil([this, coins, until] { return !coins || coins->InFlight() == 0 || time().time >= until; });
+    if (afterCoinsGranted && afterCoinsGranted(levelCompleted_)) co_return;
     gm->ShowISAndThenRestartGame();
 }
 

@@ -61,6 +61,10 @@ public:
     Signal<> onLevelFailed;
     // The boss fight's end-screen figure, when a fight ran.
     std::function<int()> fetchPercentDamage;
+    // Once the end screen's coins have landed: a screen that may take over before the restart
+    // (the word hunt's reward, with `true` for a completed level); true when it did, and it
+    // then restarts the game itself when it closes.
+    std::function<bool(bool levelCompleted)> afterCoinsGranted;
     // Interstitial placements ("TimerUp", "BossFightEnd") for the ad pacing to take.
     Signal<const char*> onInterstitialPlacement;
 
@@ -112,6 +116,7 @@ private:
     bool weaponsDetermined_ = false;
     bool granting_ = false;
     bool hurry_ = false;
+    bool levelCompleted_ = false;  // a win or a bonus level: the level advances
     float multiplier_ = 1;
 };
 

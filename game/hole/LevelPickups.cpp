@@ -71,9 +71,8 @@ void ApplyPickupRules(World& world, const ABTestValues& s, int levelIndex, bool 
     if (s.Hourglass && !hourglasses.empty())
         AdsAnalyticsService::Instance().RewardedAdSuggested("Hourglass");
 
-    const bool letters = PickupRules::LettersShown(s.lettersCollection, s.lettersCollectionStartAtLevel,
-                                                   s.lettersCollectionLevelsInterval, levelIndex);
-    for (GameObject* letter : all("LetterCollectable")) letter->SetActive(letters);
+    // Letter tiles wait hidden: the word hunt shows the ones it gives a letter.
+    for (GameObject* letter : all("LetterCollectable")) letter->SetActive(false);
 }
 
 }  // namespace sh::game

@@ -23,7 +23,8 @@ struct PickupRules {
                                int levelIndex);
     // How many of the `found` hourglasses show.
     static int HourglassesShown(bool hourglassOn, int perLevel, int found);
-    // Word-hunt letters: the hunt is on and letters are due on this level.
+    // Word-hunt letters: the hunt is on and letters are due on this pattern index (the word
+    // hunt asks it; the tiles stay hidden until it gives them letters).
     static bool LettersShown(bool wordHuntOn, int startAtLevel, int levelsInterval, int levelIndex);
 };
 

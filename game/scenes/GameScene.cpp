@@ -36,6 +36,8 @@ void WireRevive(GameBuild&);
 void WireBoss(GameBuild&);
 void WireRunner(GameBuild&);
 void WireEndScreen(GameBuild&);
+void WireWordHuntPanel(GameBuild&);
+void WireWordHunt(GameBuild&);
 void WireOffers(GameBuild&);
 void WireAdPacing(GameBuild&);
 void WireStore(GameBuild&);
@@ -72,6 +74,7 @@ constexpr WireStep kGameScene[] = {
     WireShops,
     WireChestRoom,
     WireSizeUpBanner,
+    WireWordHuntPanel,
     WireBossLevelClaim,
     WireFinish,
     WireCoinFlights,
@@ -81,6 +84,7 @@ constexpr WireStep kGameScene[] = {
     WireBoss,
     WireRunner,
     WireEndScreen,
+    WireWordHunt,
     WireOffers,
     WireAdPacing,
     WireStore,

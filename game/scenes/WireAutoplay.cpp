@@ -14,6 +14,11 @@ void WireAutoplay(GameBuild& b) {
     // Boss levels wait for a claim: the bot fights the boss on some and runs on the others.
     bot->offersToAnswer.push_back({"Canvas/BossLevelClaimPanel", "Canvas/BossLevelClaimPanel/Popup/ClaimButton",
                                    "Canvas/BossLevelClaimPanel/Popup/NoThanksButton", 0.5f});
+    // A completed word's reward: claimed (free, or by its video), declined when no video plays.
+    bot->afterPlayScreens.push_back({"Canvas/WordHuntRewardScreen",
+                                     {"Canvas/WordHuntRewardScreen/Popup/ClaimButton",
+                                      "Canvas/WordHuntRewardScreen/Popup/RvClaimButton",
+                                      "Canvas/WordHuntRewardScreen/Popup/LoseItButton"}});
 }
 
 }  // namespace sh::game

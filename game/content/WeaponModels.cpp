@@ -109,14 +109,29 @@ WeaponModel BuildModel(const ModelDesc& desc) {
 WeaponModels::WeaponModels(std::shared_ptr<const WeaponCatalogue> catalogue)
     : catalogue_(std::move(catalogue)) {}
 
-const WeaponModel& WeaponModels::Get(WeaponType type, WeaponSkin skin) {
+std::shared_ptr<WeaponModel>& WeaponModels::Slot(WeaponType type, WeaponSkin skin) {
     const int k = IsValidWeaponKind(static_cast<int>(type)) ? static_cast<int>(type) : 0;
     const int s = std::clamp(static_cast<int>(skin), 0, kWeaponSkinCount - 1);
     auto& slot = cache_[k * kWeaponSkinCount + s];
     if (!slot)
-        slot = std::make_unique<WeaponModel>(
+        slot = std::make_shared<WeaponModel>(
             BuildModel(catalogue_->Get(static_cast<WeaponType>(k)).Skin(static_cast<WeaponSkin>(s))));
-    return *slot;
+    return slot;
+}
+
+const WeaponModel& WeaponModels::Get(WeaponType type, WeaponSkin skin) {
+    return *Slot(type, skin);
+}
+
+std::shared_ptr<const MeshData> WeaponModels::Body(WeaponType type, WeaponSkin skin) {
+    const std::shared_ptr<WeaponModel>& slot = Slot(type, skin);
+    return {slot, &slot->body};
+}
+
+std::shared_ptr<const MeshData> WeaponModels::Glow(WeaponType type, WeaponSkin skin) {
+    const std::shared_ptr<WeaponModel>& slot = Slot(type, skin);
+    if (slot->glow.Empty()) return nullptr;
+    return {slot, &slot->glow};
 }
 
 }  // namespace sh::game

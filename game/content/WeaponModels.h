@@ -24,11 +24,17 @@ public:
     explicit WeaponModels(std::shared_ptr<const WeaponCatalogue> catalogue);
     // Built on first use, then cached.
     const WeaponModel& Get(WeaponType type, WeaponSkin skin);
+    // The cached meshes themselves, for renderers: every user of a model shares one copy (and
+    // so one upload). Glow is null when the model has no emissive parts.
+    std::shared_ptr<const MeshData> Body(WeaponType type, WeaponSkin skin);
+    std::shared_ptr<const MeshData> Glow(WeaponType type, WeaponSkin skin);
     const WeaponCatalogue& Catalogue() const { return *catalogue_; }
 
 private:
     std::shared_ptr<const WeaponCatalogue> catalogue_;
-    std::array<std::unique_ptr<WeaponModel>, kWeaponKindCount * kWeaponSkinCount> cache_;
+    std::shared_ptr<WeaponModel>& Slot(WeaponType type, WeaponSkin skin);
+
+    std::array<std::shared_ptr<WeaponModel>, kWeaponKindCount * kWeaponSkinCount> cache_;
 };
 
 }  // namespace sh::game

@@ -30,15 +30,19 @@ std::shared_ptr<Material> MakeMaterial(Color color, bool cutByHole = false) {
     return m;
 }
 
-void AddMesh(GameObject* object, MeshData data, std::shared_ptr<Material> material, Vec3 offset = {}) {
+void AddMesh(GameObject* object, std::shared_ptr<const MeshData> data, std::shared_ptr<Material> material,
+             Vec3 offset = {}) {
     GameObject* target = object;
     if (offset.LengthSq() > 0) {
         target = object->world().Create("Mesh", object->transform());
         target->transform()->SetLocalPosition(offset);
     }
     auto* r = target->AddComponent<MeshRenderer>();
-    r->SetMesh(std::make_shared<const MeshData>(std::move(data)));
+    r->SetMesh(std::move(data));
     r->SetSharedMaterial(std::move(material));
+}
+void AddMesh(GameObject* object, MeshData data, std::shared_ptr<Material> material, Vec3 offset = {}) {
+    AddMesh(object, std::make_shared<const MeshData>(std::move(data)), std::move(material), offset);
 }
 
 // The chest key: a gold key lying on the ground, a ring for a bow, a shaft and two teeth.
@@ -138,12 +142,11 @@ GameObject* LevelPlacer::BuildWeaponTemplate(World& world, const WeaponCatalogue
         const char* names[] = {"Default", "Realistic", "Crazy"};
         for (int i = 0; i < 3; ++i) {
             GameObject* look = world.Create(names[i], model->transform());
-            const WeaponModel& m = models->Get(type, looks[i]);
-            AddMesh(look, m.body, MakeMaterial(Color::White()));
-            if (!m.glow.Empty()) {
+            AddMesh(look, models->Body(type, looks[i]), MakeMaterial(Color::White()));
+            if (auto glowMesh = models->Glow(type, looks[i])) {
                 auto glow = MakeMaterial(Color::White());
                 glow->lit = false;
-                AddMesh(world.Create("Glow", look->transform()), m.glow, glow);
+                AddMesh(world.Create("Glow", look->transform()), std::move(glowMesh), glow);
             }
             look->SetActive(i == 0);
             weapon->_skins.push_back(look);

@@ -146,7 +146,7 @@ void WireRunner(GameBuild& b) {
                 for (WeaponSkin look : {WeaponSkin::Default, WeaponSkin::Realistic, WeaponSkin::Crazy}) {
                     GameObject* o = world.Create("Look", prop->transform());
                     auto* r = o->AddComponent<MeshRenderer>();
-                    r->SetMesh(std::make_shared<const MeshData>(b.res.models->Get(variants->kind, look).body));
+                    r->SetMesh(b.res.models->Body(variants->kind, look));
                     r->SetSharedMaterial(Lit(Color::White()));
                     variants->_skins.push_back(o);
                 }

@@ -47,6 +47,9 @@ TEST(WeaponCatalogue, EveryModelBuildsAndMatchesItsFootprint) {
             EXPECT_TRUE(m.body.IsValid());
             EXPECT_TRUE(m.glow.Empty() || m.glow.IsValid());
             EXPECT_EQ(&m, &models.Get(info.type, static_cast<WeaponSkin>(s))) << "not cached";
+            // Renderers get the cached meshes themselves, not copies.
+            EXPECT_EQ(models.Body(info.type, static_cast<WeaponSkin>(s)).get(), &m.body);
+            EXPECT_EQ(models.Glow(info.type, static_cast<WeaponSkin>(s)).get(), m.glow.Empty() ? nullptr : &m.glow);
             MeshData all = m.body;
             all.Append(m.glow);
             const Bounds b = all.ComputeBounds();

@@ -67,7 +67,13 @@ void physics_detail::Body::FitShape() {
 
 PhysicsWorld::Impl::Impl(const PhysicsSettings& s) : settings(s) {
     settings.fixedStep = CheckedStep(settings.fixedStep);
-    configuration = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet fills a pool of 4,096 contact manifolds and as many pair algorithms at start
+    // (4.4 MB, every page written); resting bodies make no pairs, so a few hundred cover the
+    // busiest moments (falling items, ragdolls), and a pool that runs out takes from the heap.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 512;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    configuration = std::make_unique<btDefaultCollisionConfiguration>(pools);
     // Extra contacts for pairs with fewer than two, so round shapes stand still instead of rocking;
     // one perturbed pass buys most of the steadiness at a fraction of the default's cost.
     configuration->setConvexConvexMultipointIterations(1, 2);

@@ -4,6 +4,7 @@
 // logic, submission, GPU passes, present) and the process's memory.
 //
 //   window_frame [--items N] [--frames N] [--size WxH] [--screenshot FILE] [--memory-map]
+//   (--memory-map: resident memory by mapping once the window exists and at the end)
 //
 // The frames are measured twice: first plainly (the frame rate), then with the renderer
 // waiting for the GPU after each pass (the per-pass split; those frames run a little
@@ -193,6 +194,10 @@ int main(int argc, char** argv) {
     if (!frontend) return 1;
     boot.Mark("set-up");
     const long rssWindow = CurrentRssKb();
+    if (opt.memoryMap) {  // (the listing's time counts in the set-up: time runs without it)
+        std::printf("memory once the window exists:\n");
+        PrintMemoryMap();
+    }
 
     const sh::Vec2 screen{float(frontend->GameWidth()), float(frontend->GameHeight())};
     sh::Canvas::SetScreenSize(screen);

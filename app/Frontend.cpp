@@ -33,9 +33,12 @@ std::unique_ptr<Frontend> Frontend::Create(int width, int height) {
     if (IsSoftwareGl()) {
         // On a CPU rasteriser multisampling doubles the cost of a full level's frame, and every
         // shadow texel is filled and filtered by the CPU; with the shadows fitted to the ground
-        // on screen, 512 texels keep the texel size the game had at 1024.
+        // on screen, 512 texels keep the texel size the game had at 1024. Shaded pixels are most
+        // of the frame's cost there, so the 3D scene gets at most 360,000 of them (three
+        // quarters of each side of a 540x1170 phone frame), scaled up under the interface.
         settings.msaaSamples = 0;
         settings.shadowMapSize = 512;
+        settings.scenePixelBudget = 360000;
     }
     f->renderer_ = CreateGlRenderer(settings);
     if (!f->renderer_) {

@@ -14,7 +14,11 @@
 // scene's build, then its first drawing, where the driver compiles what it draws with) and
 // the frames after it until the level takes input, each with the process's CPU time.
 // Last line: WINDOW size=<w>x<h> items=<n> frames=<f> fps=<x> frame_ms=<mean> p95_ms=<p>
-//            cpu_ms=<process CPU per frame> main_thread_cpu_ms=<c> peak_rss_kb=<r>
+//            cpu_ms=<process CPU per frame> main_thread_cpu_ms=<c> triangles=<mean per frame>
+//            peak_rss_kb=<r>
+// The driver's rasteriser threads add their own overhead to the process's CPU time, and it
+// swings with the machine's load; LP_NUM_THREADS=0 (llvmpipe draws on the calling thread)
+// gives the frame's whole work on one thread, the steadiest figure to compare changes by.
 
 #include <sys/resource.h>
 #include <time.h>
@@ -260,10 +264,12 @@ int main(int argc, char** argv) {
 
     std::vector<double> totals;
     FrameParts sum;
+    double triangles = 0;  // the count changes as the hole moves, so the mean says more than the last
     const double cpu0 = ProcessCpuMs(), thread0 = ThreadCpuMs();
     for (int i = 0; i < opt.frames; ++i) {
         frame();
         totals.push_back(parts.total);
+        triangles += renderer.Stats().triangles;
         sum.logic += parts.logic;
         sum.draw += parts.draw;
     }
@@ -282,6 +288,7 @@ int main(int argc, char** argv) {
         passes.hole += p.hole;
         passes.sky += p.sky;
         passes.transparent += p.transparent;
+        passes.upscale += p.upscale;
         passes.canvas += p.canvas;
         passes.resolve += p.resolve;
     }
@@ -297,19 +304,19 @@ int main(int argc, char** argv) {
     std::printf("start: window+GL %.1f ms, to first interactive frame %.1f ms\n", boot.Wall(0), boot.Total());
     boot.Print();
     std::printf("frame: logic %.2f ms, draw (submit+GPU) %.2f ms of %.2f ms; %d draws, %d instances, %d triangles, "
-                "%d items, %d ui batches, %zu weapons left\n",
+                "%d items, %d ui batches, %zu weapons left; %.0f triangles a frame on average\n",
                 sum.logic / n, sum.draw / n, mean, s.drawCalls, s.instances, s.triangles, s.items, s.uiBatches,
-                gm->levelManager->weapons.size());
+                gm->levelManager->weapons.size(), triangles / opt.frames);
     std::printf("passes (ms, GPU waited after each; frame %.2f ms): clear %.2f shadow %.2f opaque %.2f hole %.2f "
-                "sky %.2f ring+transparent %.2f canvas %.2f resolve %.2f\n",
+                "sky %.2f ring+transparent %.2f upscale %.2f canvas %.2f resolve %.2f\n",
                 timedTotal / n, passes.clear / n, passes.shadow / n, passes.opaque / n, passes.hole / n,
-                passes.sky / n, passes.transparent / n, passes.canvas / n, passes.resolve / n);
+                passes.sky / n, passes.transparent / n, passes.upscale / n, passes.canvas / n, passes.resolve / n);
     std::printf("memory: rss %ld kB (window and GL %ld kB, first interactive frame %ld kB)\n", CurrentRssKb(),
                 rssWindow, rssInteractive);
     if (opt.memoryMap) PrintMemoryMap();
     std::printf("WINDOW size=%dx%d items=%d frames=%d fps=%.1f frame_ms=%.2f p95_ms=%.2f cpu_ms=%.2f "
-                "main_thread_cpu_ms=%.2f peak_rss_kb=%ld\n",
+                "main_thread_cpu_ms=%.2f triangles=%.0f peak_rss_kb=%ld\n",
                 opt.width, opt.height, opt.items, opt.frames, 1000.0 / mean, mean, p95, cpuPerFrame, threadPerFrame,
-                PeakRssKb());
+                triangles / opt.frames, PeakRssKb());
     return 0;
 }

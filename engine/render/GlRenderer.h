@@ -12,7 +12,22 @@ namespace sh {
 struct GlRendererSettings {
     int shadowMapSize = 2048;
     int msaaSamples = 4;  // 0 or 1 turns multisampling off
+    // At most this many pixels for the 3D scene (0: no limit). A larger frame draws its
+    // cameras into a smaller target of the same shape (see ScenePixels), scaled up with
+    // linear filtering under the canvas, which always draws at the frame's size. A scaled
+    // scene is not multisampled.
+    int scenePixelBudget = 0;
 };
+
+struct PixelSize {
+    int width = 0, height = 0;
+    bool operator==(const PixelSize&) const = default;
+};
+
+// The 3D scene's size for a width x height frame within `pixelBudget` pixels (0: no limit):
+// the frame's shape scaled by sqrt(budget / (width * height)) when it has more pixels than
+// that, each side rounded to the nearest pixel and at least one.
+PixelSize ScenePixels(int width, int height, int pixelBudget);
 
 // True when the current context is drawn by the CPU (llvmpipe, softpipe, SwiftShader), where
 // every multisample and shadow texel costs in full.

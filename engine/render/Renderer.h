@@ -47,6 +47,7 @@ struct FrameData {
 struct PassTimes {
     double clear = 0, shadow = 0, opaque = 0, hole = 0, sky = 0;
     double transparent = 0;  // the hole's ring and the transparent items
+    double upscale = 0;      // a scaled scene drawn up to the frame's size
     double canvas = 0, resolve = 0;
 };
 

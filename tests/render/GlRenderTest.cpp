@@ -494,5 +494,79 @@ TEST_P(GlRender, PresentsTheFrameUprightInTheWindowsGameArea) {
 
 INSTANTIATE_TEST_SUITE_P(Api, GlRender, ::testing::Values(GlApi::Desktop33, GlApi::Gles30), ApiName);
 
+TEST(ScenePixels, AFrameOverTheBudgetKeepsItsShapeWithinIt) {
+    struct Case {
+        int width, height, budget;
+        PixelSize want;
+    } cases[] = {
+        {540, 1170, 0, {540, 1170}},        // no limit
+        {540, 1170, -5, {540, 1170}},       // nonsense is no limit
+        {540, 1170, 631800, {540, 1170}},   // exactly the budget
+        {540, 1170, 360000, {408, 883}},    // the phone frame on a CPU rasteriser
+        {1170, 540, 360000, {883, 408}},    // turned
+        {128, 128, 64 * 64, {64, 64}},
+        {540, 1170, 1, {1, 1}},             // never below a pixel
+        {0, 0, 100, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        const PixelSize got = ScenePixels(c.width, c.height, c.budget);
+        EXPECT_EQ(got, c.want) << c.width << "x" << c.height << " within " << c.budget << " gave " << got.width
+                               << "x" << got.height;
+        EXPECT_LE(double(got.width) * got.height, std::max(double(c.budget), double(c.width) * c.height) + 1000);
+    }
+}
+
+// The scene at a quarter of the frame's pixels: the cameras draw into half-size viewports,
+// scaled up with filtering, while the canvas keeps the frame's own pixels.
+class GlScaledScene : public GlRender {
+protected:
+    void SetUp() override {
+        settings_.scenePixelBudget = kSize * kSize / 4;
+        GlRender::SetUp();
+    }
+};
+
+TEST_P(GlScaledScene, CamerasDrawSmallerAndScaleUpUnderASharpCanvas) {
+    LogCapture log;
+    Camera left = LookingDown();
+    left.viewport = {0, 0, 0.5f, 1};
+    left.background = Color(1, 0, 0);
+    Camera right = LookingDown();
+    right.viewport = {0.5f, 0, 0.5f, 1};
+    right.background = Color(0, 1, 0);
+    R().BeginFrame(kSize, kSize);
+    R().AddCamera(left);
+    R().AddCamera(right);
+    camera_ = right;
+    const Material blue = Flat(Color(0, 0, 1));
+    R().Submit(cube_, blue, Mat4::Translation({1, 0, 3}) * Mat4::Scaling({2, 1, 2}));
+    Quad2D white;
+    white.rect = {10, 10, 20, 20};
+    R().Canvas().DrawQuad(white);
+    Draw();
+    ASSERT_EQ(width_, kSize);
+    ASSERT_EQ(height_, kSize);
+    EXPECT_TRUE(Near(At(10, 64), Color(1, 0, 0), 1));
+    EXPECT_TRUE(Near(At(118, 64), Color(0, 1, 0), 1));
+    // Where the two viewports meet, the filtered scale-up mixes them over a pixel each side.
+    const Rgba seam = At(63, 64);
+    EXPECT_GT(seam.r, 140) << seam;
+    EXPECT_LT(seam.r, 235) << seam;
+    EXPECT_GT(seam.g, 20) << seam;
+    EXPECT_LT(seam.g, 115) << seam;
+    // The item lands where the camera puts it in the frame's pixels.
+    const Vec3 item = Screen({1, 0.5f, 3});
+    EXPECT_GT(item.x, 70);
+    EXPECT_TRUE(Near(At(item), Color(0, 0, 1), 1)) << "the right camera's item at " << item.x << ", " << item.y;
+    // The canvas is drawn at the frame's size: its edges fall on whole frame pixels.
+    EXPECT_TRUE(Near(At(10, 20), Color(1, 1, 1), 1));
+    EXPECT_TRUE(Near(At(9, 20), Color(1, 0, 0), 1));
+    EXPECT_TRUE(Near(At(29, 20), Color(1, 1, 1), 1));
+    EXPECT_TRUE(Near(At(30, 20), Color(1, 0, 0), 1));
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0) << log.Text();
+}
+
+INSTANTIATE_TEST_SUITE_P(Api, GlScaledScene, ::testing::Values(GlApi::Desktop33, GlApi::Gles30), ApiName);
+
 }  // namespace
 }  // namespace sh::test

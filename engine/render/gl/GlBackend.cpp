@@ -3,6 +3,7 @@
 #include "engine/render/gl/GlApi.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string_view>
 
@@ -16,6 +17,13 @@ std::unique_ptr<Renderer> CreateGlRenderer(const GlRendererSettings& settings) {
     auto renderer = std::make_unique<gl::GlBackend>(settings);
     if (!renderer->Init()) return nullptr;
     return renderer;
+}
+
+PixelSize ScenePixels(int width, int height, int pixelBudget) {
+    const double area = double(std::max(width, 0)) * double(std::max(height, 0));
+    if (pixelBudget <= 0 || area <= double(pixelBudget)) return {width, height};
+    const double scale = std::sqrt(double(pixelBudget) / area);
+    return {std::max(1, int(std::lround(width * scale))), std::max(1, int(std::lround(height * scale)))};
 }
 
 bool IsSoftwareGl() {
@@ -119,6 +127,7 @@ GlBackend::~GlBackend() {
     FreeMesh(holeWallMesh_);
     FreeMesh(ringMesh_);
     DestroyTarget();
+    DestroySceneTarget();
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
     if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
@@ -215,7 +224,8 @@ bool GlBackend::EnsureShadowMap() {
 }
 
 bool GlBackend::EnsureTarget(int width, int height) {
-    int samples = settings_.msaaSamples > 1 ? settings_.msaaSamples : 0;
+    const bool scaled = !(ScenePixels(width, height, settings_.scenePixelBudget) == PixelSize{width, height});
+    int samples = settings_.msaaSamples > 1 && !scaled ? settings_.msaaSamples : 0;
     if (samples) {
         GLint maxSamples = 0;
         glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
@@ -262,6 +272,43 @@ bool GlBackend::EnsureTarget(int width, int height) {
         DestroyTarget();
     }
     return complete;
+}
+
+bool GlBackend::EnsureSceneTarget(PixelSize size) {
+    GlTarget& t = sceneTarget_;
+    if (t.drawFbo && t.width == size.width && t.height == size.height) return true;
+    DestroySceneTarget();
+    t.width = size.width;
+    t.height = size.height;
+    glGenFramebuffers(1, &t.drawFbo);
+    t.resolveFbo = t.drawFbo;
+    glGenTextures(1, &t.resolveTex);
+    glBindTexture(GL_TEXTURE_2D, t.resolveTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.width, size.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.drawFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.resolveTex, 0);
+    glGenRenderbuffers(1, &t.depthRb);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depthRb);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size.width, size.height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depthRb);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (!complete) {
+        Log::Error("render: the ", size.width, "x", size.height, " scene target is incomplete");
+        DestroySceneTarget();
+    }
+    return complete;
+}
+
+void GlBackend::DestroySceneTarget() {
+    GlTarget& t = sceneTarget_;
+    if (t.drawFbo) glDeleteFramebuffers(1, &t.drawFbo);
+    if (t.resolveTex) glDeleteTextures(1, &t.resolveTex);
+    if (t.depthRb) glDeleteRenderbuffers(1, &t.depthRb);
+    t = {};
 }
 
 void GlBackend::DestroyTarget() {
@@ -342,11 +389,15 @@ void GlBackend::MarkPass(double& slot) {
 
 void GlBackend::Render(const FrameData& frame, const Canvas2D& canvas, FrameStats& stats) {
     if (!EnsureTarget(frame.width, frame.height)) return;
+    sceneSize_ = ScenePixels(frame.width, frame.height, settings_.scenePixelBudget);
+    const bool scaled = !(sceneSize_ == PixelSize{frame.width, frame.height});
+    if (scaled && !EnsureSceneTarget(sceneSize_)) return;
+    sceneFbo_ = scaled ? sceneTarget_.drawFbo : target_.drawFbo;
     if (PassTiming()) {
         glFinish();
         passMark_ = std::chrono::steady_clock::now();
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, target_.drawFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
@@ -364,6 +415,17 @@ void GlBackend::Render(const FrameData& frame, const Canvas2D& canvas, FrameStat
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     for (const Camera* c : cameras) DrawCamera(frame, *c, stats);
 
+    if (scaled) {
+        // The whole frame is covered, so the frame target needs no clear of its own.
+        // Drawn as a quad by the canvas program, which a CPU rasteriser runs as one short
+        // compiled shader (a scaling blit costs it more), and which needs no program of its own.
+        glBindFramebuffer(GL_FRAMEBUFFER, target_.drawFbo);
+        glViewport(0, 0, frame.width, frame.height);
+        glDisable(GL_SCISSOR_TEST);
+        DrawTextureQuad(sceneTarget_.resolveTex, {0, 0, float(frame.width), float(frame.height)}, frame.width,
+                        frame.height);
+        MarkPass(stats.passMs.upscale);
+    }
     DrawCanvas(canvas, frame.width, frame.height, stats);
     MarkPass(stats.passMs.canvas);
 
@@ -413,14 +475,23 @@ void GlBackend::Present(int windowWidth, int windowHeight, const ScreenRect& tar
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, windowWidth, windowHeight);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    // Black round a letter-boxed frame; a frame over the whole window leaves nothing to clear.
+    const bool covers = target_.hasFrame && target.x <= 0 && target.y <= 0 &&
+                        target.x + target.width >= float(windowWidth) && target.y + target.height >= float(windowHeight);
+    if (!covers) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     if (!target_.hasFrame) return;
     // The frame goes to the window as a textured quad drawn by the canvas program rather than
     // by a blit: the window's pixel format differs from the frame target's, and a software
     // driver turns such a blit into shaders of its own, compiled at every start.
-    const float x0 = target.x, x1 = target.x + target.width;
-    const float y0 = target.y, y1 = target.y + target.height;
+    DrawTextureQuad(target_.resolveTex, target, windowWidth, windowHeight);
+}
+
+void GlBackend::DrawTextureQuad(unsigned texture, const ScreenRect& rect, int width, int height) {
+    const float x0 = rect.x, x1 = rect.x + rect.width;
+    const float y0 = rect.y, y1 = rect.y + rect.height;
     const Vertex2D quad[6] = {{{x0, y0}, {0, 1}}, {{x1, y0}, {1, 1}}, {{x1, y1}, {1, 0}},
                               {{x0, y0}, {0, 1}}, {{x1, y1}, {1, 0}}, {{x0, y1}, {0, 0}}};
     glBindBuffer(GL_ARRAY_BUFFER, canvasVbo_);
@@ -434,10 +505,10 @@ void GlBackend::Present(int windowWidth, int windowHeight, const ScreenRect& tar
     glDisable(GL_BLEND);
     glDisable(GL_STENCIL_TEST);
     canvas_.Use();
-    canvas_.Set("uScreen", Vec2(float(windowWidth), float(windowHeight)));
+    canvas_.Set("uScreen", Vec2(float(width), float(height)));
     canvas_.Set("uMaskPass", 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, target_.resolveTex);
+    glBindTexture(GL_TEXTURE_2D, texture);
     glBindVertexArray(canvasVao_);
     glDrawArrays(GL_TRIANGLES, 0, 6);
     glBindVertexArray(0);

@@ -78,6 +78,12 @@ private:
 
     bool EnsureTarget(int width, int height);
     void DestroyTarget();
+    // The smaller target a scaled scene draws into.
+    bool EnsureSceneTarget(PixelSize size);
+    void DestroySceneTarget();
+    // `texture` over `rect` (pixels, origin top-left) of the bound width x height target, by
+    // the canvas program, opaque.
+    void DrawTextureQuad(unsigned texture, const ScreenRect& rect, int width, int height);
     bool EnsureShadowMap();
     unsigned TextureId(TextureHandle handle) const;
 
@@ -103,6 +109,11 @@ private:
     std::unordered_map<uint32_t, GlMesh> meshes_;
     std::unordered_map<uint32_t, GlTexture> textures_;
     GlTarget target_;
+    // Where the cameras draw this frame: the frame target, or the scene target when the
+    // scene is scaled (its colour a texture, blitted up under the canvas).
+    GlTarget sceneTarget_;
+    unsigned sceneFbo_ = 0;
+    PixelSize sceneSize_;
     unsigned shadowFbo_ = 0, shadowTex_ = 0;
     int shadowSize_ = 0;
     unsigned instanceVbo_ = 0;

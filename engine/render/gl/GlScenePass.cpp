@@ -283,9 +283,10 @@ void GlBackend::DrawRing(const FrameData& frame, const Mat4& viewProj, FrameStat
 }
 
 void GlBackend::DrawCamera(const FrameData& frame, const Camera& camera, FrameStats& stats) {
-    const ScreenRect vp = camera.PixelViewport(frame.width, frame.height);
+    // In the scene's pixels, which are the frame's unless the scene is scaled.
+    const ScreenRect vp = camera.PixelViewport(sceneSize_.width, sceneSize_.height);
     const int x = int(std::lround(vp.x)), w = int(std::lround(vp.width)), h = int(std::lround(vp.height));
-    const int y = frame.height - int(std::lround(vp.y + vp.height));
+    const int y = sceneSize_.height - int(std::lround(vp.y + vp.height));
     if (w <= 0 || h <= 0) return;
     const float aspect = float(w) / float(h);
     const Mat4 viewProj = camera.ProjectionMatrix(aspect) * camera.ViewMatrix();
@@ -297,7 +298,7 @@ void GlBackend::DrawCamera(const FrameData& frame, const Camera& camera, FrameSt
     if (shadows) shadowRange = DrawShadowMap(frame, camera, aspect, lightViewProj, stats);
     MarkPass(stats.passMs.shadow);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, target_.drawFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
     glViewport(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, w, h);

@@ -290,6 +290,27 @@ bool AutoplayBot::AnswerOffers() {
     return false;
 }
 
+void AutoplayBot::PressPlayButtons() {
+    playedFor_ += time().deltaTime;
+    playAnswers_.resize(playButtons.size(), -1);
+    if (tapFrames_ > 0) return;
+    for (size_t i = 0; i < playButtons.size(); ++i) {
+        const PlayButton& b = playButtons[i];
+        if (playAnswers_[i] >= 0 || playedFor_ < b.after) continue;
+        GameObject* button = world().Find(b.button);
+        GameObject* ready = world().Find(b.ready);
+        if (!Pressable(button) || !ready || !ready->activeInHierarchy()) continue;
+        Rng draw;
+        draw.SetState(Random::state());
+        playAnswers_[i] = draw.Value() < b.chance ? 1 : 0;
+        if (playAnswers_[i] == 1) {
+            PressAt(button);
+            tapFrames_ = 2;
+            return;  // one press at a time
+        }
+    }
+}
+
 void AutoplayBot::Update() {
     GameManager* gm = GameManager::gm;
     if (!gm) return;
@@ -321,6 +342,7 @@ void AutoplayBot::Update() {
         return;
     }
     if (stick) stick->SetScriptedAxes(Steer());
+    PressPlayButtons();
 }
 
 }  // namespace sh::game

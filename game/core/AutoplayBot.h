@@ -48,6 +48,16 @@ public:
         std::vector<std::string> buttons;
     };
     std::vector<AfterPlayScreen> afterPlayScreens;
+    // Buttons the bot may press while it plays (the power-ups): each at most once a level, and
+    // only when the element `ready` shows (its charge count: one is owned) `after` seconds into
+    // play. Whether it presses is drawn from a copy of the seeded generator when it is first
+    // seen ready, like the offers.
+    struct PlayButton {
+        std::string button, ready;
+        float chance = 0.5f;
+        float after = 2;
+    };
+    std::vector<PlayButton> playButtons;
 
     // The joystick axes the bot would give now (for tests).
     Vec2 Steer();
@@ -62,6 +72,7 @@ private:
     static void PressAt(GameObject* element);
     bool ClosePopups();
     bool AnswerOffers();
+    void PressPlayButtons();
     bool Fits(const SuckableItem* item, float holeSize) const;
     SuckableItem* PickTarget(Vec3 hole, float holeSize);
 
@@ -70,6 +81,8 @@ private:
     float popupWait_ = 0;
     std::vector<int> answers_;  // per offer: -1 not drawn yet, 0 decline, 1 take
     float offerWait_ = 0;
+    std::vector<int> playAnswers_;  // per play button: -1 not drawn yet, 0 leave it, 1 pressed
+    float playedFor_ = 0;
     float declineWait_ = 0;  // after declining an offer after play, until its button's action ran
     float heldFor_ = 0;
     float endTimer_ = 0;

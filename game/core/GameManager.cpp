@@ -210,6 +210,7 @@ Routine GameManager::StartUp() {
 
     if (pc) pc->InitSkinPerks();
     ApplyPickupRules(world(), settings, levelIndex, trialSkinAvailable && trialSkinAvailable());
+    onLevelPrepared.Emit();
     co_await NextFrame();
 
     if (isLevel0) {
@@ -226,6 +227,7 @@ Routine GameManager::StartUp() {
         co_await WaitUntil([menu] { return !*menu || (*menu)->HomeScreenStepDone(); });
     }
     if (banner && levelIndex == 1) isBossLevel = true;
+    onStartScreenReady.Emit(currentSession);
     const int64_t sinceRestart = UtcClock::NowMs() - LoadDateInRange(KEY_RESTART_TIME_STAMP);
     timeSinceLastSession = static_cast<int>(std::max<int64_t>(sinceRestart, 0) / 1000);
     if (isBonusLevel) AnimateBonusLevelBanner();
@@ -331,6 +333,7 @@ void GameManager::Play() {
         pc->isMagnetActive = true;
         pc->EnableMagnetVfx();
     }
+    onPlayStarted.Emit();
 }
 
 void GameManager::UpgradePower() {

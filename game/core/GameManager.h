@@ -84,6 +84,7 @@ public:
     bool isFuelBased = false;
     float reviveTimer = 5;
     float noThanksDelay = 1.5f;  // seconds before an offer's decline button shows
+    int powerupOnboarding = 6;   // the session count from which the power-up panel shows
     float time = 30;
     float gravity = 10;
     int percentBeforeRevive = -1;
@@ -148,6 +149,12 @@ public:
     // starts its level here); and play resumed after a revive.
     Signal<> onStartUpDone;
     Signal<> onRevived;
+    // Start-up steps the areas around the level take part in: the level is set (timer, perks;
+    // the power-ups restore what was on), then the start screen is laid out for the session
+    // count (the power-up panel, the onboarding, the combo offer). Play start follows.
+    Signal<> onLevelPrepared;
+    Signal<int> onStartScreenReady;
+    Signal<> onPlayStarted;
     // Whether the hole-skin shop is on with a skin to try (set by the shop's wiring).
     std::function<bool()> trialSkinAvailable;
 
@@ -268,6 +275,7 @@ public:
 
     // The power-ups act through these. A magnet bought before play switches on at play start.
     bool canEnableMagnet = false;
+    bool _arePowerupsActive = false;  // the power-up panel was on screen at play start
     void ActivateMagnet(bool isSuper);
     void ActivateSpeed(bool isSuper, float speedPowerupValue);
     // Seconds on the timer at once (a power-up restored at level start) ...

@@ -174,6 +174,7 @@ Routine FinishSequence::FinishRoutine(bool timeup) {
         isReviveActive = false;
     }
     if (gm->hasPlayerRevived) co_return;
+    onGoalSettled.Emit(missed);
 
     if (fightGround) fightGround->SetActive(true);
     if (levelGround) levelGround->SetActive(false);
@@ -281,6 +282,7 @@ Routine FinishSequence::LevelComplete(float delay, float multiplier, bool isWin)
     // Upgrades are bought between attempts: a cleared level starts the next one afresh (the
     // upgrades keep their level with slide levels or on a level chosen from the menu).
     if (!ABTest::Current().slideLevels) gm->ResetUpgradesToLevelOne();
+    onLevelEnded.Emit(true);
     int64_t coins;
     LoadRewards();
     const int reward = GameTables::ClampedAt(rewardsList, gm->levelManager ? gm->levelManager->levelIndex - 1 : 0);
@@ -299,6 +301,7 @@ Routine FinishSequence::LevelFailed(float delay, float multiplier, bool isWin) {
     co_await WaitForSeconds(delay);
     GameManager* gm = GameManager::gm;
     if (!gm) co_return;
+    onLevelEnded.Emit(false);
     if (!IsReplay()) {
         Service().LevelFailed();
         gm->SetLevelAttempts(gm->LevelAttempts() + 1);
@@ -325,6 +328,7 @@ void FinishSequence::LoadBonusRewardScreen() {
     if (gm->bonusLevelText) gm->bonusLevelText->gameObject()->SetActive(false);
     if (gm->levelManager) gm->levelManager->MarkBonusLevelComplete();
     levelCompleted_ = true;
+    onLevelEnded.Emit(true);
     // What this level's swallowed bonus items earned: coins credited earlier in the same scene
     // (a gem offer, an upgrade refund) are not the bonus and are not paid twice.
     multiplier_ = 1;

@@ -59,6 +59,12 @@ public:
     Signal<> onLevelCompleted;
     // A failed level, just before its end screen opens (the level menu counts the attempt).
     Signal<> onLevelFailed;
+    // Play is over for good (no revive): true when the goal was missed (the power-ups count
+    // the streak of failed attempts).
+    Signal<bool> onGoalSettled;
+    // The level ended, before its end screen: true for a completed level or a bonus reward,
+    // false for a failed level (the power-ups switch off, the onboarding counts plays).
+    Signal<bool> onLevelEnded;
     // The boss fight's end-screen figure, when a fight ran.
     std::function<int()> fetchPercentDamage;
     // Once the end screen's coins have landed: a screen that may take over before the restart

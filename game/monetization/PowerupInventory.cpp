@@ -24,6 +24,7 @@ int PowerupInventory::Owned(PowerupRewardType type) {
 void PowerupInventory::Add(PowerupRewardType type, int amount) {
     if (amount <= 0) return;
     SaveManager::SaveInt(KeyOf(type), Owned(type) + amount);
+    ++changes_;
 }
 
 }  // namespace sh::game

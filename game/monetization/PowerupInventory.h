@@ -24,6 +24,11 @@ public:
     static std::string OwnedKey(const std::string& placementId) { return "PowerupsOwned_" + placementId; }
     static int Owned(PowerupRewardType type);
     static void Add(PowerupRewardType type, int amount);
+    // Counts every grant, so buttons on screen know to redraw their charges.
+    static int Changes() { return changes_; }
+
+private:
+    static inline int changes_ = 0;
 };
 
 }  // namespace sh::game

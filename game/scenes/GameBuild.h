@@ -27,6 +27,7 @@ class PlayerController;
 class FinishSequence;
 class ChestRewardHandler;
 class LevelMenuManager;
+class PowerupsManager;
 
 // What the scene's controllers share and the scene owns: content, templates, upgrade tables.
 // It lives on the scene's first object ("GameScene"), so it goes with the scene.
@@ -58,6 +59,7 @@ struct GameBuild {
     // shows on the start screen, `canOpenPanel` whether the room may open.
     ChestRewardHandler* chestRewardHandler = nullptr;
     LevelMenuManager* levelMenu = nullptr;  // the level menu (WireLevelMenu)
+    PowerupsManager* powerups = nullptr; // the power-up panel and combo offer (WirePowerups)
 };
 
 // One area's wiring step.

@@ -29,6 +29,7 @@ void WireChestRoom(GameBuild&);
 void WireSizeUpBanner(GameBuild&);
 void WireBossLevelClaim(GameBuild&);
 void WireFinish(GameBuild&);
+void WirePowerups(GameBuild&);
 void WireCoinFlights(GameBuild&);
 void WireStars(GameBuild&);
 void WireLevelMenu(GameBuild&);
@@ -77,6 +78,7 @@ constexpr WireStep kGameScene[] = {
     WireWordHuntPanel,
     WireBossLevelClaim,
     WireFinish,
+    WirePowerups,
     WireCoinFlights,
     WireStars,
     WireLevelMenu,

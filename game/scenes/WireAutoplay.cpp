@@ -1,5 +1,7 @@
 // The autoplay bot (--autoplay): it plays through the same input path as a finger.
 
+#include <string>
+
 #include "engine/core/World.h"
 #include "game/core/AutoplayBot.h"
 #include "game/scenes/GameBuild.h"
@@ -19,6 +21,16 @@ void WireAutoplay(GameBuild& b) {
                                      {"Canvas/WordHuntRewardScreen/Popup/ClaimButton",
                                       "Canvas/WordHuntRewardScreen/Popup/RvClaimButton",
                                       "Canvas/WordHuntRewardScreen/Popup/LoseItButton"}});
+    // The power-up combo after a run of failed attempts: taken about half of the time. It opens
+    // after the boss-level claim and draws over it, so it is answered first.
+    bot->offersToAnswer.insert(bot->offersToAnswer.begin(),
+                               {"Canvas/PowerupComboPanel", "Canvas/PowerupComboPanel/Popup/ClaimButton",
+                                "Canvas/PowerupComboPanel/Popup/CloseButton", 0.5f});
+    // Power-ups the bot owns a charge of: pressed on some levels, a little into play.
+    for (const char* name : {"MagnetButton", "TimerButton", "SpeedButton"}) {
+        const std::string button = std::string("Canvas/PowerupPanel/") + name;
+        bot->playButtons.push_back({button, button + "/Count", 0.4f, 3});
+    }
 }
 
 }  // namespace sh::game

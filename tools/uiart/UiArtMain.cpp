@@ -219,6 +219,27 @@ void Gift(Cell c) {
     c.Shine(RoundRect({40, 47}, {12, 4}, 4));
 }
 
+void Speed(Cell c) {
+    // Two forward chevrons with speed lines trailing behind.
+    auto chevron = [](float x) {
+        return Polygon({{x, 24}, {x + 26, 24}, {x + 58, 64}, {x + 26, 104}, {x, 104}, {x + 32, 64}});
+    };
+    c.Inked(Union(chevron(22), chevron(58)), Color(0.55f, 1.0f, 0.95f), Color(0.10f, 0.72f, 0.90f));
+    c.Fill(Segment({6, 46}, {18, 46}, 6), Color(1, 1, 1, 0.8f));
+    c.Fill(Segment({4, 82}, {16, 82}, 6), Color(1, 1, 1, 0.8f));
+    c.Shine(Polygon({{26, 28}, {44, 28}, {60, 48}, {42, 48}}));
+}
+
+void Hand(Cell c) {
+    // A pointing hand, the finger up: what the onboarding points with.
+    Shape finger = RoundRect({54, 40}, {12, 30}, 12);
+    Shape palm = RoundRect({66, 88}, {34, 28}, 16);
+    Shape knuckles = Union(RoundRect({78, 64}, {10, 12}, 9), RoundRect({96, 68}, {9, 11}, 8));
+    Shape thumb = Segment({36, 84}, {26, 66}, 20);
+    c.Inked(Union(Union(finger, palm), Union(knuckles, thumb)), Color(1.0f, 0.90f, 0.80f), Color(0.96f, 0.74f, 0.60f));
+    c.Fill(RoundRect({54, 20}, {7, 6}, 5), Color(1, 1, 1, 0.7f));
+}
+
 struct Icon {
     const char* name;
     void (*draw)(Cell);
@@ -231,6 +252,7 @@ const Icon kIcons[] = {
     {"lock", Lock},   {"key", Key},     {"hourglass", Hourglass}, {"restart", Restart},
     {"zoom", Zoom},   {"video", Video}, {"plus", Plus},           {"check", Check},
     {"chest", Chest}, {"chest_open", ChestOpen}, {"magnet", Magnet},  {"gift", Gift},
+    {"speed", Speed}, {"hand", Hand},
 };
 
 // A button skin: drop shadow, the darker lower lip, the face and a top shine, nine-sliced.

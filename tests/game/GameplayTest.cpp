@@ -1055,8 +1055,9 @@ TEST(Gameplay, TextsComposedInCodeFollowALanguageChange) {
         GameManager* gm = GameManager::gm;
         auto freeLabels = [&h] {
             std::vector<std::string> out;
+            // The labels on screen; one not shown yet takes the language when it first shows.
             for (LocalizedText_TMP* t : h.world().FindObjectsOfType<LocalizedText_TMP>(true))
-                if (t->_key == "Free")
+                if (t->_key == "Free" && t->gameObject()->activeInHierarchy())
                     if (auto* text = t->gameObject()->GetComponent<Text>()) out.push_back(text->text());
             return out;
         };

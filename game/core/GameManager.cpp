@@ -203,6 +203,7 @@ Routine GameManager::StartUp() {
     }
 
     CountSession();
+    onStartScreenLayout.Emit();
 
     const float timerValue = timerUpgrade ? timerUpgrade->CurrentValue() : time;
     time = _totalTime = _tempTime = timerValue;

@@ -154,6 +154,8 @@ public:
     // count (the power-up panel, the onboarding, the combo offer). Play start follows.
     Signal<> onLevelPrepared;
     Signal<int> onStartScreenReady;
+    // Start-up lays out the start screen (after the session count), and play starts.
+    Signal<> onStartScreenLayout;
     Signal<> onPlayStarted;
     // Whether the hole-skin shop is on with a skin to try (set by the shop's wiring).
     std::function<bool()> trialSkinAvailable;

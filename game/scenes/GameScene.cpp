@@ -42,6 +42,7 @@ void WireWordHunt(GameBuild&);
 void WireOffers(GameBuild&);
 void WireAdPacing(GameBuild&);
 void WireStore(GameBuild&);
+void WireFooterMenu(GameBuild&);
 void WireRatingPrompt(GameBuild&);
 void WireConnectivity(GameBuild&);
 void WireHoleRenderer(GameBuild&);
@@ -90,6 +91,7 @@ constexpr WireStep kGameScene[] = {
     WireOffers,
     WireAdPacing,
     WireStore,
+    WireFooterMenu,
     WireRatingPrompt,
     WireConnectivity,
     WireHoleRenderer,

@@ -154,7 +154,8 @@ public:
     // count (the power-up panel, the onboarding, the combo offer). Play start follows.
     Signal<> onLevelPrepared;
     Signal<int> onStartScreenReady;
-    // Start-up lays out the start screen (after the session count), and play starts.
+    // The start screen's first layout, right after the session count (the footer bar shows),
+    // and play starts.
     Signal<> onStartScreenLayout;
     Signal<> onPlayStarted;
     // Whether the hole-skin shop is on with a skin to try (set by the shop's wiring).

@@ -28,6 +28,7 @@ class FinishSequence;
 class ChestRewardHandler;
 class LevelMenuManager;
 class PowerupsManager;
+class DailyRewardsHandler;
 
 // What the scene's controllers share and the scene owns: content, templates, upgrade tables.
 // It lives on the scene's first object ("GameScene"), so it goes with the scene.
@@ -60,6 +61,9 @@ struct GameBuild {
     ChestRewardHandler* chestRewardHandler = nullptr;
     LevelMenuManager* levelMenu = nullptr;  // the level menu (WireLevelMenu)
     PowerupsManager* powerups = nullptr; // the power-up panel and combo offer (WirePowerups)
+    // The daily rewards (WireDailyRewards): `showOnStartScreen` decides when the calendar
+    // button shows; with `initOnStartUp` off the start screen's set-up calls `Init` itself.
+    DailyRewardsHandler* dailyRewardHandler = nullptr;
 };
 
 // One area's wiring step.

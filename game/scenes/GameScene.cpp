@@ -26,6 +26,7 @@ void WireStartPanel(GameBuild&);
 void WireSettings(GameBuild&);
 void WireShops(GameBuild&);
 void WireChestRoom(GameBuild&);
+void WireDailyRewards(GameBuild&);
 void WireSizeUpBanner(GameBuild&);
 void WireBossLevelClaim(GameBuild&);
 void WireFinish(GameBuild&);
@@ -75,6 +76,7 @@ constexpr WireStep kGameScene[] = {
     WireSettings,
     WireShops,
     WireChestRoom,
+    WireDailyRewards,
     WireSizeUpBanner,
     WireWordHuntPanel,
     WireBossLevelClaim,

@@ -149,10 +149,9 @@ bool GlBackend::Init() {
                    " is too old; need GL 3.3 or GLES 3.0");
         return false;
     }
-    // The commonest variants now, so a broken shader shows at start rather than mid-game.
-    bool ok = Variant(kFlagLit | kFlagOpaque, false) != nullptr;
-    ok = Variant(0, true) != nullptr && ok;
-    ok = sky_.Build("sky", kSkyVertex, kSkyFragment, gles_) && ok;
+    // The fixed programs now; the lit and shadow variants are built when first drawn with
+    // (each costs the driver a megabyte or more, and a level needs only a few of them).
+    bool ok = sky_.Build("sky", kSkyVertex, kSkyFragment, gles_);
     ok = holeWall_.Build("hole wall", kHoleWallVertex, kHoleWallFragment, gles_) && ok;
     ok = ring_.Build("ring", kRingVertex, kRingFragment, gles_) && ok;
     ok = canvas_.Build("canvas", kCanvasVertex, kCanvasFragment, gles_) && ok;

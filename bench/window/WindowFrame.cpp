@@ -12,7 +12,8 @@
 // on every run of the same binary and options, for before/after comparisons.
 // The boot is split too: the window and GL context, the run's set-up, the first frame (the
 // scene's build, then its first drawing, where the driver compiles what it draws with) and
-// the frames after it until the level takes input, each with the process's CPU time.
+// the frames after it until the level takes input, each with the process's CPU time. The
+// boot's frames run on real time, as the game's window does.
 // Last line: WINDOW size=<w>x<h> items=<n> frames=<f> fps=<x> frame_ms=<mean> p95_ms=<p>
 //            cpu_ms=<process CPU per frame> main_thread_cpu_ms=<c> triangles=<mean per frame>
 //            peak_rss_kb=<r>
@@ -151,7 +152,7 @@ struct BootMarks {
     };
     std::vector<Mark_> marks;
     int frames = 0, framesToInteractive = 0;
-    double firstLogic = 0, firstDraw = 0;
+    double firstLogic = 0, firstDraw = 0, gameTime = 0;
 
     void Mark(std::string nextName) {
         marks.push_back({std::move(nextName), Clock::now(), ProcessCpuMs(), ThreadCpuMs()});
@@ -164,7 +165,8 @@ struct BootMarks {
             std::printf("%s %s %.1f / %.1f / %.1f", i ? "," : "", marks[i].name.c_str(), Wall(i),
                         marks[i + 1].thread - marks[i].thread, marks[i + 1].cpu - marks[i].cpu);
             if (marks[i].name == "first frame") std::printf(" (logic %.1f, draw %.1f)", firstLogic, firstDraw);
-            if (marks[i].name == "frames to interactive") std::printf(" (%d frames)", framesToInteractive - 1);
+            if (marks[i].name == "frames to interactive")
+                std::printf(" (%d frames, game time %.3f s)", framesToInteractive - 1, gameTime);
         }
         std::printf("; total %.1f / %.1f / %.1f\n", Total(), marks.back().thread - marks.front().thread,
                     marks.back().cpu - marks.front().cpu);
@@ -233,17 +235,22 @@ int main(int argc, char** argv) {
         }
     });
 
-    frameStart = Clock::now();
-    if (!h.RunUntil(
-            [&] {
-                frameStart = Clock::now();
-                return sh::game::GameManager::gm && sh::game::GameManager::gm->canStartGameplay;
-            },
-            10)) {
-        std::fprintf(stderr, "window_frame: the level did not start\n");
-        return 1;
+    // The boot's frames advance the game by the time they really took, as the game's window
+    // loop does (the level's start waits for a tenth of a second of game time); with
+    // --screenshot they advance by 1/60 s each, so the picture is the same on every run.
+    const bool realTime = opt.screenshot.empty();
+    Clock::time_point last = Clock::now();
+    while (!(sh::game::GameManager::gm && sh::game::GameManager::gm->canStartGameplay)) {
+        if (h.GameTime() > 10 || boot.frames > 2000) {
+            std::fprintf(stderr, "window_frame: the level did not start\n");
+            return 1;
+        }
+        frameStart = Clock::now();
+        h.Frame(realTime ? std::chrono::duration<double>(frameStart - last).count() : 1.0 / 60.0);
+        last = frameStart;
     }
     boot.Mark("");
+    boot.gameTime = h.GameTime();
     boot.framesToInteractive = boot.frames;
     const long rssInteractive = CurrentRssKb();
     h.AnswerBossLevelClaim(false);  // a boss level asks first

@@ -4,6 +4,7 @@
 // Wire<Area>.cpp; each step reads what earlier steps made from here and records what later
 // steps need. Nothing here outlives the build except `res`, which the scene owns.
 
+#include <functional>
 #include <memory>
 
 #include "engine/core/Behaviour.h"
@@ -13,6 +14,7 @@
 namespace sh {
 class World;
 class Transform;
+class GameObject;
 }  // namespace sh
 
 namespace sh::game {
@@ -60,6 +62,11 @@ struct GameBuild {
     // shows on the start screen, `canOpenPanel` whether the room may open.
     ChestRewardHandler* chestRewardHandler = nullptr;
     LevelMenuManager* levelMenu = nullptr;  // the level menu (WireLevelMenu)
+    // For the start screen's set-up (WireStartScreenSetup), from areas that may not be in the
+    // scene: the fortune wheel's start-screen button, and whether the upgrade onboarding is
+    // through (none: nothing teaches the upgrades, so it counts as done).
+    GameObject* fortuneWheelButton = nullptr;
+    std::function<bool()> onboardingDone = nullptr;
     PowerupsManager* powerups = nullptr; // the power-up panel and combo offer (WirePowerups)
     // The daily rewards (WireDailyRewards): `showOnStartScreen` decides when the calendar
     // button shows; with `initOnStartUp` off the start screen's set-up calls `Init` itself.

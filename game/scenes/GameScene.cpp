@@ -46,6 +46,7 @@ void WireStore(GameBuild&);
 void WireFooterMenu(GameBuild&);
 void WireRatingPrompt(GameBuild&);
 void WireConnectivity(GameBuild&);
+void WireStartScreenSetup(GameBuild&);
 void WireHoleRenderer(GameBuild&);
 void WireAudio(GameBuild&);
 void WireAutoplay(GameBuild&);
@@ -96,6 +97,7 @@ constexpr WireStep kGameScene[] = {
     WireFooterMenu,
     WireRatingPrompt,
     WireConnectivity,
+    WireStartScreenSetup,
     WireHoleRenderer,
     WireAudio,
     WireAutoplay,

@@ -56,6 +56,7 @@ public:
         // What an earlier launch left in the save.
         SaveManager::Open(data.Path());
         SaveManager::SaveInt(kKeysKey, s.keys);
+        SaveManager::SaveInt("IsFirstLaunch", 0);  // the first ordinary launch shows no chest
         SaveManager::PreferencesStore().SetInt(kRotation, s.rotation);
         SaveManager::Close();
         HarnessOptions o;

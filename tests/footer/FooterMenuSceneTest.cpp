@@ -44,13 +44,21 @@ int Count(GameHarness& h, const std::string& fragment) {
 
 class Game {
 public:
-    explicit Game(bool footerOn, bool tutorial = false) {
+    // A returning player past the first ordinary launch, with three plays (so both shops are
+    // open), unless `firstLaunch`.
+    explicit Game(bool footerOn, bool tutorial = false, bool firstLaunch = false) {
         dir.CopyContent({"weapons", "tables", "ui", "BossGiant", "runner", "skins"});
+        data = dir.Path() + "/data";
+        EXPECT_TRUE(SaveManager::Open(data));
+        if (!firstLaunch) SaveManager::SaveInt("IsFirstLaunch", 0);
+        SaveManager::SaveInt("UnlockPlays", 3);
+        SaveManager::Close();
         for (int i = 0; i <= 4; ++i)
             dir.Write("levelPatterns/Level_" + std::to_string(i) + ".json",
                       LayoutJson(12, 20, {{0, {5, 9}}, {1, {-5, 9}}, {0, {5, -9}}}));
         HarnessOptions o;
         o.contentRoot = dir.Path();
+        o.dataDir = data;
         o.boot = true;  // the whole-run test settings read the served switch
         if (!tutorial) o.testLevel = 2;
         if (footerOn) o.service.remoteVariables["B_FOOTER_MENU"] = true;
@@ -66,6 +74,7 @@ public:
         return tapped;
     }
     ScratchDir dir;
+    std::string data;
     std::unique_ptr<GameHarness> h;
     FooterMenuManager* menu = nullptr;
 };
@@ -102,17 +111,17 @@ TEST(FooterMenuScene, TheBarSwitchesBetweenTheStoreTheShopsAndHome) {
     ASSERT_TRUE(g.Press("SkinsButton"));
     EXPECT_FALSE(StoreOpen(g));
     EXPECT_TRUE(g.h->JournalHas("MenuClosed:IAPStore:"));
-    EXPECT_TRUE(ShopManager::instance->_shopPanel->activeSelf());
+    EXPECT_TRUE(ShopManager::instance->_shopPanel->activeInHierarchy());
     EXPECT_EQ(g.menu->currentMenuState, footer::MenuState::Skins);
     EXPECT_TRUE(g.h->JournalHas("FooterMenu:HoleSkinsPressed"));
 
     ASSERT_TRUE(g.Press("WeaponsButton"));
-    EXPECT_TRUE(WeaponsShop::instance->_shopPanel->activeSelf());
-    EXPECT_FALSE(ShopManager::instance->_shopPanel->activeSelf());
+    EXPECT_TRUE(WeaponsShop::instance->_shopPanel->activeInHierarchy());
+    EXPECT_FALSE(ShopManager::instance->_shopPanel->activeInHierarchy());
     EXPECT_EQ(g.menu->currentMenuState, footer::MenuState::Weapons);
 
     ASSERT_TRUE(g.Press("HomeButton"));
-    EXPECT_FALSE(WeaponsShop::instance->_shopPanel->activeSelf());
+    EXPECT_FALSE(WeaponsShop::instance->_shopPanel->activeInHierarchy());
     EXPECT_EQ(g.menu->currentMenuState, footer::MenuState::Home);
     EXPECT_TRUE(g.h->JournalHas("FooterMenu:HomePressed"));
 
@@ -132,6 +141,16 @@ TEST(FooterMenuScene, TheBarSwitchesBetweenTheStoreTheShopsAndHome) {
     EXPECT_TRUE(g.h->JournalHas("\"kind\":\"banner\",\"op\":\"show\""));
 }
 
+TEST(FooterMenuScene, TheFirstOrdinaryLaunchPadlocksBothShops) {
+    Game g(true, false, /*firstLaunch=*/true);
+    EXPECT_TRUE(g.menu->buttonsFooterMenu[1]->IsLocked());
+    EXPECT_TRUE(g.menu->buttonsFooterMenu[3]->IsLocked());
+    EXPECT_FALSE(g.menu->buttonsFooterMenu[0]->IsLocked()) << "the store is always there";
+    ASSERT_TRUE(g.Press("SkinsButton"));
+    EXPECT_FALSE(ShopManager::instance->_shopPanel->activeInHierarchy());
+    EXPECT_EQ(SaveManager::LoadInt("IsFirstLaunch", 1), 0) << "the next launch is a later one";
+}
+
 TEST(FooterMenuScene, AShopNotYetOpenIsPadlockedAndRefusesTaps) {
     Game g(true);
     GameManager::gm->canShowWeaponShop = false;
@@ -140,7 +159,7 @@ TEST(FooterMenuScene, AShopNotYetOpenIsPadlockedAndRefusesTaps) {
     EXPECT_TRUE(Shown(*g.h, Button("WeaponsButton/Padlock")));
     EXPECT_FALSE(Shown(*g.h, Button("WeaponsButton/Icon")));
     ASSERT_TRUE(g.Press("WeaponsButton"));
-    EXPECT_FALSE(WeaponsShop::instance->_shopPanel->activeSelf());
+    EXPECT_FALSE(WeaponsShop::instance->_shopPanel->activeInHierarchy());
     EXPECT_FALSE(g.h->JournalHas("FooterMenu:WeaponsSkinsPressed"));
     EXPECT_EQ(g.menu->currentMenuState, footer::MenuState::Home);
     GameManager::gm->canShowWeaponShop = true;

@@ -1,0 +1,32 @@
+// The start screen's set-up: at each start-up, once the session is counted, which of the start
+// screen's buttons show (store, skin shops, fortune wheel, chest) by the player's launch,
+// session and progress. It takes the buttons the other areas put on the start panel; those
+// not in the scene (the wheel until it lands) are skipped.
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "game/chestroom/ChestRewardHandler.h"
+#include "game/core/GameManager.h"
+#include "game/scenes/GameBuild.h"
+#include "game/startscreen/StartScreenSetup.h"
+
+namespace sh::game {
+
+void WireStartScreenSetup(GameBuild& b) {
+    auto* setup = b.world.Create("StartScreenSetup")->AddComponent<StartScreenSetup>();
+    auto find = [&b](const char* name) -> GameObject* {
+        Transform* t = b.startPanel ? b.startPanel->Find(name) : nullptr;
+        return t ? t->gameObject() : nullptr;
+    };
+    setup->storeButton = find("StoreButton");
+    setup->holeSkinShopButton = find("SkinShopButton");
+    setup->weaponSkinShopButton = find("WeaponShopButton");
+    setup->fortuneWheelButton = b.fortuneWheelButton;
+    setup->onboardingDone = b.onboardingDone;
+    if (ChestRewardHandler* chest = b.chestRewardHandler) {
+        chest->showOnStartScreen = [setup] { return setup->Applied() && setup->layout().chestButton; };
+    }
+    b.gm->onStartScreenLayout.Subscribe([setup] { setup->LayOut(); });
+}
+
+}  // namespace sh::game

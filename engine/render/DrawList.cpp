@@ -47,12 +47,12 @@ MeshHandle PickMesh(const DrawItem& item, const MeshInfo& info, const Renderer& 
     return mesh;
 }
 
-void Emit(const FrameData& frame, const std::vector<Visible>& order, std::vector<DrawBatch>& batches,
+void Emit(const FrameData& frame, const std::vector<Visible>& order, bool sized, std::vector<DrawBatch>& batches,
           std::vector<InstanceData>& instances) {
     for (const Visible& v : order) {
         const DrawItem& item = frame.items[v.item];
         if (batches.empty() || batches.back().material != item.material || !(batches.back().mesh == v.mesh))
-            batches.push_back({v.mesh, item.material, uint32_t(instances.size()), 0});
+            batches.push_back({v.mesh, item.material, uint32_t(instances.size()), 0, sized && !(v.mesh == item.mesh)});
         instances.push_back({item.model, item.tint});
         ++batches.back().instanceCount;
     }
@@ -102,8 +102,9 @@ void BuildPassList(const FrameData& frame, const Renderer& meshes, const PassFil
         return a.item < b.item;
     });
     out.instances.reserve(opaque.size() + transparent.size());
-    Emit(frame, opaque, out.opaque, out.instances);
-    Emit(frame, transparent, out.transparent, out.instances);
+    const bool sized = !filter.coarseAlways && filter.coarseScale > 0;
+    Emit(frame, opaque, sized, out.opaque, out.instances);
+    Emit(frame, transparent, sized, out.transparent, out.instances);
 }
 
 }  // namespace sh

@@ -20,6 +20,8 @@ struct DrawBatch {
     const Material* material = nullptr;
     uint32_t firstInstance = 0;
     uint32_t instanceCount = 0;
+    // Drawn by a coarse version picked for its size on screen: a few pixels across.
+    bool small = false;
 };
 
 struct PassList {

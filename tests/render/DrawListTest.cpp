@@ -114,17 +114,29 @@ TEST_F(DrawListTest, SmallOnScreenMeshesUseTheirCoarseVersionsAndShadowsTheCoars
                 if (std::fabs(p.instances[i].model(2, 3) - z) < 1e-3f) return b.mesh;
         return MeshHandle{};
     };
+    // Batches of a version picked for the size on screen are marked small.
+    auto smallAt = [](const PassList& p, float z) {
+        for (const DrawBatch& b : p.opaque)
+            for (uint32_t i = b.firstInstance; i < b.firstInstance + b.instanceCount; ++i)
+                if (std::fabs(p.instances[i].model(2, 3) - z) < 1e-3f) return b.small;
+        return false;
+    };
     PassFilter view;
     view.coarseScale = CoarseScale(camera, 200);
     const PassList p = Build(view);
     EXPECT_EQ(meshOf(p, -9), round);
     EXPECT_EQ(meshOf(p, -0.6f), halfMesh);
     EXPECT_EQ(meshOf(p, 60), quarterMesh);
+    EXPECT_FALSE(smallAt(p, -9));
+    EXPECT_TRUE(smallAt(p, -0.6f));
+    EXPECT_TRUE(smallAt(p, 60));
     // Without a scale (a renderer that does not pick) the mesh itself is drawn.
     EXPECT_EQ(meshOf(Build({}), 60), round);
+    EXPECT_FALSE(smallAt(Build({}), 60));
     PassFilter shadow;
     shadow.coarseAlways = true;
     EXPECT_EQ(meshOf(Build(shadow), -9), quarterMesh);
+    EXPECT_FALSE(smallAt(Build(shadow), -9)) << "the shadow map's coarsest version says nothing of the size";
     // The coarse uploads go with their mesh.
     renderer.DestroyMesh(round);
     EXPECT_EQ(renderer.FindMesh(halfMesh), nullptr);

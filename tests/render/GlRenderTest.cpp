@@ -119,6 +119,26 @@ TEST_P(GlRender, ShadowsDarkenTheGroundBehindACaster) {
     }
 }
 
+TEST_P(GlRender, ItemsAFewPixelsAcrossTakeShadowsAtTheirVertices) {
+    // Items with a coarse version drawn for their size on screen are shadowed per vertex.
+    MeshData slab = mesh::Box({2, 0.4f, 2});
+    slab.coarse = std::make_shared<const MeshData>(mesh::Box({2, 0.4f, 2}));
+    const MeshHandle small = R().CreateMesh(slab);
+    Begin(LookingDown(30));
+    DirectionalLight sun;
+    sun.direction = {1, -1, 0};
+    sun.shadowStrength = 1.0f;
+    R().SetLight(sun);
+    Material paint;
+    paint.color = Color(0.9f, 0.9f, 0.9f);
+    R().Submit(cube_, paint, Mat4::Translation({-6, 6, 0}) * Mat4::Scaling({3, 1, 3}));  // shades x 0, z 0
+    R().Submit(small, paint, Mat4::Translation({0, 0.2f, 0}));
+    R().Submit(small, paint, Mat4::Translation({0, 0.2f, 6}));
+    Draw();
+    const Rgba shaded = At(Screen({0, 0.4f, 0})), open = At(Screen({0, 0.4f, 6}));
+    EXPECT_LT(shaded.Sum(), open.Sum() - 150) << shaded << " vs " << open;
+}
+
 TEST_P(GlRender, ShadowSoftnessWidensThePenumbra) {
     // A coarse shadow map makes the filter's reach (in texels) easy to see.
     auto coarse = CreateGlRenderer({128, 0});

@@ -62,8 +62,9 @@ private:
     void DrawBatches(const std::vector<DrawBatch>& batches, bool shadowPass, FrameStats& stats);
     void DrawHole(const FrameData& frame, const Camera& camera, const Mat4& viewProj, FrameStats& stats);
     void DrawRing(const FrameData& frame, const Mat4& viewProj, FrameStats& stats);
-    // The feature bits a material needs in this pass.
-    int VariantFlags(const Material& material, bool shadowPass) const;
+    // The feature bits a material needs in this pass; `small` for a batch of items a few
+    // pixels across (DrawBatch::small).
+    int VariantFlags(const Material& material, bool shadowPass, bool small = false) const;
     // The compiled program for those bits, built on first use; null if it fails.
     GlProgram* Variant(int flags, bool shadowPass);
     void ApplyPassUniforms(GlProgram& program, bool shadowPass);

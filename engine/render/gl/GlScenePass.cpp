@@ -48,7 +48,7 @@ void GlBackend::BindInstances(uint32_t firstInstance) {
                           reinterpret_cast<void*>(base + offsetof(InstanceData, tint)));
 }
 
-int GlBackend::VariantFlags(const Material& m, bool shadowPass) const {
+int GlBackend::VariantFlags(const Material& m, bool shadowPass, bool small) const {
     int flags = 0;
     if (m.GetFloat(Material::kDissolveValue, 0.0f) > 0.0f) flags |= kFlagDissolve;
     if (passFlags_ & kFlagHoleOn) {
@@ -60,7 +60,7 @@ int GlBackend::VariantFlags(const Material& m, bool shadowPass) const {
     if (m.HasColor(Material::kColorA) || m.HasColor(Material::kColorB)) flags |= kFlagGradient;
     if (m.lit) {
         flags |= kFlagLit;
-        if (m.receiveShadows && (passFlags_ & kFlagShadows)) flags |= kFlagShadows;
+        if (m.receiveShadows && (passFlags_ & kFlagShadows)) flags |= small ? kFlagVertexShadows : kFlagShadows;
     }
     if (passFlags_ & kFlagFogOn) flags |= kFlagFogOn;
     if (!m.IsTransparent()) flags |= kFlagOpaque;
@@ -142,11 +142,12 @@ void GlBackend::DrawBatches(const std::vector<DrawBatch>& batches, bool shadowPa
     boundMaterial_ = nullptr;
     GlProgram* program = nullptr;
     int programFlags = -1;
+    bool boundSmall = false;
     for (const DrawBatch& b : batches) {
         auto it = meshes_.find(b.mesh.id);
         if (it == meshes_.end() || it->second.indexCount == 0) continue;
-        if (b.material != boundMaterial_) {
-            const int flags = VariantFlags(*b.material, shadowPass);
+        if (b.material != boundMaterial_ || b.small != boundSmall) {
+            const int flags = VariantFlags(*b.material, shadowPass, b.small);
             if (flags != programFlags) {
                 program = Variant(flags, shadowPass);
                 programFlags = flags;
@@ -162,6 +163,7 @@ void GlBackend::DrawBatches(const std::vector<DrawBatch>& batches, bool shadowPa
             }
             if (program) SetMaterial(*program, *b.material, shadowPass);
             boundMaterial_ = b.material;
+            boundSmall = b.small;
         }
         if (!program) continue;
         glBindVertexArray(it->second.vao);

@@ -33,6 +33,13 @@ out vec2 vUv;
 #if defined(SH_LIT) && defined(SH_SHADOWS)
 out vec4 vLight;
 #endif
+#if defined(SH_LIT) && defined(SH_VERTEX_SHADOWS)
+// An item a few pixels across takes its shadow at its corners: one filtered compare a vertex.
+uniform highp sampler2DShadow uShadowMap;
+uniform vec4 uShadow;     // strength, softness (texels), texel size, bias
+uniform vec3 uLightDir;   // toward the light
+out float vShadow;
+#endif
 #ifdef SH_DISSOLVE
 out vec3 vLocal;
 #endif
@@ -54,6 +61,14 @@ void main() {
     vColor = aColor * iTint;
 #if defined(SH_LIT) && defined(SH_SHADOWS)
     vLight = uLightViewProj * world;
+#endif
+#if defined(SH_LIT) && defined(SH_VERTEX_SHADOWS)
+    vec4 light = uLightViewProj * world;
+    vec3 p = light.xyz / light.w * 0.5 + 0.5;
+    float ndotl = max(dot(normalize(vNormal), uLightDir), 0.0);
+    vShadow = 1.0;
+    if (p.z < 1.0 && p.x > 0.0 && p.y > 0.0 && p.x < 1.0 && p.y < 1.0)
+        vShadow = textureLod(uShadowMap, vec3(p.xy, p.z - uShadow.w * (1.0 + 3.0 * (1.0 - ndotl))), 0.0);
 #endif
 #ifdef SH_DISSOLVE
     vLocal = aPosition;
@@ -95,6 +110,9 @@ in vec2 vUv;
 #endif
 #if defined(SH_LIT) && defined(SH_SHADOWS)
 in vec4 vLight;
+#endif
+#if defined(SH_LIT) && defined(SH_VERTEX_SHADOWS)
+in float vShadow;
 #endif
 #ifdef SH_DISSOLVE
 in vec3 vLocal;
@@ -178,6 +196,8 @@ void main() {
     float shadow = 1.0;
 #ifdef SH_SHADOWS
     shadow = ndotl > 0.0 ? mix(1.0, ShadowLight(ndotl), uShadow.x) : 1.0 - uShadow.x * 0.35;
+#elif defined(SH_VERTEX_SHADOWS)
+    shadow = ndotl > 0.0 ? mix(1.0, vShadow, uShadow.x) : 1.0 - uShadow.x * 0.35;
 #endif
     vec3 ambient = uAmbient * (0.9 + 0.1 * nrm.y);
     color = base.rgb * (ambient + uLightColor * diffuse * shadow);
@@ -412,6 +432,7 @@ std::string VariantDefines(int flags) {
         {kFlagTextured, "SH_TEXTURED"}, {kFlagLit, "SH_LIT"},       {kFlagGradient, "SH_GRADIENT"},
         {kFlagDissolve, "SH_DISSOLVE"}, {kFlagCutByHole, "SH_CUT"}, {kFlagShadows, "SH_SHADOWS"},
         {kFlagHoleOn, "SH_HOLE"},       {kFlagFogOn, "SH_FOG"},     {kFlagOpaque, "SH_OPAQUE"},
+        {kFlagVertexShadows, "SH_VERTEX_SHADOWS"},
     };
     std::string out;
     for (const auto& [bit, name] : kNames)

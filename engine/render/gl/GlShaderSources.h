@@ -30,6 +30,7 @@ constexpr int kFlagShadows = 32;  // receives shadows, and the pass has them
 constexpr int kFlagHoleOn = 64;
 constexpr int kFlagFogOn = 128;
 constexpr int kFlagOpaque = 256;
+constexpr int kFlagVertexShadows = 512;  // receives shadows at its vertices (in place of kFlagShadows)
 
 // "#define SH_..." lines for the bits in `flags`.
 std::string VariantDefines(int flags);

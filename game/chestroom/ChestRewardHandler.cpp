@@ -337,11 +337,13 @@ void ChestRewardHandler::GrantReward(RewardData data) {
             }
             break;
         case RewardType::MagnetPowerUp:
-            PowerupInventory::Add(PowerupRewardType::Magnet, data.rewardAmount);
-            SetRotation(chestroom::RotationAfter(data.rewardType, Rotation()));
-            break;
         case RewardType::TimerPowerUp:
-            PowerupInventory::Add(PowerupRewardType::Timer, data.rewardAmount);
+            if (grantPowerUp)
+                grantPowerUp(data.rewardType, data.rewardAmount, lastChest_);
+            else
+                PowerupInventory::Add(data.rewardType == RewardType::MagnetPowerUp ? PowerupRewardType::Magnet
+                                                                                   : PowerupRewardType::Timer,
+                                      data.rewardAmount);
             SetRotation(chestroom::RotationAfter(data.rewardType, Rotation()));
             break;
         default:

@@ -58,6 +58,9 @@ public:
     std::vector<SpriteRef> _rewardIconSprites;  // by RewardType
     CurrencyManager* coinWallet = nullptr;
     CurrencyManager* gemWallet = nullptr;
+    // Power-up charges won: `amount` of the magnet or the timer, their icons flying from `from`
+    // to the button. Without it the charges go straight into the saved inventory.
+    std::function<void(RewardType type, int amount, const RectTransform* from)> grantPowerUp;
     // Whether the chest button belongs on the start screen now (the wiring's rule; the start
     // screen set-up may replace it). Without one the button shows when the chest is on.
     std::function<bool()> showOnStartScreen;

@@ -8,6 +8,9 @@
 #include "game/config/ABTest.h"
 #include "game/core/GameManager.h"
 #include "game/hole/PlayerController.h"
+#include "game/powerups/Powerup.h"
+#include "game/powerups/PowerupsManager.h"
+#include "game/monetization/PowerupInventory.h"
 #include "game/scenes/GameBuild.h"
 #include "game/services/AudioManager.h"
 
@@ -28,6 +31,18 @@ void WireChestRoom(GameBuild& b) {
     chest->showOnStartScreen = [] {
         GameManager* gm = GameManager::gm;
         return ABTest::Current().treasure_chest_key_frequency != 0 && gm && !gm->isLevel0;
+    };
+    // Charges won go to the power-up buttons, one icon flying from the chest to its button.
+    chest->grantPowerUp = [](RewardType type, int amount, const RectTransform* from) {
+        PowerupsManager* p = PowerupsManager::instance;
+        Powerup* button = !p ? nullptr : type == RewardType::MagnetPowerUp ? p->magnetPowerup : p->timerPowerup;
+        if (!button) {
+            PowerupInventory::Add(type == RewardType::MagnetPowerUp ? PowerupRewardType::Magnet : PowerupRewardType::Timer,
+                                  amount);
+            return;
+        }
+        button->AddOwnedAmount(amount);
+        button->PowerUpWonVisual(from, 1);
     };
     Handle<ChestRewardHandler> h = chest->handle<ChestRewardHandler>();
     b.hole->onChestKeyCollected.Subscribe([h](Vec3 at) {

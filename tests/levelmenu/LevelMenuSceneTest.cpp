@@ -236,17 +236,21 @@ TEST(LevelMenuScene, NewStarsFlyIntoTheButtonOnTheNextStartScreen) {
         GameManager::gm->RestartGameForCustomLevel();
         ASSERT_TRUE(h->RunUntil([] { return !GameManager::gm || !GameManager::gm->canStartGameplay; }, 5));
         int most = 0;
+        float darkest = 0;
         bool heldPlay = true;
         ASSERT_TRUE(h->RunUntil([&] {
             LevelMenuManager* m = Menu();
             GameManager* gm = GameManager::gm;
             if (m && m->RewardRunning()) {
                 most = std::max(most, m->_tempStarCount);
+                if (m->_touchBlockerImage->gameObject()->activeInHierarchy())
+                    darkest = std::max(darkest, m->_touchBlockerImage->color.a);
                 heldPlay = heldPlay && gm && !gm->canStartGameplay;
             }
             return gm && gm->canStartGameplay;
         }, 10));
         EXPECT_EQ(most, c.reward);
+        EXPECT_NEAR(darkest, c.reward > 0 ? 0.6f : 0.0f, 0.01f) << "the screen darkens under the stars";
         EXPECT_TRUE(heldPlay) << "play waits for the stars";
         EXPECT_FALSE(Menu()->RewardRunning());
         EXPECT_FALSE(Shown(*h, "LevelMenuReward"));

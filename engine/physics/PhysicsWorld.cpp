@@ -142,7 +142,9 @@ void PhysicsWorld::Impl::Refresh(Body& body) {
 }
 
 void PhysicsWorld::Impl::ApplyType(Body& body) {
+    const btTransform frame = body.ShapeFrame();
     body.FitShape();
+    RefitJoints(body, frame);
     btRigidBody& rb = *body.rb;
     int flags = rb.getCollisionFlags();
     if (body.type == BodyType::Dynamic) {
@@ -371,8 +373,10 @@ void PhysicsWorld::SetCollider(BodyId id, const Collider& collider) {
     const btTransform pose = body->Pose();
     physics_detail::ShapeSet shape = physics_detail::BuildShape(collider);
     shape.Wrap(body->type == BodyType::Dynamic);
+    const btTransform frame = body->ShapeFrame();
     body->rb->setCollisionShape(shape.root);
     body->shape = std::move(shape);
+    impl_->RefitJoints(*body, frame);
     // The body keeps its pose; the shape may now sit elsewhere in it.
     body->rb->setWorldTransform(body->ToSimulation(pose));
     body->rb->setInterpolationWorldTransform(body->rb->getWorldTransform());

@@ -100,6 +100,8 @@ public:
     Quat GetRotation(BodyId body) const;
     void SetPosition(BodyId body, Vec3 position);
     void SetRotation(BodyId body, Quat rotation);
+    // SetPosition then SetRotation, to the same bits, with one bounding-box update.
+    void SetPose(BodyId body, Vec3 position, Quat rotation);
     // Kinematic bodies travel to the target during the next step and push what is in the way;
     // other bodies are placed there at the start of the next step.
     void MovePosition(BodyId body, Vec3 position);

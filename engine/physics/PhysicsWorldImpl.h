@@ -81,6 +81,10 @@ struct PhysicsWorld::Impl {
     void ApplyType(physics_detail::Body& body);
     void ApplyGravity(physics_detail::Body& body);
     void RemoveJointFromWorld(physics_detail::Joint& joint);
+    // The body's shape now sits elsewhere in its frame (folded or wrapped, or a new shape): its
+    // joints' frames, which the library takes relative to the shape, move with it, so they keep
+    // holding the same points of the body.
+    void RefitJoints(physics_detail::Body& body, const btTransform& oldShapeFrame);
 
     void ApplyPendingMoves();
     void UpdateHoles();

@@ -56,6 +56,29 @@ std::unique_ptr<btTypedConstraint> MakeConstraint(const JointDesc& desc, btRigid
 
 }  // namespace
 
+void PhysicsWorld::Impl::RefitJoints(Body& body, const btTransform& oldShapeFrame) {
+    const btTransform delta = body.ShapeFrame().inverse() * oldShapeFrame;
+    if (body.joints.empty() || delta == btTransform::getIdentity()) return;
+    for (JointId id : body.joints) {
+        Joint* joint = FindJoint(id);
+        if (joint == nullptr) continue;
+        const bool sideA = joint->a == body.id;
+        btTypedConstraint* c = joint->constraint.get();
+        if (auto* p2p = dynamic_cast<btPoint2PointConstraint*>(c)) {
+            if (sideA)
+                p2p->setPivotA(delta * p2p->getPivotInA());
+            else
+                p2p->setPivotB(delta * p2p->getPivotInB());
+        } else if (auto* hinge = dynamic_cast<btHingeConstraint*>(c)) {
+            const btTransform a = hinge->getAFrame(), b = hinge->getBFrame();
+            hinge->setFrames(sideA ? delta * a : a, sideA ? b : delta * b);
+        } else if (auto* cone = dynamic_cast<btConeTwistConstraint*>(c)) {
+            const btTransform a = cone->getAFrame(), b = cone->getBFrame();
+            cone->setFrames(sideA ? delta * a : a, sideA ? b : delta * b);
+        }
+    }
+}
+
 Joint* PhysicsWorld::Impl::FindJoint(JointId id) const {
     if (id == kNoJoint || id > joints.size()) return nullptr;
     return joints[id - 1].get();

@@ -91,6 +91,22 @@ void PhysicsWorld::SetRotation(BodyId id, Quat rotation) {
     Teleport(*impl_->world, *body, body->ToSimulation(to));
 }
 
+void PhysicsWorld::SetPose(BodyId id, Vec3 position, Quat rotation) {
+    Body* body = impl_->Get(id, "SetPose");
+    if (body == nullptr) return;
+    const bool move = CheckFinite(position, "SetPose"), turn = CheckFinite(rotation, "SetPose");
+    if (!move && !turn) return;
+    btTransform to = body->Pose();
+    if (move) {
+        to.setOrigin(ToBt(position));
+        // Through the simulation's placement, as SetPosition leaves it for SetRotation to read.
+        body->rb->setWorldTransform(body->ToSimulation(to));
+        to = body->Pose();
+    }
+    if (turn) to.setRotation(ToBt(rotation.Normalized()));
+    Teleport(*impl_->world, *body, body->ToSimulation(to));
+}
+
 void PhysicsWorld::MovePosition(BodyId id, Vec3 position) {
     Body* body = impl_->Get(id, "MovePosition");
     if (body == nullptr || !CheckFinite(position, "MovePosition")) return;

@@ -114,5 +114,40 @@ TEST(JointTest, DisabledBodyTakesItsJointOutAndBack) {
     EXPECT_NEAR(world.GetPosition(hanging).y, 5.0f, 0.02f);
 }
 
+// A ragdoll's joints are made while its parts are kinematic, whose off-centre shapes are folded
+// into their placement; made dynamic they wrap the shape instead, and every kind of joint must
+// still hold the same points of the two bodies together (here a shoulder: the arm hangs from the
+// upper end of a capsule whose centre is half a metre below the body's origin).
+TEST(JointTest, APivotStaysWhereItWasWhenOffCentreBodiesTurnDynamic) {
+    for (JointDesc::Type type :
+         {JointDesc::Type::PointToPoint, JointDesc::Type::Hinge, JointDesc::Type::ConeTwist}) {
+        SCOPED_TRACE(testing::Message() << "type " << static_cast<int>(type));
+        PhysicsWorld world;
+        BodyDesc torso;
+        torso.type = BodyType::Kinematic;
+        torso.collider = Collider::Box({0.3f, 0.5f, 0.2f}, {0, 0.5f, 0});
+        torso.position = {0, 5, 0};
+        BodyDesc arm = torso;
+        arm.collider = Collider::Capsule(0.1f, 1.0f, {0, -0.5f, 0});
+        arm.position = {0.5f, 6, 0};
+        const BodyId a = world.CreateBody(arm), b = world.CreateBody(torso);
+        JointDesc d;
+        d.type = type;
+        d.bodyA = a;
+        d.bodyB = b;
+        d.axis = {0, 0, 1};
+        d.swingSpan1 = d.swingSpan2 = d.twistSpan = 90;
+        ASSERT_NE(world.CreateJoint(d), kNoJoint);
+        world.SetBodyType(a, BodyType::Dynamic);
+        world.SetBodyType(b, BodyType::Dynamic);
+        world.SetAngularVelocity(a, {0, 0, 2});
+        Simulate(world, 0.5f);
+        // The arm's origin is the pivot; in the torso's frame it sat at (0.5, 1, 0).
+        const Vec3 onTorso = world.GetPosition(b) + world.GetRotation(b) * Vec3{0.5f, 1, 0};
+        EXPECT_LT(Distance(world.GetPosition(a), onTorso), 0.03f);
+        EXPECT_LT(world.GetPosition(b).y, 4.5f) << "both fell";
+    }
+}
+
 }  // namespace
 }  // namespace sh

@@ -41,6 +41,23 @@ void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
     Changed();
 }
 
+void Transform::SetPositionAndRotation(Vec3 p, Quat q, Vec3& placedPosition, Quat& placedRotation) {
+    if (parent_) {
+        const Mat4 toWorld = parent_->localToWorldMatrix();
+        const Quat turn = parent_->rotation();
+        localPosition_ = toWorld.Inverse().TransformPoint(p);
+        localRotation_ = (turn.Inverse() * q).Normalized();
+        placedPosition = toWorld.TransformPoint(localPosition_);
+        placedRotation = (turn * localRotation_).Normalized();
+    } else {
+        localPosition_ = p;
+        localRotation_ = q.Normalized();
+        placedPosition = localPosition_;
+        placedRotation = localRotation_;
+    }
+    Changed();
+}
+
 void Transform::SetWatched(bool watched) {
     watched_ = watched;
     // Ancestors keep their flag when the last watch below them ends; the next edit clears it.

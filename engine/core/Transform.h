@@ -64,6 +64,9 @@ public:
     void SetRotation(Quat q);
     // Both at once (one change for a watcher).
     void SetPositionAndRotation(Vec3 p, Quat q);
+    // The same, giving back position() and rotation() as they now read (bit for bit), for the
+    // price of one walk up the parents instead of three.
+    void SetPositionAndRotation(Vec3 p, Quat q, Vec3& placedPosition, Quat& placedRotation);
     void SetEulerAngles(Vec3 deg) { SetRotation(Quat::Euler(deg)); }
 
     Vec3 forward() const { return rotation() * Vec3::Forward(); }

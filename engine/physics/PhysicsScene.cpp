@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/ColliderComponent.h"
 #include "engine/physics/HoleOpening.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsSceneGroup.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -70,6 +71,10 @@ PhysicsScene::~PhysicsScene() {
             c->scene_ = nullptr;
             c->group_ = nullptr;
         }
+    }
+    for (Joint* joint : joints_) {
+        joint->scene_ = nullptr;
+        joint->joint_ = kNoJoint;
     }
     for (HoleOpening* opening : openings_) {
         opening->scene_ = nullptr;
@@ -171,7 +176,22 @@ void PhysicsScene::TransformChanged(Transform& transform) {
     // The pose being pulled into its own Transform.
     if (pulling_ && &transform == pulling_->owner->transform()) return;
     auto [first, last] = watches_.equal_range(&transform);
-    for (auto it = first; it != last; ++it) Queue(it->second.group);
+    for (auto it = first; it != last; ++it) {
+        Group* g = it->second.group;
+        // A body below the one being pulled (a ragdoll's limb under its parent part) whose own
+        // pull comes later in this pass: that pull puts it back where its body is, so it needs
+        // no push.
+        if (pulling_ && g->ownerId > pulling_->ownerId && PulledThisPass(*g)) {
+            g->repull = true;
+            continue;
+        }
+        Queue(g);
+    }
+}
+
+bool PhysicsScene::PulledThisPass(const Group& g) const {
+    const Rigidbody* rb = g.rigidbody;
+    return g.moving && rb && rb->active_ && g.body != kNoBody && (!rb->isKinematic() || g.movedThisStep);
 }
 
 void PhysicsScene::Queue(Group* group) {
@@ -203,7 +223,7 @@ void PhysicsScene::PullMoved() {
         }
         // A body asleep since its last pull has not moved; the step it fell asleep in is pulled.
         const bool asleep = !rb->isKinematic() && physics_.IsSleeping(g->body);
-        if (!asleep || !g->pulledAsleep) {
+        if (!asleep || !g->pulledAsleep || g->repull) {
             pulling_ = g;
             PullGroup(*g);
             pulling_ = nullptr;
@@ -265,6 +285,57 @@ void PhysicsScene::DeliverTriggers() {
     };
     for (const TriggerEvent& e : entered) deliver(e, true);
     for (const TriggerEvent& e : exited) deliver(e, false);
+}
+
+void PhysicsScene::AddJoint(Joint* joint) {
+    joint->scene_ = this;
+    joint->changed_ = true;
+    joints_.push_back(joint);
+    jointsDirty_ = true;
+}
+
+void PhysicsScene::RemoveJoint(Joint* joint) {
+    joints_.erase(std::remove(joints_.begin(), joints_.end(), joint), joints_.end());
+    if (joint->joint_ != kNoJoint && physics_.IsValidJoint(joint->joint_)) physics_.DestroyJoint(joint->joint_);
+    joint->joint_ = kNoJoint;
+    joint->scene_ = nullptr;
+}
+
+void PhysicsScene::BuildJoints() {
+    jointsDirty_ = false;
+    // The solid body of a Rigidbody registered here; kNoBody when it has none (yet).
+    auto bodyOf = [this](const Rigidbody* rb) {
+        return rb && rb->scene_ == this && rb->group_ && rb->group_->rigidbody == rb ? rb->group_->body : kNoBody;
+    };
+    for (Joint* j : joints_) {
+        const Rigidbody* own = j->gameObject()->GetComponent<Rigidbody>();
+        const Rigidbody* other = j->connected_.Get();
+        const BodyId a = bodyOf(own);
+        const BodyId b = j->hasConnected_ ? bodyOf(other) : kNoBody;
+        const bool wanted = a != kNoBody && (!j->hasConnected_ || b != kNoBody);
+        const bool made = j->joint_ != kNoJoint && physics_.IsValidJoint(j->joint_);
+        if (made && wanted && !j->changed_ && j->builtA_ == a && j->builtB_ == b) continue;
+        if (made) physics_.DestroyJoint(j->joint_);
+        j->joint_ = kNoJoint;
+        j->changed_ = false;
+        if (!own && !j->warnedNoBody_) {
+            j->warnedNoBody_ = true;
+            Log::Warning("Physics: the joint on \"", j->gameObject()->name(), "\" has no Rigidbody on its object");
+        }
+        if (!wanted) continue;
+        JointDesc d;
+        j->Describe(d);
+        d.bodyA = a;
+        d.bodyB = b;
+        d.anchorA = Scale(j->anchor_, j->transform()->lossyScale());
+        d.autoAnchorB = j->autoConnectedAnchor_;
+        d.anchorB = other ? Scale(j->connectedAnchor_, other->transform()->lossyScale()) : j->connectedAnchor_;
+        d.breakForce = j->breakForce_;
+        d.collideConnected = j->enableCollision_;
+        j->joint_ = physics_.CreateJoint(d);
+        j->builtA_ = a;
+        j->builtB_ = b;
+    }
 }
 
 void PhysicsScene::AddOpening(HoleOpening* opening) {

@@ -3,7 +3,7 @@
 // components of the World's objects.
 //
 // The app calls Step() once from each App::Phase::FixedStep hook (after FixedUpdate). A step
-//   1. follows the core layer names, builds pending bodies and takes over layer changes;
+//   1. follows the core layer names, builds pending bodies and joints and takes over layer changes;
 //   2. pushes Transforms edited since the last step into their bodies (teleports) and sends
 //      Rigidbody MovePosition/MoveRotation targets;
 //   3. applies the hole openings, steps the simulation;
@@ -34,6 +34,7 @@ class World;
 class GameObject;
 class ColliderComponent;
 class HoleOpening;
+class Joint;
 namespace physics_detail {
 struct BodyGroup;
 }
@@ -84,6 +85,7 @@ private:
     friend class Rigidbody;
     friend class ColliderComponent;
     friend class HoleOpening;
+    friend class Joint;
     using Group = physics_detail::BodyGroup;
     struct BodyRef {
         Group* group = nullptr;
@@ -97,6 +99,11 @@ private:
     void AddCollider(ColliderComponent* collider);
     void RemoveCollider(ColliderComponent* collider);
     void MarkDirty(Group* group);
+    void AddJoint(Joint* joint);
+    void RemoveJoint(Joint* joint);
+    void JointsChanged() { jointsDirty_ = true; }
+    // Makes the joints whose bodies now exist, and unmakes those whose bodies went.
+    void BuildJoints();
     void AddOpening(HoleOpening* opening);
     void RemoveOpening(HoleOpening* opening);
 
@@ -122,6 +129,8 @@ private:
     // A group the simulation moves (dynamic and enabled, or given a move) is pulled after steps.
     void TrackMotion(Group& group);
     void PullMoved();
+    // Whether PullMoved, now running, comes to this group and pulls it.
+    bool PulledThisPass(const Group& group) const;
 
     struct WatchRef {
         Group* group = nullptr;
@@ -136,6 +145,8 @@ private:
     std::vector<ColliderComponent*> strays_;  // left their owner's hierarchy; placed by Flush
     std::unordered_map<BodyId, BodyRef> bodies_;
     std::vector<HoleOpening*> openings_;
+    std::vector<Joint*> joints_;  // enabled joint components, in the order they were enabled
+    bool jointsDirty_ = false;    // a joint or a body changed since BuildJoints
     std::vector<TriggerEvent> entered_, exited_;
     std::unordered_multimap<const Transform*, WatchRef> watches_;  // one entry per watch
     std::vector<Group*> queued_;  // Transforms changed or moves given since the last push

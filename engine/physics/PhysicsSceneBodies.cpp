@@ -75,6 +75,7 @@ BodyGroup& PhysicsScene::GroupOf(GameObject* owner) {
 }
 
 void PhysicsScene::MarkDirty(Group* group) {
+    jointsDirty_ = true;
     if (group->dirty) return;
     group->dirty = true;
     dirty_.push_back(group->ownerId);
@@ -173,6 +174,7 @@ void PhysicsScene::Rehome(GameObject* root) {
 
 void PhysicsScene::DestroyBody(BodyId body) {
     if (body == kNoBody) return;
+    jointsDirty_ = true;
     bodies_.erase(body);
     physics_.DestroyBody(body);
 }
@@ -198,6 +200,7 @@ void PhysicsScene::Flush() {
             if (!group->rigidbody && group->colliders.empty()) empty.push_back(group.get());
         for (Group* group : empty) EraseIfEmpty(group);
     }
+    if (jointsDirty_) BuildJoints();
 }
 
 BodyId PhysicsScene::BodyOf(const GameObject* object) {
@@ -372,8 +375,7 @@ void PhysicsScene::PushGroup(Group& g) {
                 g.moved = true;
                 physics_.SetBodyType(g.body, BodyType::Kinematic);
             }
-            physics_.SetPosition(g.body, p);
-            physics_.SetRotation(g.body, r);
+            physics_.SetPose(g.body, p, r);
             g.position = p;
             g.rotation = r;
             g.bodyPosition = physics_.GetPosition(g.body);
@@ -391,8 +393,7 @@ void PhysicsScene::PushGroup(Group& g) {
             part.moved = true;
             physics_.SetBodyType(part.body, BodyType::Kinematic);
         }
-        physics_.SetPosition(part.body, p);
-        physics_.SetRotation(part.body, r);
+        physics_.SetPose(part.body, p, r);
         part.position = p;
         part.rotation = r;
     }
@@ -419,21 +420,20 @@ void PhysicsScene::PullGroup(Group& g) {
     if (!rb || !rb->active_ || g.body == kNoBody) return;
     const Vec3 p = physics_.GetPosition(g.body);
     const Quat r = physics_.GetRotation(g.body);
-    if (p == g.bodyPosition && r == g.bodyRotation) return;
+    const bool repull = g.repull;
+    g.repull = false;
+    if (!repull && p == g.bodyPosition && r == g.bodyRotation) return;
     Transform* t = g.owner->transform();
-    t->SetPositionAndRotation(p, r);
+    t->SetPositionAndRotation(p, r, g.position, g.rotation);
     g.bodyPosition = p;
     g.bodyRotation = r;
-    g.position = t->position();
-    g.rotation = t->rotation();
     for (TriggerPart& part : g.triggers) {
         Transform* ct = part.collider->transform();
         part.position = ct->position();
         part.rotation = ct->rotation();
         if (!rb->isKinematic()) {
             // Kinematic sensors were already moved with their body.
-            physics_.SetPosition(part.body, part.position);
-            physics_.SetRotation(part.body, part.rotation);
+            physics_.SetPose(part.body, part.position, part.rotation);
         }
     }
 }

@@ -47,6 +47,7 @@ struct BodyGroup {
     bool moving = false;     // in the scene's list of bodies pulled after each step
     bool movedThisStep = false;  // a kinematic move was sent for the coming step
     bool pulledAsleep = false;   // asleep when last pulled: its Transform is where it rests
+    bool repull = false;         // moved by an ancestor's pull: its own pull writes it back
 };
 
 }  // namespace physics_detail

@@ -45,7 +45,8 @@ void Rigidbody::OnDisable() {
 }
 
 void Rigidbody::OnDestroy() {
-    if (scene_) scene_->RemoveRigidbody(this, true);
+    // Colliders below regroup under whatever is left, unless they go with the object.
+    if (scene_) scene_->RemoveRigidbody(this, !gameObject()->isDestroyed());
 }
 
 BodyId Rigidbody::Body() const {

@@ -31,6 +31,17 @@ Quat AxisTurn(int axis) {
     return {};
 }
 
+Collider Scaled(Collider c, Vec3 s) {
+    s = Abs(s);
+    c.center = Scale(c.center, s);
+    c.halfExtents = Scale(c.halfExtents, s);
+    c.radius *= Largest(s);
+    c.height *= s.y;
+    for (Vec3& p : c.points) p = Scale(p, s);
+    for (Collider& child : c.children) child = Scaled(child, s);
+    return c;
+}
+
 }  // namespace
 
 void BoxCollider::SetSize(Vec3 size) {
@@ -101,6 +112,17 @@ Collider ConvexCollider::Shape(Vec3 scale) const {
     scaled.reserve(points_.size());
     for (Vec3 p : points_) scaled.push_back(Scale(p, scale));
     return Collider::ConvexHull(std::move(scaled), Scale(center(), scale));
+}
+
+void ValueCollider::SetShape(Collider shape) {
+    shape_ = std::move(shape);
+    Changed();
+}
+
+Collider ValueCollider::Shape(Vec3 scale) const {
+    Collider c = Scaled(shape_, scale);
+    c.center = c.center + Scale(center(), scale);
+    return c;
 }
 
 }  // namespace sh

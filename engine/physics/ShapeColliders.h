@@ -1,5 +1,5 @@
 #pragma once
-// The collider shapes: box, sphere, capsule, cylinder and convex hull.
+// The collider shapes: box, sphere, capsule, cylinder, convex hull, and any shape value.
 
 #include <vector>
 
@@ -75,6 +75,18 @@ public:
 
 private:
     std::vector<Vec3> points_;
+};
+
+// Any shape given as a value (offset, turned or compound), such as a part list loaded from data,
+// in the object's own space. Scaled as a whole: each size by its axis, radii by the largest axis.
+class ValueCollider : public ColliderComponent {
+public:
+    const Collider& shape() const { return shape_; }
+    void SetShape(Collider shape);
+    Collider Shape(Vec3 scale) const override;
+
+private:
+    Collider shape_ = Collider::Sphere(0.5f);
 };
 
 }  // namespace sh

@@ -1,11 +1,11 @@
 #pragma once
-// Turns an animated rigid-part character into a ragdoll: one physics body per named part
-// and joints between them. While animated the bodies are kinematic and follow the
-// transforms (so they still push and can be hit); as a ragdoll they are dynamic, the
-// animators on the object stop, and the transforms follow the bodies.
+// Turns an animated rigid-part character into a ragdoll: a Rigidbody, a collider and (for a
+// limb) a joint to its parent part on each named part's object, stepped by the World's
+// PhysicsScene. While animated the bodies are kinematic and follow the Transforms (so they still
+// push and can be hit); as a ragdoll they are dynamic, the animators on the object stop, and the
+// Transforms follow the bodies.
 //
 //   auto* rag = boss->AddComponent<sh::Ragdoll>();
-//   rag->SetPhysicsWorld(&physics);
 //   rag->AddPart(sh::RagdollPart::Root("Hips", sh::Collider::Box({0.3f, 0.2f, 0.2f}), 4.0f));
 //   rag->AddPart(sh::RagdollPart::Limb("Hips/Spine", sh::Collider::Capsule(0.2f, 0.8f), 3.0f, "Hips",
 //                                      {0, -0.4f, 0}));
@@ -22,11 +22,12 @@
 
 namespace sh {
 
-class PhysicsWorld;
+class Rigidbody;
+class Joint;
 
 struct RagdollPart {
     std::string path;   // child transform ("" = the Ragdoll's own object)
-    Collider collider;  // in the part's frame, at scale 1 (scaled by the part's world scale)
+    Collider collider;  // in the part's frame, at scale 1 (scaled with the part's object)
     float mass = 1.0f;
     bool jointed = false;  // hangs from `parent` by a joint
     std::string parent;    // path of the part it hangs from
@@ -57,54 +58,51 @@ struct RagdollPart {
 class Ragdoll : public Behaviour {
 public:
     Ragdoll() = default;
-    // A copy takes the parts and the world and builds its own bodies when it starts.
+    // A copy takes the parts and builds its own bodies when it starts.
     Ragdoll(const Ragdoll& other);
     ~Ragdoll() override;
 
-    // The physics world must outlive the ragdoll's bodies (or Release them first).
-    void SetPhysicsWorld(PhysicsWorld* world) {
-        if (world != physics_) Release();
-        physics_ = world;
-    }
     void AddPart(RagdollPart part) { parts_.push_back(std::move(part)); }
     const std::vector<RagdollPart>& parts() const { return parts_; }
-    int layer = 0;  // physics layer of the bodies
     bool buildOnStart = true;
 
-    // Creates the bodies (kinematic, at the parts' current poses) and joints; false when a
-    // part's transform is missing or there is no physics world (reported). Builds once.
-    bool Build();
+    // Puts the components on the parts' objects (kinematic bodies at the parts' current poses,
+    // joints made with them); false when a part's transform is missing (reported). Builds once.
+    // The bodies take their objects' layers. SetRagdoll(true) on a ragdoll not built yet builds
+    // it with dynamic bodies straight away.
+    bool Build() { return BuildParts(false); }
     bool IsBuilt() const { return built_; }
     void SetRagdoll(bool ragdoll);
     bool IsRagdoll() const { return ragdoll_; }
 
     size_t PartCount() const { return bodies_.size(); }
-    BodyId Body(size_t part) const { return part < bodies_.size() ? bodies_[part].body : kNoBody; }
+    Rigidbody* PartBody(size_t part) const { return part < bodies_.size() ? bodies_[part].body : nullptr; }
+    // The part's body in the scene's PhysicsWorld (kNoBody before Build).
+    BodyId Body(size_t part) const;
     Transform* PartTransform(size_t part) const {
         return part < bodies_.size() ? bodies_[part].transform : nullptr;
     }
     void AddImpulse(size_t part, Vec3 impulse);
 
-    // Removes bodies and joints (also done when the object is destroyed).
+    // Removes the parts' components (also done when the object is destroyed).
     void Release();
 
     void Start() override;
-    void FixedUpdate() override;
-    void LateUpdate() override;
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override { Release(); }
+    void OnDestroy() override;
 
 private:
     struct Built {
         Transform* transform = nullptr;
-        BodyId body = kNoBody;
-        JointId joint = kNoJoint;
+        Rigidbody* body = nullptr;
+        Behaviour* collider = nullptr;
+        Joint* joint = nullptr;
+        bool ownBody = true;  // added by Build (a Rigidbody found on the part is left to its owner)
         int depth = 0;
     };
     void SetAnimatorsEnabled(bool enabled);
+    // Kinematic parts, or dynamic ones for a ragdoll made at the moment it falls.
+    bool BuildParts(bool dynamic);
 
-    PhysicsWorld* physics_ = nullptr;
     std::vector<RagdollPart> parts_;
     std::vector<Built> bodies_;  // parents before children
     bool built_ = false;

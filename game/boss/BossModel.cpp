@@ -228,7 +228,6 @@ GameObject* BuildBoss(World& world, const BossDesc& desc, Transform* parent, boo
     refs->_bossAnimator = animator;
     if (physics && !desc.ragdoll.empty()) {
         auto* rag = model->AddComponent<Ragdoll>();
-        rag->SetPhysicsWorld(physics);
         rag->buildOnStart = false;
         for (const BossRagdollPart& p : desc.ragdoll) {
             const std::string path = desc.PathOf(p.bone);

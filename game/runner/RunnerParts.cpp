@@ -44,8 +44,7 @@ void EnemyStickman::Kill(Vec3 direction, float force, float delay, bool showRagd
         breakVfx->SetActive(true);
         Transform* t = breakVfx->transform();
         if (showRagdoll && ragdoll) {
-            if (!ragdoll->IsBuilt()) ragdoll->Build();
-            ragdoll->SetRagdoll(true);
+            ragdoll->SetRagdoll(true);  // built now, its bodies falling from the figure's pose
             const Vec3 push = direction * (force * 0.35f) + Vec3{0, force * 0.3f, 0};
             for (size_t p = 0; p < ragdoll->PartCount(); ++p) ragdoll->AddImpulse(p, push * (p == 0 ? 3.0f : 1.0f));
         } else {

@@ -148,7 +148,6 @@ Ragdoll* AddStickmanRagdoll(GameObject* figure, PhysicsWorld* physics) {
     Transform* model = figure->transform()->Find("Model");
     if (!model || !physics) return nullptr;
     auto* rag = model->gameObject()->AddComponent<Ragdoll>();
-    rag->SetPhysicsWorld(physics);
     rag->buildOnStart = false;
     // The pelvis carries the legs and the torso, the torso the head and the arms, so every
     // piece of the figure goes down together.

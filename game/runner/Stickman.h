@@ -28,7 +28,8 @@ struct StickmanLook {
 GameObject* BuildStickman(World& world, Transform* parent, const char* name, const StickmanLook& look,
                           bool withMeshes);
 std::shared_ptr<const AnimatorController> RunnerAnimator();
-// A ragdoll over the figure's bones, built when it is needed.
+// A ragdoll over the figure's bones on the World's physics, built when it is needed; none without
+// `physics` (a finale without its physics).
 Ragdoll* AddStickmanRagdoll(GameObject* figure, PhysicsWorld* physics);
 
 }  // namespace sh::game

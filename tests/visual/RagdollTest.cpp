@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/PhysicsScene.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/ShapeColliders.h"
 #include "engine/visual/Animator.h"
 #include "engine/visual/Ragdoll.h"
 
@@ -11,23 +14,21 @@ namespace {
 // A two-part figure standing on a static floor: Hips with a Spine on top.
 class RagdollTest : public ::testing::Test {
 protected:
-    PhysicsWorld physics;  // outlives the world's objects
     World world;
     WorldScope scope{world};
+    PhysicsScene& scene = PhysicsScene::For(world);
+    PhysicsWorld& physics = scene.physics();
     GameObject* root = world.Create("Giant");
     GameObject* spine = world.Create("Spine", root->transform());
     Ragdoll* rag = nullptr;
 
     void SetUp() override {
-        BodyDesc floor;
-        floor.type = BodyType::Static;
-        floor.collider = Collider::Box({20, 0.5f, 20});
-        floor.position = {0, -0.5f, 0};
-        physics.CreateBody(floor);
+        GameObject* floor = world.Create("Floor");
+        floor->transform()->SetPosition({0, -0.5f, 0});
+        floor->AddComponent<BoxCollider>()->SetSize({40, 1, 40});
         root->transform()->SetPosition({0, 3, 0});
         spine->transform()->SetLocalPosition({0, 1, 0});
         rag = root->AddComponent<Ragdoll>();
-        rag->SetPhysicsWorld(&physics);
         rag->AddPart(RagdollPart::Root("", Collider::Box({0.4f, 0.3f, 0.3f}), 3.0f));
         RagdollPart s = RagdollPart::Limb("Spine", Collider::Capsule(0.25f, 1.0f), 2.0f, "", {0, -0.6f, 0});
         s.axis = {0, 1, 0};
@@ -36,8 +37,9 @@ protected:
     void Steps(int n) {
         for (int i = 0; i < n; ++i) {
             world.RunFixedUpdate();
-            physics.Step();
+            scene.Step();
             world.RunLateUpdate();
+            world.FlushDestroyed();
         }
     }
 };
@@ -50,6 +52,10 @@ TEST_F(RagdollTest, AnimatedBodiesFollowTransformsRagdollTransformsFollowBodies)
     ASSERT_TRUE(rag->Build());
     ASSERT_EQ(rag->PartCount(), 2u);
     EXPECT_EQ(rag->PartTransform(0), root->transform()) << "parents come first";
+    // The parts are components: a body and a collider each, the spine jointed to the hips.
+    EXPECT_EQ(spine->GetComponent<Rigidbody>(), rag->PartBody(1));
+    ASSERT_NE(spine->GetComponent<CharacterJoint>(), nullptr);
+    EXPECT_EQ(spine->GetComponent<CharacterJoint>()->connectedBody(), root->GetComponent<Rigidbody>());
 
     root->transform()->SetPosition({2, 3, 0});
     Steps(5);
@@ -73,19 +79,29 @@ TEST_F(RagdollTest, AnimatedBodiesFollowTransformsRagdollTransformsFollowBodies)
     rag->SetRagdoll(false);
     EXPECT_TRUE(animator->enabled());
     EXPECT_EQ(physics.GetBodyType(rag->Body(0)), BodyType::Kinematic);
+
+    rag->Release();
+    world.FlushDestroyed();
+    scene.Flush();
+    EXPECT_EQ(physics.BodyCount(), 1u) << "the floor alone";
+    EXPECT_EQ(spine->GetComponent<CharacterJoint>(), nullptr);
+    EXPECT_EQ(root->GetComponent<Rigidbody>(), nullptr);
 }
 
 TEST_F(RagdollTest, MissingPartIsReportedAndDestroyReleasesBodies) {
+    scene.Flush();  // the floor's body
     const size_t before = physics.BodyCount();
     rag->AddPart(RagdollPart::Root("Nope", Collider::Sphere(0.2f), 1.0f));
     EXPECT_FALSE(rag->Build());
+    scene.Flush();
     EXPECT_EQ(physics.BodyCount(), before);
+    EXPECT_EQ(root->GetComponent<Rigidbody>(), nullptr) << "nothing half built";
 
     GameObject* other = world.Create("Other");
     auto* r = other->AddComponent<Ragdoll>();
-    r->SetPhysicsWorld(&physics);
     r->AddPart(RagdollPart::Root("", Collider::Sphere(0.5f), 1.0f));
     ASSERT_TRUE(r->Build());
+    scene.Flush();
     EXPECT_EQ(physics.BodyCount(), before + 1);
     world.Destroy(other);
     world.FlushDestroyed();

@@ -15,16 +15,22 @@
 namespace sh::game {
 
 namespace {
+// Joins the bot's list in its first frame, once every area has set its own entries.
 class ChooseFrontierInAutoplay : public Behaviour {
 public:
     LevelMenuManager* menu = nullptr;
-    void Start() override {
+    void Update() override {
+        if (added_) return;
+        added_ = true;
         AutoplayBot* bot = world().FindObjectOfType<AutoplayBot>();
         if (!bot || !menu) return;
         const std::string level = "Level_" + std::to_string(menu->Frontier() + 1);
         bot->popupsToClose.push_back(
             {"Canvas/LevelMenuPanel", "Canvas/LevelMenuPanel/Popup/Scroll/Content/" + level});
     }
+
+private:
+    bool added_ = false;
 };
 }  // namespace
 

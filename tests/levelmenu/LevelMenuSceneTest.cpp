@@ -64,14 +64,17 @@ public:
         SaveManager::Close();
     }
     // One launch of the program on the install, up to its start screen.
-    std::unique_ptr<GameHarness> Launch() {
+    std::unique_ptr<GameHarness> Launch(bool autoplay = false) {
         HarnessOptions o;
+        o.autoplay = autoplay;
         o.contentRoot = dir.Path();
         o.dataDir = data;
         o.boot = true;  // the whole-run test settings read the served star switch
         if (starsOn) o.service.remoteVariables["B_STAR_SYSTEM"] = true;
         auto h = std::make_unique<GameHarness>(o);
-        EXPECT_TRUE(ReachStartScreen(*h));
+        if (!autoplay) {
+            EXPECT_TRUE(ReachStartScreen(*h));
+        }
         return h;
     }
     // Through the scene reload that is under way to its interactive start screen.
@@ -260,6 +263,22 @@ TEST(LevelMenuScene, NewStarsFlyIntoTheButtonOnTheNextStartScreen) {
         EXPECT_EQ(SaveManager::LoadInt(LevelMenuManager::KEY_CLEARED_PREVIOUS_LEVEL, 0), -1);
         EXPECT_FALSE(Shown(*h, kPanel));
     }
+}
+
+// The autoplay bot answers a menu that opened by itself as a player going on would: with the
+// frontier's level, through the button a finger would press.
+TEST(LevelMenuScene, TheBotAnswersAMenuThatOpenedByItselfWithTheFrontier) {
+    Install install(5, {3, 2, 1});
+    ASSERT_TRUE(SaveManager::Open(install.data));
+    SaveManager::SaveBool(LevelMenuManager::KEY_SHOULD_SHOW_MENU, true);
+    SaveManager::Close();
+    auto h = install.Launch(/*autoplay=*/true);
+    ASSERT_TRUE(h->RunUntil([&] { return Shown(*h, kPanel); }, 20));
+    ASSERT_TRUE(Install::Reloaded(*h));
+    EXPECT_FALSE(Shown(*h, kPanel));
+    EXPECT_EQ(GameManager::gm->levelManager->level, 5);
+    EXPECT_FALSE(Menu()->isCustomLevel);
+    EXPECT_TRUE(h->RunUntil([] { return GameManager::gm->started; }, 10)) << "and plays on";
 }
 
 }  // namespace

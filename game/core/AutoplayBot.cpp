@@ -319,6 +319,16 @@ void AutoplayBot::Update() {
         // Popups opened later sit over the offers, so they go first.
         if (ClosePopups()) return;
         if (AnswerOffers()) return;
+        if (GameObject* guided = pointedAt ? pointedAt() : nullptr) {
+            // A moment to read the hint, one press, then time for the button's bounce.
+            guideWait_ -= time().deltaTime;
+            if (tapFrames_ == 0 && guideWait_ <= 0 && Pressable(guided)) {
+                PressAt(guided);
+                tapFrames_ = 2;
+                guideWait_ = 0.3f;
+            }
+            return;
+        }
         if (tapFrames_ == 0) {
             Input::FeedPointerDown(kStartTap);
             tapFrames_ = 2;

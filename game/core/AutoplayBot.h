@@ -3,6 +3,7 @@
 // default choice, steers the hole toward the nearest swallowable item it fits, and after the
 // end screen claims its rewards and goes on to the next attempt.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -58,6 +59,9 @@ public:
         float after = 2;
     };
     std::vector<PlayButton> playButtons;
+    // The button a guide's hand points at on the start screen (the onboarding), null when none:
+    // the bot presses it, as a player following the hand would.
+    std::function<GameObject*()> pointedAt;
 
     // The joystick axes the bot would give now (for tests).
     Vec2 Steer();
@@ -83,6 +87,7 @@ private:
     float offerWait_ = 0;
     std::vector<int> playAnswers_;  // per play button: -1 not drawn yet, 0 leave it, 1 pressed
     float playedFor_ = 0;
+    float guideWait_ = 0;
     float declineWait_ = 0;  // after declining an offer after play, until its button's action ran
     float heldFor_ = 0;
     float endTimer_ = 0;

@@ -31,6 +31,7 @@ void WireSizeUpBanner(GameBuild&);
 void WireBossLevelClaim(GameBuild&);
 void WireFinish(GameBuild&);
 void WirePowerups(GameBuild&);
+void WireOnboarding(GameBuild&);
 void WireCoinFlights(GameBuild&);
 void WireStars(GameBuild&);
 void WireLevelMenu(GameBuild&);
@@ -83,6 +84,7 @@ constexpr WireStep kGameScene[] = {
     WireBossLevelClaim,
     WireFinish,
     WirePowerups,
+    WireOnboarding,
     WireCoinFlights,
     WireStars,
     WireLevelMenu,

@@ -4,6 +4,7 @@
 
 #include "engine/core/World.h"
 #include "game/core/AutoplayBot.h"
+#include "game/onboarding/OnboardingManager.h"
 #include "game/scenes/GameBuild.h"
 #include "game/scenes/GameContext.h"
 
@@ -26,6 +27,8 @@ void WireAutoplay(GameBuild& b) {
     bot->offersToAnswer.insert(bot->offersToAnswer.begin(),
                                {"Canvas/PowerupComboPanel", "Canvas/PowerupComboPanel/Popup/ClaimButton",
                                 "Canvas/PowerupComboPanel/Popup/CloseButton", 0.5f});
+    // The onboarding's hand: the bot takes the free upgrades, the forced ones and the free magnet.
+    bot->pointedAt = [] { return OnboardingManager::instance ? OnboardingManager::instance->PointedAt() : nullptr; };
     // Power-ups the bot owns a charge of: pressed on some levels, a little into play.
     for (const char* name : {"MagnetButton", "TimerButton", "SpeedButton"}) {
         const std::string button = std::string("Canvas/PowerupPanel/") + name;

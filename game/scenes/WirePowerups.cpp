@@ -15,6 +15,7 @@
 #include "game/core/GameManager.h"
 #include "game/finish/FinishSequence.h"
 #include "game/hole/PlayerController.h"
+#include "game/onboarding/OnboardingManager.h"
 #include "game/powerups/PowerUpButtonFeedback.h"
 #include "game/powerups/Powerup.h"
 #include "game/powerups/PowerupRules.h"
@@ -23,7 +24,6 @@
 #include "game/powerups/PowerupsManager.h"
 #include "game/scenes/GameBuild.h"
 #include "game/services/AudioManager.h"
-#include "game/services/SaveManager.h"
 
 namespace sh::game {
 
@@ -101,8 +101,8 @@ void WirePowerups(GameBuild& b) {
     gm->onStartScreenReady.Subscribe([h, gm](int session) {
         PowerupsManager* m = h.Get();
         if (!m) return;
-        // The upgrade onboarding teaches one step per upgrade button; the panel waits for it.
-        const bool onboardingDone = SaveManager::LoadInt("Onboarding", 0) >= 3;
+        // The panel waits for the upgrade onboarding to finish teaching.
+        const bool onboardingDone = !OnboardingManager::instance || OnboardingManager::instance->IsOnboardingDone();
         m->ShowPanel(powerups::PanelShownAtStart(gm->isLevel0, false, session, gm->powerupOnboarding, onboardingDone));
         m->CheckForPowerupCombo(session);
     });

@@ -3,7 +3,7 @@
 // name, with the icons also registered as the inline <sprite=N> icons of every text
 // (N = the icon's sheet index: 0 coin, 1 gem, 2 timer, 3 size, 4 power, 5 play,
 // 6 close, 7 star, 8 lock, 9 key, 10 hourglass, 11 restart, 12 zoom, 13 video, 14 plus,
-// 15 check, 16 chest, 17 chest_open, 18 magnet, 19 gift). With a renderer the sheets are uploaded as textures; headless the sprites
+// 15 check, 16 chest, 17 chest_open, 18 magnet, 19 gift, 20 speed, 21 hand). With a renderer the sheets are uploaded as textures; headless the sprites
 // keep their sizes and uv rectangles without a texture.
 
 #include <string>

@@ -57,6 +57,8 @@ public:
         SaveManager::SaveInt(LevelManager::KEY_LEVEL, frontier);
         SaveManager::SaveInt(GameManager::KEY_LEVEL0, 1);
         SaveManager::SaveBool(GameManager::KEY_TUTORIAL_LEVEL_COMPLETE, tutorialDone);
+        // Past the tutorial, the upgrade walk-through was taken too (three steps).
+        if (tutorialDone) SaveManager::SaveInt("Onboarding", 3);
         SaveManager::SaveBool("StarEnabled", true);
         nlohmann::json table;
         for (int s : stars) table["starInfo"].push_back({{"isUnlocked", true}, {"starsEarned", s}, {"starsRequiredToPlayNextLevel", 0}});

@@ -56,6 +56,7 @@ public:
         }
         SaveManager::SaveInt(GameManager::KEY_GAME_SESSIONS, 5);
         SaveManager::SaveInt("Onboarding", 3);
+        SaveManager::SaveInt("OnboardingPowerup", 1);  // the introduction was answered
         Reload();
     }
     // The next attempt at the level: the scene loads again (as after a restart or a relaunch).

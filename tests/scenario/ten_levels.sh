@@ -3,7 +3,8 @@
 # directory. For every level played to its end the journal holds the finish reports in their
 # order, then the finale the level sequence asks for (the tutorial and a claimed level: the
 # boss fight; a declined level: the runner; a bonus level: the bonus reward), then the end
-# and a coin credit; the saved coin balance grows from the first launch to the second.
+# and a coin credit; the saved coin balance (with what the second launch spent on upgrades)
+# grows from the first launch to the second.
 set -u
 bin="$1"
 work=$(mktemp -d)
@@ -102,7 +103,10 @@ assert not missing, f"levels never played to their end: {missing}"
 kinds = {k for n in range(1, 11) for k in played[n]}
 assert kinds == {"boss", "runner", "bonus"}, f"finales seen: {sorted(kinds)}"
 first, second = coins("first"), coins("second")
-assert 0 < first < second, f"saved coins: {first} then {second}"
+# The second launch may spend on upgrades (the onboarding pushes one after plays without any).
+spent = sum(e.get("amount", 0) for e in map(json.loads, open(f"{work}/second.jsonl"))
+            if e.get("kind") == "resource" and e.get("currency") == "Coins" and e.get("flow") == "Sink")
+assert 0 < first < second + spent, f"saved coins: {first} then {second} (+{spent} spent)"
 summary = ", ".join(f"{n}:{'/'.join(played[n])}" for n in range(1, 11))
 print(f"ok: {summary}; coins {first} -> {second}")
 PY

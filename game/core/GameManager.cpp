@@ -252,7 +252,7 @@ void GameManager::EnableCorrectTimeline() {
     // Picked after the level was laid out: show it the level as the level sequence did.
     timeline->SetLevel(levelManager->level);
     if (progressBar) {
-        progressBar->SetAttempt(LevelAttempts());
+        progressBar->SetAttempt(LevelAttempts(), levelManager->IsCustomLevel());
         progressBar->SetAttackPowerSliderValues(0, static_cast<float>(powerRequiredForThisLevel), 0);
         progressBar->DisableBestAttackPowerSlider();
     }

@@ -208,7 +208,8 @@ void LevelManager::genLevel() {
         if (gm) gm->isLevel0 = true;
     }
     if (gm && gm->timeline) gm->timeline->SetLevel(level);
-    if (gm && gm->progressBar) gm->progressBar->SetAttempt(gm->LevelAttempts());
+    // A replay is no attempt at the frontier: its bar shows no attempt number.
+    if (gm && gm->progressBar) gm->progressBar->SetAttempt(gm->LevelAttempts(), IsCustomLevel());
     const bool bonus = LevelIndicesHelper::IsBonusLevel(level);
     if (gm) gm->isBonusLevel = bonus;
     SaveManager::SaveInt(KEY_BONUSLEVEL, 0);

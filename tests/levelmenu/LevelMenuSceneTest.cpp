@@ -12,6 +12,7 @@
 #include "engine/ui/Graphic.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
+#include "game/core/LevelProgressBar.h"
 #include "game/finish/FinishSequence.h"
 #include "game/levelmenu/LevelMenuItem.h"
 #include "game/levelmenu/LevelMenuManager.h"
@@ -179,6 +180,7 @@ TEST(LevelMenuScene, AReplayLeavesTheFrontierAndBringsTheMenuBackUntilTheFrontie
     EXPECT_EQ(Menu()->GetLevelReplaysValue(3), 1);
     EXPECT_EQ(Menu()->GetLevelAttemptValue(3), 0);
     EXPECT_TRUE(h->JournalHas("Menu:LevelSelection:LevelReplayed:Level_3"));
+    EXPECT_EQ(GameManager::gm->progressBar->levelAttemptLabel->text(), "") << "no attempt number on a replay";
     const int attempts = GameManager::gm->LevelAttempts();
 
     // A failed replay: no failure report, no attempt on the frontier, and the menu comes back

@@ -57,12 +57,14 @@ void OnboardingManager::OnDestroy() {
 }
 
 bool OnboardingManager::IsOnboardingDone() const {
+    // Teaching follows the tutorial level: a player who reached a level without it (the
+    // development jump to a level) is not taught, and the start screen treats them as taught.
+    if (!SaveManager::LoadBool(GameManager::KEY_TUTORIAL_LEVEL_COMPLETE, false)) return true;
     return onboarding::IsOnboardingDone(LoadCount(KEY_ONBOARDING), static_cast<int>(upgradeButtons.size()));
 }
 
 void OnboardingManager::CheckForOnboarding() {
-    // Teaching follows the tutorial level; a level reached without it (the development jump
-    // to a level) is played without the walk-through.
+    // Teaching follows the tutorial level (see IsOnboardingDone).
     if (!SaveManager::LoadBool(GameManager::KEY_TUTORIAL_LEVEL_COMPLETE, false)) return;
     sessionsWithoutUpgrade = LoadCount(KEY_SESSIONS_WITHOUT_UPGRADE);
     const int s = LoadCount(KEY_ONBOARDING);

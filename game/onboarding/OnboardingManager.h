@@ -48,6 +48,8 @@ public:
     std::string tutorialStep = "Tutorial";
     int stepDuration = 0;
 
+    // Every step taken; also true for a player who never finished the tutorial level (they
+    // reached the level by the development jump, and are not taught).
     bool IsOnboardingDone() const;
     void CheckForOnboarding();
     void IncrementOnboarding();

@@ -80,11 +80,6 @@ ButtonLook LookFor(bool onboarding, bool active, bool activeIsSuper, Charges c) 
 
 namespace sh::game::powerups {
 
-bool PanelShownAtStart(bool tutorialLevel, bool firstLaunch, int session, int powerupOnboarding, bool onboardingDone) {
-    if (tutorialLevel || firstLaunch || session == 2 || !onboardingDone) return false;
-    return session >= powerupOnboarding;
-}
-
 bool IntroductionDue(int session, int powerupOnboarding) {
     return session == powerupOnboarding;
 }

@@ -72,11 +72,7 @@ ButtonLook LookFor(bool onboarding, bool active, bool activeIsSuper, Charges c);
 
 namespace sh::game::powerups {
 
-// Whether the start screen shows the power-up panel: never on the tutorial level, on the
-// first launch of an ordinary level, on the second session or while the upgrade onboarding
-// teaches; otherwise from the session `powerupOnboarding` on.
-bool PanelShownAtStart(bool tutorialLevel, bool firstLaunch, int session, int powerupOnboarding, bool onboardingDone);
-// The power-up introduction opens at exactly that session.
+// The power-up introduction opens at exactly the session the power-ups arrive at.
 bool IntroductionDue(int session, int powerupOnboarding);
 
 }  // namespace sh::game::powerups

@@ -49,6 +49,10 @@ void WireOnboarding(GameBuild& b) {
     };
 
     Handle<OnboardingManager> h = om->handle<OnboardingManager>();
+    b.onboardingDone = [h] {
+        OnboardingManager* m = h.Get();
+        return !m || m->IsOnboardingDone();
+    };
     for (IncrementalUpgrade* u : upgrades) {
         u->onFreeStepTaken.AddListener([h] {
             if (OnboardingManager* m = h.Get()) m->IncrementOnboarding();

@@ -1,5 +1,6 @@
-// The power-ups: the panel of three buttons, shown on the start screen from the session the
-// power-ups are introduced at and through play; the combo offer at level start; the status
+// The power-ups: the panel of three buttons, on the start screen from the session the
+// power-ups are introduced at (the start screen's layout decides) and through play; the combo
+// offer at level start; the status
 // restored when the level is set; the magnet's ring and the speed puffs on the hole; the
 // streak of failed attempts and the status cleared when the level ends.
 
@@ -15,10 +16,8 @@
 #include "game/core/GameManager.h"
 #include "game/finish/FinishSequence.h"
 #include "game/hole/PlayerController.h"
-#include "game/onboarding/OnboardingManager.h"
 #include "game/powerups/PowerUpButtonFeedback.h"
 #include "game/powerups/Powerup.h"
-#include "game/powerups/PowerupRules.h"
 #include "game/powerups/PowerupVisuals.h"
 #include "game/powerups/PowerupsBuilder.h"
 #include "game/powerups/PowerupsManager.h"
@@ -98,13 +97,10 @@ void WirePowerups(GameBuild& b) {
     gm->onLevelPrepared.Subscribe([h] {
         if (PowerupsManager* m = h.Get()) m->CheckPowerupStatus();
     });
-    gm->onStartScreenReady.Subscribe([h, gm](int session) {
-        PowerupsManager* m = h.Get();
-        if (!m) return;
-        // The panel waits for the upgrade onboarding to finish teaching.
-        const bool onboardingDone = !OnboardingManager::instance || OnboardingManager::instance->IsOnboardingDone();
-        m->ShowPanel(powerups::PanelShownAtStart(gm->isLevel0, false, session, gm->powerupOnboarding, onboardingDone));
-        m->CheckForPowerupCombo(session);
+    // The panel shows by the start screen's layout (WireStartScreenSetup); the combo offer is
+    // considered once the start screen is set.
+    gm->onStartScreenReady.Subscribe([h](int session) {
+        if (PowerupsManager* m = h.Get()) m->CheckForPowerupCombo(session);
     });
     gm->onPlayStarted.Subscribe([h, gm] {
         PowerupsManager* m = h.Get();

@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "game/chestroom/ChestRewardHandler.h"
 #include "game/core/GameManager.h"
+#include "game/powerups/PowerupsManager.h"
 #include "game/scenes/GameBuild.h"
 #include "game/startscreen/StartScreenSetup.h"
 
@@ -26,7 +27,12 @@ void WireStartScreenSetup(GameBuild& b) {
     if (ChestRewardHandler* chest = b.chestRewardHandler) {
         chest->showOnStartScreen = [setup] { return setup->Applied() && setup->layout().chestButton; };
     }
-    b.gm->onStartScreenLayout.Subscribe([setup] { setup->LayOut(); });
+    // The power-up panel shows by the same layout (from the session `powerupOnboarding`).
+    Handle<PowerupsManager> powerups = b.powerups ? b.powerups->handle<PowerupsManager>() : Handle<PowerupsManager>{};
+    b.gm->onStartScreenLayout.Subscribe([setup, powerups] {
+        setup->LayOut();
+        if (PowerupsManager* p = powerups.Get()) p->ShowPanel(setup->layout().powerupPanel);
+    });
 }
 
 }  // namespace sh::game

@@ -103,20 +103,7 @@ TEST(PowerupRules, ComboShowsExactlyWhenTheStreakReachesItsCount) {
     }
 }
 
-TEST(PowerupRules, PanelShowsFromTheIntroductionSession) {
-    struct Case {
-        bool tutorial, firstLaunch;
-        int session;
-        bool onboardingDone, shown;
-    } cases[] = {
-        {false, false, 5, true, false}, {false, false, 6, true, true},   {false, false, 40, true, true},
-        {true, false, 9, true, false},  {false, true, 9, true, false},   {false, false, 9, false, false},
-        {false, false, 2, true, false},  // never on the second session
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.session);
-        EXPECT_EQ(PanelShownAtStart(c.tutorial, c.firstLaunch, c.session, 6, c.onboardingDone), c.shown);
-    }
+TEST(PowerupRules, IntroductionAtItsSession) {
     EXPECT_TRUE(IntroductionDue(6, 6));
     EXPECT_FALSE(IntroductionDue(7, 6));
 }

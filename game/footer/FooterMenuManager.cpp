@@ -176,6 +176,19 @@ void FooterMenuManager::LateUpdate() {
     };
     follow(buttonsFooterMenu[1], weaponsShopActive);
     follow(buttonsFooterMenu[3], holeShopActive);
+    // The store and the shops have close buttons of their own: once the selected menu has
+    // closed that way the bar is home again, so its button opens the menu on the next tap.
+    if (!inMenu || !FooterMenuIsOn()) return;
+    bool closed = false;
+    switch (currentMenuState) {
+        case MenuState::Shop: closed = iapShopPanel && !iapShopPanel->activeSelf(); break;
+        case MenuState::Weapons: closed = weaponsShopOpen && !weaponsShopOpen(); break;
+        case MenuState::Skins: closed = holeShopOpen && !holeShopOpen(); break;
+        case MenuState::Home: break;
+    }
+    if (!closed) return;
+    currentMenuState = MenuState::Home;
+    SelectOnly(static_cast<int>(MenuState::Home));
 }
 
 void FooterMenuManager::OnApplicationFocus(bool focused) {

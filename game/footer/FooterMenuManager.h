@@ -44,6 +44,8 @@ public:
     std::function<void()> closeStore;
     std::function<void()> openWeaponsShop, closeWeaponsShop;
     std::function<void()> openHoleShop, closeHoleShop;
+    // Whether each shop is open; a menu closed by its own close button takes the bar home.
+    std::function<bool()> weaponsShopOpen, holeShopOpen;
     // The banner ad: shown when the bar hides, unless ad removal or VIP is owned.
     std::function<void()> showBanner, hideBanner;
     std::function<bool()> ownsNoAdsOrVip;

@@ -42,6 +42,14 @@ void WireFooterMenu(GameBuild& b) {
     menu->closeHoleShop = [] {
         if (ShopManager::instance) ShopManager::instance->CloseShop();
     };
+    menu->weaponsShopOpen = [] {
+        WeaponsShop* s = WeaponsShop::instance;
+        return s && s->_shopPanel && s->_shopPanel->activeInHierarchy();
+    };
+    menu->holeShopOpen = [] {
+        ShopManager* s = ShopManager::instance;
+        return s && s->_shopPanel && s->_shopPanel->activeInHierarchy();
+    };
     menu->hideBanner = [] {
         if (advert::instance) advert::instance->footerMenuOpen = true;
         AdsAnalyticsService::Instance().HideBanner();

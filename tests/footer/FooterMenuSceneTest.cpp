@@ -141,6 +141,32 @@ TEST(FooterMenuScene, TheBarSwitchesBetweenTheStoreTheShopsAndHome) {
     EXPECT_TRUE(g.h->JournalHas("\"kind\":\"banner\",\"op\":\"show\""));
 }
 
+// A menu closed by its own close button takes the bar home, so the next tap opens it again.
+TEST(FooterMenuScene, AMenuClosedByItsOwnButtonTakesTheBarHome) {
+    Game g(true);
+    struct Case {
+        const char* button;
+        const char* close;
+        footer::MenuState state;
+    } cases[] = {
+        {"ShopButton", "Canvas/StoreScreen/Window/CloseButton", footer::MenuState::Shop},
+        {"SkinsButton", "Canvas/HoleShop/Panel/CloseButton", footer::MenuState::Skins},
+        {"WeaponsButton", "Canvas/WeaponShop/Panel/CloseButton", footer::MenuState::Weapons},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        ASSERT_TRUE(g.Press(c.button));
+        ASSERT_EQ(g.menu->currentMenuState, c.state);
+        ASSERT_TRUE(g.h->TapElement(c.close));
+        g.h->RunSeconds(1);
+        EXPECT_EQ(g.menu->currentMenuState, footer::MenuState::Home);
+        EXPECT_TRUE(g.menu->buttonsFooterMenu[2]->IsSelected());
+        ASSERT_TRUE(g.Press(c.button));
+        EXPECT_EQ(g.menu->currentMenuState, c.state) << "the menu opens again";
+        ASSERT_TRUE(g.Press("HomeButton"));
+    }
+}
+
 TEST(FooterMenuScene, TheFirstOrdinaryLaunchPadlocksBothShops) {
     Game g(true, false, /*firstLaunch=*/true);
     EXPECT_TRUE(g.menu->buttonsFooterMenu[1]->IsLocked());

@@ -1,7 +1,11 @@
 #include "game/monetization/PowerupInventory.h"
 
 #include "game/core/GameManager.h"
+#include <algorithm>
+#include <cstdint>
+
 #include "game/services/SaveManager.h"
+#include "game/services/SavedRange.h"
 
 namespace sh::game {
 
@@ -23,7 +27,10 @@ int PowerupInventory::Owned(PowerupRewardType type) {
 
 void PowerupInventory::Add(PowerupRewardType type, int amount) {
     if (amount <= 0) return;
-    SaveManager::SaveInt(KeyOf(type), Owned(type) + amount);
+    // A saved count near the int limit (a damaged save) stays at the cap instead of wrapping
+    // round to a negative count.
+    const int64_t total = static_cast<int64_t>(std::max(Owned(type), 0)) + amount;
+    SaveManager::SaveInt(KeyOf(type), static_cast<int32_t>(std::min<int64_t>(total, kMaxSavedCount)));
     ++changes_;
 }
 

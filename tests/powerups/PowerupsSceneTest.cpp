@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Graphic.h"
@@ -12,10 +14,12 @@
 #include "game/core/UpgradeSource.h"
 #include "game/core/GameManager.h"
 #include "game/hole/PlayerController.h"
+#include "game/monetization/PowerupInventory.h"
 #include "game/powerups/PowerUpButtonFeedback.h"
 #include "game/powerups/Powerup.h"
 #include "game/powerups/PowerupsManager.h"
 #include "game/services/SaveManager.h"
+#include "game/services/SavedRange.h"
 #include "tests/game/GameHarness.h"
 
 namespace sh::game {
@@ -288,6 +292,19 @@ TEST(Powerups, WonChargesFlyToTheButton) {
     ASSERT_TRUE(l.h->RunUntil([&] { return magnet->feedback->IconsInFlight() == 0; }, 3));
     l.h->RunSeconds(0.5);
     EXPECT_FALSE(l.Shown("Canvas/PowerupFlights/MagnetButtonArrival"));
+}
+
+TEST(Powerups, StorePacksRedrawTheButtonsAndADamagedCountDoesNotWrap) {
+    Level l;
+    PowerupInventory::Add(PowerupRewardType::Speed, 3);
+    l.h->Frames(1);
+    EXPECT_TRUE(l.Shown("Canvas/PowerupPanel/SpeedButton/Count"));
+    EXPECT_EQ(l.Find("Canvas/PowerupPanel/SpeedButton/Count/Text")->GetComponent<Text>()->text(), "x3");
+    SaveManager::SaveInt(Powerup::OwnedKey("Timer"), std::numeric_limits<int32_t>::max() - 1);
+    PowerupInventory::Add(PowerupRewardType::Timer, 5);
+    EXPECT_EQ(SaveManager::LoadInt(Powerup::OwnedKey("Timer"), 0), kMaxSavedCount);
+    l.pm->timerPowerup->AddOwnedAmountSuper(5);
+    EXPECT_EQ(l.Owned(l.pm->timerPowerup), (powerups::Charges{kMaxSavedCount, 5}));
 }
 
 TEST(Powerups, TheBotAnswersTheComboOfferAndPlaysOn) {

@@ -190,7 +190,7 @@ int main(int argc, char** argv) {
     // The content folder with the big level is written before the clock starts: the game
     // never copies its content.
     sh::testing::ScratchDir content;
-    content.CopyContent({"weapons", "tables", "ui", "audio", "lang", "skins", "runner", "BossGiant"});
+    content.CopyContent({"weapons", "tables", "ui", "audio", "lang", "skins", "runner", "BossGiant", "wordhunt"});
     content.Write("levelPatterns/Level_0.json", FieldLayout(opt.items));
     content.Write("levelPatterns/Level_1.json", FieldLayout(opt.items));
 

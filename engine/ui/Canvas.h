@@ -3,6 +3,8 @@
 // Canvases draw in sortingOrder (higher on top); inside one canvas, later siblings are
 // drawn over earlier ones.
 
+#include <vector>
+
 #include "engine/core/Behaviour.h"
 #include "engine/math/Math.h"
 
@@ -10,6 +12,14 @@ namespace sh {
 
 class Canvas : public Behaviour {
 public:
+    Canvas();
+    Canvas(const Canvas& other);
+    ~Canvas() override;
+
+    // Every canvas that exists, in any world and state, in no order: the interface system
+    // picks the active ones of its world from these instead of searching every behaviour.
+    static const std::vector<Canvas*>& Existing();
+
     int sortingOrder = 0;
     Vec2 referenceResolution{1080, 1920};
     // 0 matches the width, 1 the height (blended logarithmically in between).

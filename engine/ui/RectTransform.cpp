@@ -1,6 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include <cmath>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -11,6 +12,23 @@ namespace {
 Vec2 g_screen{1080, 1920};
 bool g_mirrored = false;
 }
+
+namespace {
+std::vector<Canvas*>& ExistingCanvases() {
+    static std::vector<Canvas*> list;
+    return list;
+}
+}  // namespace
+
+Canvas::Canvas() { ExistingCanvases().push_back(this); }
+// Copies every field declared in Canvas.h.
+Canvas::Canvas(const Canvas& other) : Behaviour(other), sortingOrder(other.sortingOrder),
+    referenceResolution(other.referenceResolution), matchWidthOrHeight(other.matchWidthOrHeight),
+    planeDistance(other.planeDistance) {
+    ExistingCanvases().push_back(this);
+}
+Canvas::~Canvas() { std::erase(ExistingCanvases(), this); }
+const std::vector<Canvas*>& Canvas::Existing() { return ExistingCanvases(); }
 
 void Canvas::SetScreenSize(Vec2 pixels) { g_screen = pixels; }
 Vec2 Canvas::ScreenSize() { return g_screen; }

@@ -31,8 +31,15 @@ constexpr float kDragThreshold = 12.0f;  // canvas units
 
 // Root canvases in drawing order (lowest sorting order first; ties in creation order).
 std::vector<Canvas*> RootCanvases(World& world) {
+    // The world's active canvases in creation order (its behaviours' order), found among the
+    // few canvases rather than the thousands of behaviours of a full level.
+    std::vector<Canvas*> active;
+    for (Canvas* c : Canvas::Existing())
+        if (c->ownerId() != 0 && c->gameObject() && &c->world() == &world && c->isActiveAndEnabled())
+            active.push_back(c);
+    std::sort(active.begin(), active.end(), [](Canvas* a, Canvas* b) { return a->ownerId() < b->ownerId(); });
     std::vector<Canvas*> out;
-    for (Canvas* c : world.FindObjectsOfType<Canvas>()) {
+    for (Canvas* c : active) {
         bool nested = false;
         for (Transform* t = c->transform()->parent(); t && !nested; t = t->parent())
             if (t->gameObject()->GetComponent<Canvas>()) nested = true;

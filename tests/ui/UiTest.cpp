@@ -119,6 +119,44 @@ TEST_F(UiTest, RaycastFindsTopmostRespectingGroupsAndSortOrder) {
     EXPECT_EQ(UiSystem::RaycastAll(world, centre)[0].gameObject, front);
 }
 
+// Root canvases of this world only, active ones only, ties of sorting order in creation order
+// (a copy made by Instantiate is created last).
+TEST_F(UiTest, CanvasesOfEqualOrderStackInCreationOrder) {
+    auto overlay = [&](World& in, const char* name) {
+        GameObject* go = in.Create(name);
+        go->AddComponent<RectTransform>();
+        go->AddComponent<Canvas>()->sortingOrder = 5;
+        GameObject* cover = in.Create("Cover", go->transform());
+        cover->AddComponent<RectTransform>()->Stretch();
+        cover->AddComponent<Image>();
+        return go;
+    };
+    const Vec2 centre{270, 480};
+    auto top = [&] {
+        const auto hits = UiSystem::RaycastAll(world, centre);
+        return hits.empty() ? nullptr : hits[0].gameObject->transform()->parent()->gameObject();
+    };
+    GameObject* first = overlay(world, "First");
+    GameObject* second = overlay(world, "Second");
+    World other;
+    {
+        WorldScope elsewhere(other);
+        overlay(other, "Elsewhere");
+    }
+    EXPECT_EQ(top(), second);
+    GameObject* copy = world.Instantiate(*first);
+    EXPECT_EQ(top(), copy);
+    copy->GetComponent<Canvas>()->SetEnabled(false);
+    EXPECT_EQ(top(), second);
+    second->SetActive(false);
+    EXPECT_EQ(top(), first);
+    world.Destroy(first->GetComponent<Canvas>());
+    EXPECT_EQ(top(), nullptr) << "a destroyed canvas draws nothing, even before it goes";
+    copy->GetComponent<Canvas>()->SetEnabled(true);
+    world.FlushDestroyed();
+    EXPECT_EQ(top(), copy);
+}
+
 // An element scaled to nothing (a button waiting to pop in) takes no press, wherever it would
 // stand; grown back it does.
 TEST_F(UiTest, AnElementScaledToNothingIsNotHit) {

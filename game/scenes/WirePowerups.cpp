@@ -110,7 +110,11 @@ void WirePowerups(GameBuild& b) {
     });
     // Out of time, cleared or ended early: the panel goes.
     gm->onPlayEnded.Subscribe([h](bool) {
-        if (PowerupsManager* m = h.Get()) m->ShowPanel(false);
+        PowerupsManager* m = h.Get();
+        if (!m) return;
+        m->ShowPanel(false);
+        // The finale takes the hole over: no speed trail behind it there.
+        if (m->speedPowerupVFX) m->speedPowerupVFX->SetActive(false);
     });
     if (FinishSequence* finish = b.finish) {
         finish->onGoalSettled.Subscribe([h](bool missed) {

@@ -110,12 +110,14 @@ TEST(Powerups, PanelShowsFromTheIntroductionSessionAndLeavesWhenPlayEnds) {
     l.Give("Speed", 1, 0);
     ASSERT_TRUE(l.Press(kSpeed));
     EXPECT_FALSE(l.gm->started);
+    EXPECT_TRUE(l.pm->speedPowerupVFX->activeSelf());
     l.h->Tap(0.5f, 0.3f);
     EXPECT_TRUE(l.gm->started);
     EXPECT_TRUE(l.gm->_arePowerupsActive);
     l.gm->time = 0;
     ASSERT_TRUE(l.h->RunUntil([&] { return l.gm->gameOver; }, 3));
     EXPECT_FALSE(l.pm->PanelShown());
+    EXPECT_FALSE(l.pm->speedPowerupVFX->activeSelf());
 }
 
 TEST(Powerups, EachPowerupSpendsACharge_SuperFirst_AndActsOnTheLevel) {

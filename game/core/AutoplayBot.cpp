@@ -218,6 +218,10 @@ bool AutoplayBot::AfterPlayStep() {
     for (const AfterPlayScreen& screen : afterPlayScreens) {
         GameObject* panel = world().Find(screen.panel);
         if (!panel || !panel->activeInHierarchy()) continue;
+        if (!afterPlaySeen_) {
+            afterPlaySeen_ = true;
+            afterPlayWait_ = 1;  // a moment to read it
+        }
         if (afterPlayWait_ > 0) {
             afterPlayWait_ -= time().deltaTime;  // held while a video plays
             return true;
@@ -235,6 +239,7 @@ bool AutoplayBot::AfterPlayStep() {
         return true;
     }
     afterPlayTry_ = 0;
+    afterPlaySeen_ = false;
     return false;
 }
 

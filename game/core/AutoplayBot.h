@@ -96,6 +96,7 @@ private:
     float offerSeenAt_ = -1;
     size_t afterPlayTry_ = 0;  // the button of the open after-play screen to try next
     float afterPlayWait_ = 0;
+    bool afterPlaySeen_ = false;
     bool wantsVideo_ = false;
     const SuckableItem* target_ = nullptr;
     float onTarget_ = 0;

@@ -103,48 +103,48 @@ UI_WordHuntRewardScreen* BuildWordHuntRewardScreen(World& w, Transform* canvas) 
     GameObject* root = UiRect(w, canvas, "WordHuntRewardScreen", {0, 0}, {0, 0});
     root->GetComponent<RectTransform>()->Stretch();
     auto* screen = root->AddComponent<UI_WordHuntRewardScreen>();
-    Image* dim = UiPlainImage(w, root->transform(), "Dim", Color(0.06f, 0.04f, 0.12f, 0.78f), {0, 0}, {0, 0});
+    Image* dim = UiPlainImage(w, root->transform(), "Dim", Color(0.06f, 0.04f, 0.12f, 0.86f), {0, 0}, {0, 0});
     dim->gameObject()->GetComponent<RectTransform>()->Stretch();  // takes the presses behind the card
 
-    Image* card = UiPanel(w, root->transform(), "Popup", {0, 20}, {900, 1180}, ButtonSkin::Panel);
+    Image* card = UiPanel(w, root->transform(), "Popup", {0, -10}, {900, 1120}, ButtonSkin::Panel);
     Transform* c = card->transform();
-    Shape(w, c, "RibbonLip", kRibbonLip, {0, 546}, {780, 150}, 40);
-    Shape(w, c, "Ribbon", kRibbon, {0, 556}, {780, 140}, 40);
-    UiLabel(w, c, "Title", "WORD COMPLETE!", 80, {0, 560}, {740, 130})
+    Shape(w, c, "RibbonLip", kRibbonLip, {0, 496}, {780, 150}, 40);
+    Shape(w, c, "Ribbon", kRibbon, {0, 506}, {780, 140}, 40);
+    UiLabel(w, c, "Title", "WORD COMPLETE!", 80, {0, 510}, {740, 130})
         ->gameObject()
         ->AddComponent<LocalizedText_TMP>("WordHunt_Complete");
     // The word in gold tiles' colours, big.
-    Shape(w, c, "WordBackLip", kRimShade, {0, 334}, {760, 170}, 36);
-    Shape(w, c, "WordBack", kRim, {0, 340}, {760, 170}, 36);
-    Shape(w, c, "WordFace", kIvory, {0, 342}, {730, 140}, 28);
-    Text* word = UiLabel(w, c, "Word", "WORD", 110, {0, 342}, {720, 140});
+    Shape(w, c, "WordBackLip", kRimShade, {0, 304}, {760, 170}, 36);
+    Shape(w, c, "WordBack", kRim, {0, 310}, {760, 170}, 36);
+    Shape(w, c, "WordFace", kIvory, {0, 312}, {730, 140}, 28);
+    Text* word = UiLabel(w, c, "Word", "WORD", 110, {0, 312}, {720, 140});
     word->outlineWidth = 0;
     word->color = kInk;
     word->autoSize = true;
     screen->wordTmp = word;
     // The reward: a glow, its icon and amount.
-    Shape(w, c, "RewardGlow", Color{1.0f, 0.88f, 0.4f, 0.45f}, {0, 90}, {330, 330}, 165);
-    screen->rewardIcon = UiIcon(w, c, "RewardIcon", "coin", {0, 110}, 220);
-    screen->rewardAmount = UiLabel(w, c, "RewardAmount", "0", 96, {0, -60}, {600, 120});
+    Shape(w, c, "RewardGlow", Color{1.0f, 0.88f, 0.4f, 0.45f}, {0, 80}, {330, 330}, 165);
+    screen->rewardIcon = UiIcon(w, c, "RewardIcon", "coin", {0, 100}, 220);
+    screen->rewardAmount = UiLabel(w, c, "RewardAmount", "0", 96, {0, -70}, {600, 120});
     screen->rewardAmount->color = style::kCoin;
 
-    ButtonParts claim = UiButton(w, c, "ClaimButton", ButtonSkin::Green, {0, -230}, {560, 150});
+    ButtonParts claim = UiButton(w, c, "ClaimButton", ButtonSkin::Green, {0, -220}, {560, 150});
     UiLabel(w, claim.root->transform(), "Label", "CLAIM", 68, {0, 8}, {500, 110})
         ->gameObject()
         ->AddComponent<LocalizedText_TMP>("Claim");
-    ButtonParts rv = UiButton(w, c, "RvClaimButton", ButtonSkin::Purple, {0, -230}, {560, 150});
+    ButtonParts rv = UiButton(w, c, "RvClaimButton", ButtonSkin::Purple, {0, -220}, {560, 150});
     UiIcon(w, rv.root->transform(), "Video", "video", {-180, 8}, 90);
     UiLabel(w, rv.root->transform(), "Label", "CLAIM", 68, {50, 8}, {380, 110})
         ->gameObject()
         ->AddComponent<LocalizedText_TMP>("Claim");
-    ButtonParts extra = UiButton(w, c, "RvClaimExtraButton", ButtonSkin::Purple, {0, -390}, {640, 130});
+    ButtonParts extra = UiButton(w, c, "RvClaimExtraButton", ButtonSkin::Purple, {0, -360}, {640, 130});
     UiIcon(w, extra.root->transform(), "Video", "video", {-235, 6}, 80);
     UiLabel(w, extra.root->transform(), "Label", "CLAIM BOTH", 50, {-20, 6}, {330, 90})
         ->gameObject()
         ->AddComponent<LocalizedText_TMP>("WordHunt_ClaimBoth");
     screen->additionalRewardIcon = UiIcon(w, extra.root->transform(), "ExtraIcon", "gem", {190, 6}, 64);
     screen->additionalRewardAmount = UiLabel(w, extra.root->transform(), "ExtraAmount", "+0", 44, {262, 6}, {120, 80});
-    ButtonParts lose = UiButton(w, c, "LoseItButton", ButtonSkin::Grey, {0, -515}, {420, 96});
+    ButtonParts lose = UiButton(w, c, "LoseItButton", ButtonSkin::Grey, {0, -492}, {420, 96});
     UiLabel(w, lose.root->transform(), "Label", "LOSE IT", 40, {0, 4}, {380, 76})
         ->gameObject()
         ->AddComponent<LocalizedText_TMP>("WordHunt_LoseIt");

@@ -59,6 +59,7 @@ void WordHuntManager::PublishState() {
         const UI_WordHuntPanel* panel = _wordPanel.Get();
         return StateDump::Value(panel ? panel->Reading() : std::string());
     });
+    StateDump::Publish(this, "wordHunt.level", [this] { return StateDump::Value(static_cast<int64_t>(levelIndex_)); });
     StateDump::Publish(this, "wordHunt.levelHasLetters", [this] { return StateDump::Value(levelHasLetters_); });
     StateDump::Publish(this, "wordHunt.rewardScreen",
                        [this] { return StateDump::Value(std::string(RewardScreenState())); });
@@ -94,7 +95,28 @@ void WordHuntManager::Initialize(bool wordHuntEnabled, int startAtLevel, int lev
 void WordHuntManager::Initialize() {
     IsInitialized = true;
     ReportPackage();
-    if (_enabled) CheckSavedProgress();
+    if (!_enabled) return;
+    CheckSavedProgress();
+    PayOwedReward();
+}
+
+void WordHuntManager::PayOwedReward() {
+    // A whole word is cleared when the player answers its reward screen; one still saved
+    // means the game closed with the screen open. The reward it offered is paid now.
+    const std::string word = CurrentWord();
+    if (word.empty() || !MissingLetters().empty() || screenOpen_) return;
+    const wordhunt::RewardPick pick =
+        wordhunt::PickRewards(_getBestRewardOnFirstWordCompleted, HasClaimedAnyReward(), CurrentRewardIndex(),
+                              static_cast<int>(_rewards.size()), false);
+    const BaseWordHuntRewardData reward = pick.best || pick.reward < 0 ? _bestReward : _rewards[pick.reward];
+    Log::Warning("word hunt: the reward for \"", word, "\" was not answered before the game closed; \"",
+                 reward.name, "\" is paid now");
+    SetCurrentRewardIndex(wordhunt::RewardIndexAfterClaim(pick.best ? -1 : pick.reward,
+                                                          static_cast<int>(_rewards.size())));
+    Pay(reward);
+    SetHasClaimedAnyReward(true);
+    SetCurrentWord("");
+    Service().DesignEvent(wordhunt::RewardClaimedEvent(reward.name));
 }
 
 void WordHuntManager::ReportPackage() {
@@ -250,7 +272,8 @@ void WordHuntManager::ShowRewards() {
     const std::string word = CurrentWord();
     clickedOnClaimReward = false;
     screenOpen_ = true;
-    SetCurrentWord("");
+    // The word stays saved until the player answers, so a game closed on the screen still
+    // pays it at the next start.
     UI_WordHuntRewardScreenBase* screen = _rewardScreen.Get();
     if (!screen) {
         // Nothing to show it on: the word's reward is paid as if claimed.
@@ -272,6 +295,7 @@ void WordHuntManager::Pay(const BaseWordHuntRewardData& reward) const {
 void WordHuntManager::ClaimOne(const BaseWordHuntRewardData& reward) {
     if (clickedOnClaimReward) return;
     clickedOnClaimReward = true;
+    SetCurrentWord("");  // the next level with letters starts a new word
     SetCurrentRewardIndex(wordhunt::RewardIndexAfterClaim(offeredReward_, static_cast<int>(_rewards.size())));
     Pay(reward);
     SetHasClaimedAnyReward(true);
@@ -286,6 +310,7 @@ void WordHuntManager::ClaimBoth(const BaseWordHuntRewardData& reward, const Base
         return;
     }
     clickedOnClaimReward = true;
+    SetCurrentWord("");
     SetCurrentRewardIndex(wordhunt::RewardIndexAfterClaim(offeredAdditional_, static_cast<int>(_rewards.size())));
     Pay(reward);
     Pay(additional);
@@ -295,7 +320,9 @@ void WordHuntManager::ClaimBoth(const BaseWordHuntRewardData& reward, const Base
 }
 
 void WordHuntManager::Declined() {
-    if (!clickedOnClaimReward) CloseRewardScreen();
+    if (clickedOnClaimReward) return;
+    SetCurrentWord("");
+    CloseRewardScreen();
 }
 
 void WordHuntManager::CloseRewardScreen() {

@@ -3,7 +3,9 @@
 // levels with letters it gives the level's letter tiles the letters the word still misses;
 // the hole collects them, the word panel fills, and a level completed with nothing missing
 // opens the reward screen. Progress lives in the preferences store and is saved only when a
-// level is completed: letters taken on a failed level are lost unless the player revives.
+// level is completed: letters taken on a failed level are lost unless the player revives. A
+// whole word stays saved until its reward screen is answered; one found at start-up (the game
+// closed on the screen) is paid then.
 //
 // The game controller's moments reach it through the scene's wiring: Initialize and
 // OnLevelStart as the start screen is set up, OnRevive, HideLetters when play ends, and
@@ -120,6 +122,7 @@ public:
 private:
     void ReportPackage();
     void CheckSavedProgress();
+    void PayOwedReward();
     void SetNewWord();
     void ShowLetters();
     void OnLetterCollected(char letter, Vec2 screenPoint, bool fromWorld);

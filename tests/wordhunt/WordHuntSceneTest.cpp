@@ -113,7 +113,7 @@ TEST(WordHuntScene, ALetterTheHoleTakesFillsItsSlotAndIsSavedWhenTheLevelIsCompl
     ASSERT_TRUE(hunt.h->RunUntil([m] { return std::string(m->RewardScreenState()) == "open"; }, 90));
     EXPECT_EQ(Hunt::Prefs().GetInt("LetterCollectedLevel_1", 0), 1);
     EXPECT_EQ(m->MissingLetters(), "");
-    EXPECT_EQ(m->CurrentWord(), "");  // the next level with letters starts a new word
+    EXPECT_EQ(m->CurrentWord(), "HI");  // kept until the screen is answered
     EXPECT_TRUE(hunt.h->JournalHas("WordHunt:WordCollected:HI"));
     EXPECT_TRUE(hunt.h->JournalHas("\"suggested\""));
     GameManager* gm = GameManager::gm;
@@ -154,6 +154,24 @@ TEST(WordHuntScene, ReplaysGivenUpAttemptsAndCorruptProgress) {
     EXPECT_TRUE(Hunt::ShownTiles().empty());
     EXPECT_TRUE(m->LevelHasLetters());
     EXPECT_EQ(Hunt::Panel(), "H_");
+
+    // The game closed on a whole word's reward screen: its reward is paid at the next start.
+    Hunt::Prefs().SetString(WordHuntManager::KEY_CURRENT_WORD, "HI");
+    Hunt::Prefs().SetString(WordHuntManager::KEY_MISSING_LETTERS, "");
+    const int64_t gems = GameManager::gm->diamondManager->GetTotalCurrencyOwned();
+    Hunt::Prefs().SetInt(WordHuntManager::KEY_CURRENT_REWARD_INDEX, 1);
+    {
+        LogCapture owed;
+        ASSERT_TRUE(hunt.Restart());
+        EXPECT_TRUE(owed.Contains("\"DiamondsReward_5\" is paid now")) << owed.Text();
+        hunt.h->RunSeconds(2);  // the gems fly in
+        EXPECT_EQ(GameManager::gm->diamondManager->GetTotalCurrencyOwned(), gems + 5);
+        EXPECT_EQ(m->CurrentRewardIndex(), 0);
+        EXPECT_EQ(m->CurrentWord(), "JET");  // and the next word starts
+        EXPECT_TRUE(Hunt::Prefs().HasKey("LetterCollectedLevel_1"));
+    }
+    ASSERT_TRUE(hunt.Restart());
+    EXPECT_EQ(GameManager::gm->diamondManager->GetTotalCurrencyOwned(), gems + 5) << "paid once";
 
     // Corrupt progress: reported, mended, and play goes on with a new word.
     Hunt::Prefs().SetString(WordHuntManager::KEY_CURRENT_WORD, "H1!");

@@ -78,7 +78,12 @@ ChestRewardHandler* BuildChestRoom(World& w, Transform* canvas, Vec2 holderAt) {
     // The chest button with its key row under it; it stands in the start screen's left column.
     GameObject* holder = UiRect(w, canvas, "ChestKeyHolder", holderAt, {190, 250}, {0, 1});
     ButtonParts button = UiButton(w, holder->transform(), "ChestRoomButton", ButtonSkin::Yellow, {0, 40}, {170, 170});
-    UiIcon(w, button.root->transform(), "Icon", "chest", {0, 14}, 118)->raycastTarget = false;
+    Image* chestIcon = UiIcon(w, button.root->transform(), "Icon", "chest", {0, 14}, 118);
+    chestIcon->raycastTarget = false;
+    // The chest on the button comes alive now and then, like the room's.
+    auto* idle = chestIcon->gameObject()->AddComponent<TreasureChestAnimator>();
+    idle->delay = 2.5f;
+    idle->seed = 0xC4E50u;
     Label(w, button.root->transform(), "Label", "KEYS", 30, {0, -58}, {160, 44}, "Keys");
     Image* tag = UiPlainImage(w, button.root->transform(), "NewTag", kBadge, {66, 66}, {56, 56}, 28);
     tag->raycastTarget = false;

@@ -320,9 +320,11 @@ void IAPManager::SecondOfferPackPurchaseSuccess(const StoreProduct&) {
 void IAPManager::CurrencyPackPurchaseSuccess(const StoreProduct& p) {
     // The reward of the product that was bought, whatever else is waiting.
     const RewardData& r = currencyPacks.at(p.id);
-    if (r.rewardType == 0) GrantCoins(r.rewardAmount, p.id);
-    else if (r.rewardType == 1) GrantGems(r.rewardAmount, p.id);
-    else Log::Warning("Store: currency pack \"", p.id, "\" holds reward type ", r.rewardType, "; nothing granted");
+    if (r.rewardType == RewardType::Coins) GrantCoins(r.rewardAmount, p.id);
+    else if (r.rewardType == RewardType::Gems) GrantGems(r.rewardAmount, p.id);
+    else
+        Log::Warning("Store: currency pack \"", p.id, "\" holds reward type ", RewardTypeName(r.rewardType),
+                     "; nothing granted");
 }
 
 void IAPManager::PowerupPackPurchaseSuccess(const StoreProduct& p) {

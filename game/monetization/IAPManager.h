@@ -18,6 +18,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/time/Routine.h"
 #include "game/config/ServiceTypes.h"
+#include "game/economy/RewardData.h"
 #include "game/monetization/PowerupInventory.h"
 
 namespace sh {
@@ -29,11 +30,6 @@ namespace sh::game {
 
 struct PurchaseEvent;
 
-// Contents of a currency pack: coins (type 0) or gems (type 1).
-struct RewardData {
-    int rewardType = 0;
-    int rewardAmount = 0;
-};
 
 class IAPManager : public Behaviour {
 public:
@@ -53,7 +49,7 @@ public:
     std::string KEY_COINPACK_MID = "sinkhole.coins.mid";
     std::string KEY_COINPACK_BIG = "sinkhole.coins.big";
     // What each currency pack and single power-up pack holds, by product id.
-    std::map<std::string, RewardData> currencyPacks;
+    std::map<std::string, RewardData> currencyPacks;  // coins or gems
     std::map<std::string, PowerupRewardData> powerupPacks;
 
     // Save keys.

@@ -110,8 +110,9 @@ Text* Discount(World& w, Transform* card, Vec2 size) {
 
 void SetUpCatalogue(IAPManager& s) {
     s.currencyPacks = {
-        {s.KEY_GEMPACK_SMALL, {1, 50}},   {s.KEY_GEMPACK_MID, {1, 180}},   {s.KEY_GEMPACK_BIG, {1, 400}},
-        {s.KEY_COINPACK_SMALL, {0, 1000}}, {s.KEY_COINPACK_MID, {0, 5000}}, {s.KEY_COINPACK_BIG, {0, 12000}},
+        {s.KEY_GEMPACK_SMALL, {RewardType::Gems, 50}},    {s.KEY_GEMPACK_MID, {RewardType::Gems, 180}},
+        {s.KEY_GEMPACK_BIG, {RewardType::Gems, 400}},     {s.KEY_COINPACK_SMALL, {RewardType::Coins, 1000}},
+        {s.KEY_COINPACK_MID, {RewardType::Coins, 5000}},  {s.KEY_COINPACK_BIG, {RewardType::Coins, 12000}},
     };
     s.powerupPacks = {
         {"sinkhole.powerup.revive", {PowerupRewardType::Revive, 3}},

@@ -34,4 +34,27 @@ void PowerupInventory::Add(PowerupRewardType type, int amount) {
     ++changes_;
 }
 
+namespace {
+std::string SuperKeyOf(PowerupRewardType type) {
+    switch (type) {
+        case PowerupRewardType::Magnet: return PowerupInventory::SuperKey(PowerupInventory::kMagnet);
+        case PowerupRewardType::Timer: return PowerupInventory::SuperKey(PowerupInventory::kTimer);
+        case PowerupRewardType::Speed: return PowerupInventory::SuperKey(PowerupInventory::kSpeed);
+        default: return {};
+    }
+}
+}  // namespace
+
+int PowerupInventory::OwnedSuper(PowerupRewardType type) {
+    const std::string key = SuperKeyOf(type);
+    return key.empty() ? 0 : SaveManager::LoadInt(key, 0);
+}
+
+void PowerupInventory::AddSuper(PowerupRewardType type, int amount) {
+    const std::string key = SuperKeyOf(type);
+    if (amount <= 0 || key.empty()) return;
+    Add(type, amount);
+    SaveManager::SaveInt(key, OwnedSuper(type) + amount);
+}
+
 }  // namespace sh::game

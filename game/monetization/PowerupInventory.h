@@ -22,8 +22,13 @@ public:
     static constexpr const char* kSpeed = "Speed";
 
     static std::string OwnedKey(const std::string& placementId) { return "PowerupsOwned_" + placementId; }
+    // The super charges among the owned ones.
+    static std::string SuperKey(const std::string& placementId) { return OwnedKey(placementId) + "_Super"; }
     static int Owned(PowerupRewardType type);
     static void Add(PowerupRewardType type, int amount);
+    // Super charges: they count among the owned ones too. Not for revives.
+    static int OwnedSuper(PowerupRewardType type);
+    static void AddSuper(PowerupRewardType type, int amount);
     // Counts every grant, so buttons on screen know to redraw their charges.
     static int Changes() { return changes_; }
 

@@ -63,7 +63,7 @@ struct GameBuild {
     ChestRewardHandler* chestRewardHandler = nullptr;
     LevelMenuManager* levelMenu = nullptr;  // the level menu (WireLevelMenu)
     // For the start screen's set-up (WireStartScreenSetup), from areas that may not be in the
-    // scene: the fortune wheel's start-screen button, and whether the upgrade onboarding is
+    // scene: the fortune wheel's start-screen button (WireFortuneWheel), and whether the upgrade onboarding is
     // through (none: nothing teaches the upgrades, so it counts as done).
     GameObject* fortuneWheelButton = nullptr;
     std::function<bool()> onboardingDone = nullptr;

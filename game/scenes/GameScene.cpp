@@ -45,6 +45,7 @@ void WireOffers(GameBuild&);
 void WireAdPacing(GameBuild&);
 void WireStore(GameBuild&);
 void WireFooterMenu(GameBuild&);
+void WireFortuneWheel(GameBuild&);
 void WireRatingPrompt(GameBuild&);
 void WireConnectivity(GameBuild&);
 void WireStartScreenSetup(GameBuild&);
@@ -97,6 +98,7 @@ constexpr WireStep kGameScene[] = {
     WireAdPacing,
     WireStore,
     WireFooterMenu,
+    WireFortuneWheel,
     WireRatingPrompt,
     WireConnectivity,
     WireStartScreenSetup,

@@ -91,6 +91,9 @@ public:
     void ToggleStatus(bool status);
     void ToggleMusicStatus(bool status);
 
+    // A clip of the sound catalogue by name ("wheel_tick"); null when it is not loaded.
+    sh::AudioClipPtr Clip(std::string_view name) const { return library_.Get(name); }
+
     // The track the music player holds (playing or not).
     const sh::AudioClipPtr& currentMusicClip() const { return musicClip_; }
 

@@ -240,6 +240,33 @@ void Hand(Cell c) {
     c.Fill(RoundRect({54, 20}, {7, 6}, 5), Color(1, 1, 1, 0.7f));
 }
 
+void NoAds(Cell c) {
+    // "AD" on a card, struck through by a red bar in a ring.
+    c.Inked(RoundRect({64, 64}, {40, 28}, 10), Color(1, 1, 1), Color(0.86f, 0.88f, 0.94f));
+    c.Fill(Union(Union(Segment({37, 80}, {48, 49}, 7), Segment({48, 49}, {59, 80}, 7)), Segment({42, 70}, {54, 70}, 6)),
+           kInk);
+    c.Fill(Subtract(RoundRect({80, 64}, {13, 16}, 9), RoundRect({80, 64}, {5, 9}, 4)), kInk);
+    c.Fill(RoundRect({70, 64}, {3, 16}, 1), kInk);
+    c.Fill(Ring(C, 50, 10), Color(0.95f, 0.22f, 0.22f));
+    c.Fill(Segment({30, 30}, {98, 98}, 10), Color(0.95f, 0.22f, 0.22f));
+}
+
+void WheelIcon(Cell c) {
+    // A little prize wheel with its pointer.
+    const Color slices[4] = {Color(1.0f, 0.35f, 0.37f), Color(1.0f, 0.76f, 0.24f), Color(0.24f, 0.70f, 1.0f),
+                             Color(0.36f, 0.84f, 0.42f)};
+    const Vec2 w{64, 70};
+    c.Fill(Grow(Circle(w, 50), 6), kInk);
+    c.Fill(Circle(w, 50), Color(0.90f, 0.25f, 0.22f));
+    for (int i = 0; i < 8; ++i) {
+        const float a0 = (i * 45.0f - 90.0f) * sh::kDeg2Rad, a1 = ((i + 1) * 45.0f - 90.0f) * sh::kDeg2Rad;
+        c.Fill(Polygon({w, w + Vec2{std::cos(a0), std::sin(a0)} * 42, w + Vec2{std::cos(a1), std::sin(a1)} * 42}),
+               slices[i % 4]);
+    }
+    c.Fill(Circle(w, 12), Color(1.0f, 0.95f, 0.75f));
+    c.Inked(Polygon({{52, 6}, {76, 6}, {64, 32}}), Color(1.0f, 0.95f, 0.75f), Color(0.92f, 0.62f, 0.15f), 4);
+}
+
 struct Icon {
     const char* name;
     void (*draw)(Cell);
@@ -252,7 +279,7 @@ const Icon kIcons[] = {
     {"lock", Lock},   {"key", Key},     {"hourglass", Hourglass}, {"restart", Restart},
     {"zoom", Zoom},   {"video", Video}, {"plus", Plus},           {"check", Check},
     {"chest", Chest}, {"chest_open", ChestOpen}, {"magnet", Magnet},  {"gift", Gift},
-    {"speed", Speed}, {"hand", Hand},
+    {"speed", Speed}, {"hand", Hand},     {"noads", NoAds},         {"wheel", WheelIcon},
 };
 
 // A button skin: drop shadow, the darker lower lip, the face and a top shine, nine-sliced.

@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "game/chestroom/ChestRewardHandler.h"
 #include "game/core/GameManager.h"
+#include "game/dailyrewards/DailyRewardsHandler.h"
 #include "game/powerups/PowerupsManager.h"
 #include "game/scenes/GameBuild.h"
 #include "game/startscreen/StartScreenSetup.h"
@@ -26,6 +27,13 @@ void WireStartScreenSetup(GameBuild& b) {
     setup->onboardingDone = b.onboardingDone;
     if (ChestRewardHandler* chest = b.chestRewardHandler) {
         chest->showOnStartScreen = [setup] { return setup->Applied() && setup->layout().chestButton; };
+    }
+    // The daily rewards look at the row when the layout says so (otherwise when first opened).
+    if (DailyRewardsHandler* daily = b.dailyRewardHandler) {
+        daily->initOnStartUp = false;
+        setup->starterPackAndDailyRewards = [h = daily->handle<DailyRewardsHandler>()] {
+            if (DailyRewardsHandler* d = h.Get()) d->Init(false, false);
+        };
     }
     // The power-up panel shows by the same layout (from the session `powerupOnboarding`).
     Handle<PowerupsManager> powerups = b.powerups ? b.powerups->handle<PowerupsManager>() : Handle<PowerupsManager>{};

@@ -51,7 +51,7 @@ public:
         o.dataDir = data.Path();
         o.testLevel = 2;
         h = std::make_unique<GameHarness>(o);
-        EXPECT_TRUE(h->RunUntil([] { return H::instance && H::instance->Initialised(); }, 5));
+        EXPECT_TRUE(h->RunUntil([] { return GameManager::gm && GameManager::gm->StartUpDone(); }, 5));
         h->AnswerBossLevelClaim(false);
         gm = GameManager::gm;
         daily = H::instance;
@@ -87,10 +87,13 @@ TEST(DailyRewards, AGiftADayOnTheUtcClock) {
     Calendar c;
     ASSERT_TRUE(c.daily);
     ASSERT_TRUE(c.Shown(kDailyRewardsButtonPath));
-    EXPECT_TRUE(c.Shown(std::string(kDailyRewardsButtonPath) + "/NewRewardAlert"));
-    EXPECT_TRUE(SaveManager::KeyExists(H::START_DATE));
+    // The first ordinary launch leaves the row to itself: it is first looked at when opened.
+    EXPECT_FALSE(c.daily->Initialised());
+    EXPECT_FALSE(SaveManager::KeyExists(H::START_DATE));
     ASSERT_TRUE(c.Press(kDailyRewardsButtonPath));
     ASSERT_TRUE(c.daily->IsPanelOpen());
+    EXPECT_TRUE(SaveManager::KeyExists(H::START_DATE));
+    EXPECT_TRUE(c.Shown(std::string(kDailyRewardsButtonPath) + "/NewRewardAlert"));
     EXPECT_FALSE(c.gm->started);  // the calendar's taps never start play
     EXPECT_EQ(c.daily->Claimable(), 0);
     EXPECT_TRUE(c.Shown(Day(1) + "/Today/ClaimTag"));

@@ -318,6 +318,19 @@ void PickerWheel::EndSpin() {
     RefreshButtons(false);
 }
 
+void PickerWheel::GrantPowerUp(RewardType type, int amount) {
+    if (grantPowerUp) {
+        grantPowerUp(type, amount, PrizeOrigin());
+        return;
+    }
+    const bool magnet = type == RewardType::MagnetPowerUp || type == RewardType::SuperMagnetPowerUp;
+    const PowerupRewardType kind = magnet ? PowerupRewardType::Magnet : PowerupRewardType::Timer;
+    if (type == RewardType::SuperMagnetPowerUp || type == RewardType::SuperTimerPowerUp)
+        PowerupInventory::AddSuper(kind, amount);
+    else
+        PowerupInventory::Add(kind, amount);
+}
+
 RectTransform* PickerWheel::PrizeOrigin() const {
     return wheelCircle ? wheelCircle->gameObject()->GetComponent<RectTransform>() : nullptr;
 }
@@ -341,21 +354,9 @@ void PickerWheel::GrantWheelReward(const WheelPiece& piece) {
         case RewardType::Coins: fly(coinWallet, piece.Amount); break;
         case RewardType::Gems: fly(gemWallet, piece.Amount); break;
         case RewardType::MagnetPowerUp:
-            PowerupInventory::Add(PowerupRewardType::Magnet, piece.Amount);
-            if (onPowerUpWon) onPowerUpWon(piece.rewardType, piece.Amount);
-            break;
         case RewardType::TimerPowerUp:
-            PowerupInventory::Add(PowerupRewardType::Timer, piece.Amount);
-            if (onPowerUpWon) onPowerUpWon(piece.rewardType, piece.Amount);
-            break;
         case RewardType::SuperMagnetPowerUp:
-            PowerupInventory::AddSuper(PowerupRewardType::Magnet, piece.Amount);
-            if (onPowerUpWon) onPowerUpWon(piece.rewardType, piece.Amount);
-            break;
-        case RewardType::SuperTimerPowerUp:
-            PowerupInventory::AddSuper(PowerupRewardType::Timer, piece.Amount);
-            if (onPowerUpWon) onPowerUpWon(piece.rewardType, piece.Amount);
-            break;
+        case RewardType::SuperTimerPowerUp: GrantPowerUp(piece.rewardType, piece.Amount); break;
         case RewardType::NoAds:
             if (advert::instance)
                 advert::instance->SetOwnsNoAds(true);

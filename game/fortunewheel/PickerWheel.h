@@ -65,9 +65,10 @@ public:
     // Which power-ups the coming level has active (a super magnet-or-timer slot depends on
     // it); none when unwired.
     std::function<bool()> isMagnetActive, isTimerActive;
-    // A power-up prize's charges were added: the power-up panel shows them arrive and uses
-    // one. Unwired, the charges wait in the save for the panel.
-    std::function<void(RewardType type, int amount)> onPowerUpWon;
+    // Pays a power-up prize (a magnet or timer, plain or super) from over `from`: the power-up
+    // panel adds the charges, flies them to its button and uses one. Unwired, the charges
+    // are saved for the panel.
+    std::function<void(RewardType type, int amount, const RectTransform* from)> grantPowerUp;
     // Brought in front of the popup when it opens: the wallets' counters and their flights.
     std::vector<Transform*> frontOnOpen;
 
@@ -121,6 +122,7 @@ private:
     void LoadPieces(const WheelConfiguration& config);
     void EndSpin();
     void GrantWheelReward(const WheelPiece& piece);
+    void GrantPowerUp(RewardType type, int amount);
     void ResetScreen();
     void Tick();
     void RefreshButtons(bool isInit);

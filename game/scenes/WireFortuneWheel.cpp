@@ -12,6 +12,9 @@
 #include "game/fortunewheel/FortuneWheelBuilder.h"
 #include "game/fortunewheel/PickerWheel.h"
 #include "game/fortunewheel/PickerWheelStyler.h"
+#include "game/monetization/PowerupInventory.h"
+#include "game/powerups/Powerup.h"
+#include "game/powerups/PowerupsManager.h"
 #include "game/scenes/GameBuild.h"
 #include "game/scenes/GameContext.h"
 #include "game/services/AudioManager.h"
@@ -48,8 +51,34 @@ void WireFortuneWheel(GameBuild& b) {
         if (wallet) wheel->frontOnOpen.push_back(wallet->transform());
     if (b.gm->coinManager && b.gm->coinManager->_2DObjectParent)
         wheel->frontOnOpen.push_back(b.gm->coinManager->_2DObjectParent);
-    wheel->isMagnetActive = [] { return PowerupActive("isMagnetActive"); };
-    wheel->isTimerActive = [] { return PowerupActive("isTimerActive"); };
+    wheel->isMagnetActive = [] {
+        return PowerupsManager::instance ? PowerupsManager::instance->IsMagnetActive() : PowerupActive("isMagnetActive");
+    };
+    wheel->isTimerActive = [] {
+        return PowerupsManager::instance ? PowerupsManager::instance->IsTimerActive() : PowerupActive("isTimerActive");
+    };
+    // Charges won go to their power-up button: they fly there from the wheel, and one is
+    // used at once, as a tap on the button would.
+    wheel->grantPowerUp = [](RewardType type, int amount, const RectTransform* from) {
+        const bool magnet = type == RewardType::MagnetPowerUp || type == RewardType::SuperMagnetPowerUp;
+        const bool super = type == RewardType::SuperMagnetPowerUp || type == RewardType::SuperTimerPowerUp;
+        PowerupsManager* p = PowerupsManager::instance;
+        Powerup* button = !p ? nullptr : magnet ? p->magnetPowerup : p->timerPowerup;
+        if (!button) {
+            const PowerupRewardType kind = magnet ? PowerupRewardType::Magnet : PowerupRewardType::Timer;
+            if (super)
+                PowerupInventory::AddSuper(kind, amount);
+            else
+                PowerupInventory::Add(kind, amount);
+            return;
+        }
+        if (super)
+            button->AddOwnedAmountSuper(amount);
+        else
+            button->AddOwnedAmount(amount);
+        button->PowerUpWonVisual(from, amount);
+        button->PowerupClicked();
+    };
     wheel->styler->fetchSkinIcon = [renderer = b.context.renderer](int index) -> SpriteRef {
         if (!ShopManager::instance) return {};
         const std::string& path = ShopManager::instance->FetchSkinIcon(index);

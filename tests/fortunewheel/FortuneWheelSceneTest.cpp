@@ -18,6 +18,7 @@
 #include "game/fortunewheel/PickerWheelSounds.h"
 #include "game/fortunewheel/WheelSaveData.h"
 #include "game/monetization/PowerupInventory.h"
+#include "game/powerups/PowerupsManager.h"
 #include "game/services/SaveManager.h"
 #include "game/startscreen/StartScreenSetup.h"
 #include "tests/game/GameHarness.h"
@@ -224,9 +225,12 @@ TEST(FortuneWheel, TheGuaranteedJackpotWinsAdRemovalAndTheWheelChangesLayout) {
 TEST(FortuneWheel, PowerUpChargesArePaidAndASkinSlotGrantsNothing) {
     Wheel w({{"I_FORTUNE_WHEEL_ITERATION", 3}, {"I_FORTUNE_WHEEL_GUARANTEE_JACKPOT_ON_ATTEMPT", 2}});
     ASSERT_EQ(w.wheel->configurationIndex, 3);
+    ASSERT_TRUE(PowerupsManager::instance && PowerupsManager::instance->magnetPowerup);
     ASSERT_TRUE(w.OpenAndSpin());
-    EXPECT_EQ(PowerupInventory::Owned(PowerupRewardType::Magnet), 2);
+    // Two magnets won: one is used at once, for the coming level, the other is kept.
+    EXPECT_EQ(PowerupInventory::Owned(PowerupRewardType::Magnet), 1);
     EXPECT_EQ(PowerupInventory::OwnedSuper(PowerupRewardType::Magnet), 0);
+    EXPECT_TRUE(PowerupsManager::instance->IsMagnetActive());
 
     ASSERT_TRUE(w.Press(kVideo));
     ASSERT_TRUE(w.h->RunUntil([&w] { return w.wheel->HasSpin(); }, 5));
@@ -237,7 +241,7 @@ TEST(FortuneWheel, PowerUpChargesArePaidAndASkinSlotGrantsNothing) {
     EXPECT_TRUE(log.Contains("Skin is not a prize the wheel can grant"));
     EXPECT_EQ(w.Coins(), coins);
     EXPECT_EQ(w.Gems(), gems);
-    EXPECT_EQ(PowerupInventory::Owned(PowerupRewardType::Magnet), 2);
+    EXPECT_EQ(PowerupInventory::Owned(PowerupRewardType::Magnet), 1);
 }
 
 TEST(FortuneWheel, ASavedSpinOfAnUnknownSourceIsKept) {

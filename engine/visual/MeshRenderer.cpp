@@ -7,6 +7,7 @@ MeshRenderer::MeshRenderer(const MeshRenderer& other)
       tint(other.tint),
       castShadows(other.castShadows),
       receiveShadows(other.receiveShadows),
+      maker_(other.maker_),
       mesh_(other.mesh_),
       meshData_(other.meshData_),
       material_(other.material_) {}
@@ -19,12 +20,32 @@ void MeshRenderer::SetMesh(MeshHandle mesh) {
     cachedFor_ = 0;
     mesh_ = mesh;
     meshData_.reset();
+    maker_.reset();
 }
 
 void MeshRenderer::SetMesh(std::shared_ptr<const MeshData> data) {
     cachedFor_ = 0;
     meshData_ = std::move(data);
     mesh_ = {};
+    maker_.reset();
+}
+
+void MeshRenderer::SetMeshMaker(std::function<std::shared_ptr<const MeshData>()> make) {
+    cachedFor_ = 0;
+    meshData_.reset();
+    mesh_ = {};
+    maker_ = make ? std::make_shared<MeshMaker>(MeshMaker{std::move(make), nullptr, false}) : nullptr;
+}
+
+const std::shared_ptr<const MeshData>& MeshRenderer::DrawnData() {
+    if (maker_ && !meshData_) {
+        if (!maker_->done) {
+            maker_->made = maker_->make();
+            maker_->done = true;
+        }
+        meshData_ = maker_->made;
+    }
+    return meshData_;
 }
 
 void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> material) {

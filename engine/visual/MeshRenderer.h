@@ -3,6 +3,7 @@
 // renderer holding the same one changes when it changes. `material()` gives this renderer
 // a copy of its own first (so one object can turn red without the others).
 
+#include <functional>
 #include <memory>
 
 #include "engine/core/Behaviour.h"
@@ -24,6 +25,9 @@ public:
     // and shares between every renderer holding the same data.
     void SetMesh(MeshHandle mesh);
     void SetMesh(std::shared_ptr<const MeshData> data);
+    // Or mesh data made the first time the renderer is drawn, shared with its copies: one of
+    // several looks that may never show costs nothing until it does.
+    void SetMeshMaker(std::function<std::shared_ptr<const MeshData>()> make);
     MeshHandle meshHandle() const { return mesh_; }
     const std::shared_ptr<const MeshData>& meshData() const { return meshData_; }
 
@@ -49,6 +53,14 @@ private:
     uint64_t cachedFor_ = 0;
     MeshHandle cachedMesh_;
     uint32_t groupHint_ = ~0u;
+    struct MeshMaker {
+        std::function<std::shared_ptr<const MeshData>()> make;
+        std::shared_ptr<const MeshData> made;
+        bool done = false;
+    };
+    // The data to draw, made now when it has a maker and was not made yet.
+    const std::shared_ptr<const MeshData>& DrawnData();
+    std::shared_ptr<MeshMaker> maker_;
 
     MeshHandle mesh_;
     std::shared_ptr<const MeshData> meshData_;

@@ -2,6 +2,7 @@
 // What a particle system emits and how its particles move, change and look.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -79,6 +80,8 @@ struct ParticleSettings {
 
     ParticleRenderMode renderMode = ParticleRenderMode::Billboard;
     std::shared_ptr<const MeshData> mesh;  // for ParticleRenderMode::Mesh
+    // Or the mesh made when the particles are first drawn (then kept in `mesh`).
+    std::function<std::shared_ptr<const MeshData>()> meshMaker;
     // Null draws with an unlit, blended, double-sided default.
     std::shared_ptr<Material> material;
 };

@@ -56,6 +56,11 @@ Vec3 ParticleSystem::WorldPosition(const Particle& p) const {
 
 void ParticleSystem::Draw(DrawContext& ctx) {
     if (emitter_.particles().empty()) return;
+    ParticleSettings& s = emitter_.settings;
+    if (s.renderMode == ParticleRenderMode::Mesh && !s.mesh && s.meshMaker) {
+        s.mesh = s.meshMaker();
+        s.meshMaker = nullptr;
+    }
     const Mat4 toWorld = emitter_.settings.simulationSpace == SimulationSpace::Local
                              ? transform()->localToWorldMatrix()
                              : Mat4::Identity();

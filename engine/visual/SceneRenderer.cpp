@@ -117,7 +117,8 @@ void SceneRenderer::SubmitMeshRenderers(World& world) {
     for (MeshRenderer* r : Registry<MeshRenderer>::Items()) {
         if (!InWorld(r, world)) continue;
         if (r->cachedFor_ != resources_.id()) {
-            r->cachedMesh_ = r->meshData() ? resources_.StaticMesh(r->meshData()) : r->meshHandle();
+            const std::shared_ptr<const MeshData>& data = r->DrawnData();
+            r->cachedMesh_ = data ? resources_.StaticMesh(data) : r->meshHandle();
             r->cachedFor_ = resources_.id();
         }
         const MeshHandle mesh = r->cachedMesh_;

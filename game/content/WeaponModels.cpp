@@ -1,5 +1,6 @@
 #include "game/content/WeaponModels.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/MeshBuilder.h"
@@ -121,6 +122,13 @@ std::shared_ptr<WeaponModel>& WeaponModels::Slot(WeaponType type, WeaponSkin ski
 
 const WeaponModel& WeaponModels::Get(WeaponType type, WeaponSkin skin) {
     return *Slot(type, skin);
+}
+
+bool WeaponModels::HasGlow(WeaponType type, WeaponSkin skin) const {
+    const int k = IsValidWeaponKind(static_cast<int>(type)) ? static_cast<int>(type) : 0;
+    const int s = std::clamp(static_cast<int>(skin), 0, kWeaponSkinCount - 1);
+    const ModelDesc& desc = catalogue_->Get(static_cast<WeaponType>(k)).Skin(static_cast<WeaponSkin>(s));
+    return std::any_of(desc.parts.begin(), desc.parts.end(), [](const ModelPart& p) { return p.emissive.has_value(); });
 }
 
 std::shared_ptr<const MeshData> WeaponModels::Body(WeaponType type, WeaponSkin skin) {

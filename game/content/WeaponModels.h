@@ -28,6 +28,8 @@ public:
     // so one upload). Glow is null when the model has no emissive parts.
     std::shared_ptr<const MeshData> Body(WeaponType type, WeaponSkin skin);
     std::shared_ptr<const MeshData> Glow(WeaponType type, WeaponSkin skin);
+    // Whether the model has emissive parts, from its description (nothing is built).
+    bool HasGlow(WeaponType type, WeaponSkin skin) const;
     const WeaponCatalogue& Catalogue() const { return *catalogue_; }
 
 private:

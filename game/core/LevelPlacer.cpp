@@ -41,6 +41,13 @@ void AddMesh(GameObject* object, std::shared_ptr<const MeshData> data, std::shar
     r->SetMesh(std::move(data));
     r->SetSharedMaterial(std::move(material));
 }
+// A mesh built when first drawn (a look that may never show).
+void AddMeshMaker(GameObject* object, std::function<std::shared_ptr<const MeshData>()> make,
+                  std::shared_ptr<Material> material) {
+    auto* r = object->AddComponent<MeshRenderer>();
+    r->SetMeshMaker(std::move(make));
+    r->SetSharedMaterial(std::move(material));
+}
 void AddMesh(GameObject* object, MeshData data, std::shared_ptr<Material> material, Vec3 offset = {}) {
     AddMesh(object, std::make_shared<const MeshData>(std::move(data)), std::move(material), offset);
 }
@@ -128,7 +135,7 @@ void LevelPlacer::AddWeaponCollider(GameObject* object, const WeaponCatalogue& c
 }
 
 GameObject* LevelPlacer::BuildWeaponTemplate(World& world, const WeaponCatalogue& catalogue, WeaponType type,
-                                             Transform* holder, WeaponModels* models) {
+                                             Transform* holder, const std::shared_ptr<WeaponModels>& models) {
     const WeaponInfo& info = catalogue.Get(type);
     GameObject* object = world.Create(info.name, holder);
     auto* weapon = object->AddComponent<Weapon>();
@@ -142,11 +149,14 @@ GameObject* LevelPlacer::BuildWeaponTemplate(World& world, const WeaponCatalogue
         const char* names[] = {"Default", "Realistic", "Crazy"};
         for (int i = 0; i < 3; ++i) {
             GameObject* look = world.Create(names[i], model->transform());
-            AddMesh(look, models->Body(type, looks[i]), MakeMaterial(Color::White()));
-            if (auto glowMesh = models->Glow(type, looks[i])) {
+            const WeaponSkin skin = looks[i];
+            AddMeshMaker(look, [models, type, skin] { return models->Body(type, skin); },
+                         MakeMaterial(Color::White()));
+            if (models->HasGlow(type, skin)) {
                 auto glow = MakeMaterial(Color::White());
                 glow->lit = false;
-                AddMesh(world.Create("Glow", look->transform()), std::move(glowMesh), glow);
+                AddMeshMaker(world.Create("Glow", look->transform()),
+                             [models, type, skin] { return models->Glow(type, skin); }, glow);
             }
             look->SetActive(i == 0);
             weapon->_skins.push_back(look);

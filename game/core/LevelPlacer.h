@@ -43,10 +43,10 @@ public:
     GameObject* Ground() const override { return ground_; }
 
     // A weapon template of a kind: Weapon values from the catalogue, a swallowable item with a
-    // collider sized by the footprint and, given `models`, its default look. Keep it under an
-    // inactive holder.
+    // collider sized by the footprint and, given `models`, its looks (each look's meshes are
+    // built when it is first drawn). Keep it under an inactive holder.
     static GameObject* BuildWeaponTemplate(World& world, const WeaponCatalogue& catalogue, WeaponType type,
-                                           Transform* holder, WeaponModels* models);
+                                           Transform* holder, const std::shared_ptr<WeaponModels>& models);
     // The collider of a weapon of the catalogue: an upright cylinder over its footprint.
     static void AddWeaponCollider(GameObject* object, const WeaponCatalogue& catalogue, WeaponType type);
 

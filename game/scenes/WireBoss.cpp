@@ -76,7 +76,7 @@ GameObject* BuildProjectile(GameBuild& b, int kind, ObjectPool* pool) {
         for (WeaponSkin look : {WeaponSkin::Default, WeaponSkin::Realistic, WeaponSkin::Crazy}) {
             GameObject* o = world.Create("Look", model->transform());
             auto* r = o->AddComponent<MeshRenderer>();
-            r->SetMesh(b.res.models->Body(type, look));
+            r->SetMeshMaker([models = b.res.models, type, look] { return models->Body(type, look); });
             r->SetSharedMaterial(LitMaterial(Color::White()));
             r->castShadows = false;
             variants->_skins.push_back(o);
@@ -210,7 +210,7 @@ void WireBoss(GameBuild& b) {
                 s.shape.rotation = {-90, 0, 0};  // out of the opening, upward
                 if (meshes && b.res.models) {
                     s.renderMode = ParticleRenderMode::Mesh;
-                    s.mesh = b.res.models->Body(type, look);
+                    s.meshMaker = [models = b.res.models, type, look] { return models->Body(type, look); };
                 } else {
                     s.startColor = ColorRange(c);
                 }

@@ -33,7 +33,7 @@ void WireWeapons(GameBuild& b) {
     for (int k = 0; k < kWeaponKindCount; ++k) {
         auto type = static_cast<WeaponType>(k);
         GameObject* t =
-            LevelPlacer::BuildWeaponTemplate(b.world, *res.catalogue, type, res.templates, res.models.get());
+            LevelPlacer::BuildWeaponTemplate(b.world, *res.catalogue, type, res.templates, res.models);
         res.weaponData._data.push_back({type, t});
     }
     b.gm->weaponData = &res.weaponData;

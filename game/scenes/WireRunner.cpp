@@ -146,7 +146,9 @@ void WireRunner(GameBuild& b) {
                 for (WeaponSkin look : {WeaponSkin::Default, WeaponSkin::Realistic, WeaponSkin::Crazy}) {
                     GameObject* o = world.Create("Look", prop->transform());
                     auto* r = o->AddComponent<MeshRenderer>();
-                    r->SetMesh(b.res.models->Body(variants->kind, look));
+                    r->SetMeshMaker([models = b.res.models, kind = variants->kind, look] {
+                        return models->Body(kind, look);
+                    });
                     r->SetSharedMaterial(Lit(Color::White()));
                     variants->_skins.push_back(o);
                 }

@@ -67,6 +67,30 @@ TEST_F(SceneRendererTest, GroupsIdenticalMeshMaterialAndLayer) {
     EXPECT_EQ(scene.resources().StaticMeshCount(), 1u) << "one upload for the shared mesh data";
 }
 
+TEST_F(SceneRendererTest, AMeshMakerRunsOnceWhenItsRendererIsFirstDrawn) {
+    int made = 0;
+    GameObject* look = world.Create("Look");
+    look->SetActive(false);
+    auto* r = look->AddComponent<MeshRenderer>();
+    r->SetMeshMaker([&] {
+        ++made;
+        return cube;
+    });
+    r->SetSharedMaterial(red);
+    GameObject* copy = world.Instantiate(*look);
+    scene.Render(world, 64, 64);
+    EXPECT_EQ(made, 0) << "nothing shown, nothing made";
+    EXPECT_TRUE(Items().empty());
+
+    look->SetActive(true);
+    copy->SetActive(true);
+    scene.Render(world, 64, 64);
+    scene.Render(world, 64, 64);
+    EXPECT_EQ(made, 1) << "the copy shares what the original made";
+    EXPECT_EQ(Items().size(), 2u);
+    EXPECT_EQ(scene.resources().StaticMeshCount(), 1u);
+}
+
 TEST_F(SceneRendererTest, SharedMaterialChangeReachesEveryUserButOwnCopyDoesNot) {
     MeshRenderer* a = AddCube("A", {0, 0, 0});
     MeshRenderer* b = AddCube("B", {1, 0, 0});

@@ -29,11 +29,8 @@ constexpr Color kBadge{0.95f, 0.25f, 0.30f, 1};
 
 Text* Label(World& w, Transform* parent, const char* name, const std::string& text, float size, Vec2 pos, Vec2 box,
             const char* key = nullptr, Color color = Color(1, 1, 1, 1)) {
-    Text* t = UiLabel(w, parent, name, text, size, pos, box);
+    Text* t = UiFittedLabel(w, parent, name, text, size, pos, box);
     t->color = color;
-    t->autoSize = true;
-    t->maxSize = size;
-    t->minSize = size * 0.5f;
     t->raycastTarget = false;
     if (key) t->gameObject()->AddComponent<LocalizedText_TMP>(key);
     return t;

@@ -33,10 +33,7 @@ constexpr float kListPadding = 24;
 
 Text* Label(World& w, Transform* parent, const char* name, const std::string& text, float size, Vec2 pos,
             Vec2 box, const char* key = nullptr, Vec2 anchor = {0.5f, 0.5f}) {
-    Text* t = UiLabel(w, parent, name, text, size, pos, box, anchor);
-    t->autoSize = true;
-    t->maxSize = size;
-    t->minSize = size * 0.5f;
+    Text* t = UiFittedLabel(w, parent, name, text, size, pos, box, anchor);
     if (key) t->gameObject()->AddComponent<LocalizedText_TMP>(key);
     return t;
 }
@@ -146,11 +143,11 @@ LevelMenuManager* BuildLevelMenu(World& w, Transform* canvas, Transform* startPa
     scroll->content = content->GetComponent<RectTransform>();
     menu->scrollRect = scroll;
     menu->_levelButtonsParent = content->transform();
-    menu->levelButtonTemplate = [&w, menu](Transform* parent, const levelmenu::LevelButtonSpec& spec) {
-        const bool frontier = spec.levelNumber == menu->Frontier() + 1;
-        LevelMenuItem* item = BuildLevelButton(w, parent, spec.levelNumber, spec.isUnlocked, frontier, spec.isBonus);
+    menu->levelButtonTemplate = [&w, menu](Transform* parent, const levelmenu::LevelButtonEntry& entry) {
+        const bool frontier = entry.levelNumber == menu->Frontier() + 1;
+        LevelMenuItem* item = BuildLevelButton(w, parent, entry.levelNumber, entry.isUnlocked, frontier, entry.isBonus);
         if (auto* rt = parent->gameObject()->GetComponent<RectTransform>())
-            rt->sizeDelta.y = std::max(rt->sizeDelta.y, ContentHeight(spec.levelNumber));
+            rt->sizeDelta.y = std::max(rt->sizeDelta.y, ContentHeight(entry.levelNumber));
         return item;
     };
     OnButtonLayer(panel);

@@ -32,12 +32,8 @@ void OnClick(ButtonParts& b, F fn) {
 
 Text* Label(World& w, Transform* parent, const char* name, const std::string& text, float size, Vec2 pos,
             Vec2 box, const char* key = nullptr, Color color = Color(1, 1, 1, 1)) {
-    Text* t = UiLabel(w, parent, name, text, size, pos, box);
+    Text* t = UiFittedLabel(w, parent, name, text, size, pos, box);
     t->color = color;
-    // Translations run longer: shrink to fit, never spill out of the box.
-    t->autoSize = true;
-    t->maxSize = size;
-    t->minSize = size * 0.5f;
     if (key) t->gameObject()->AddComponent<LocalizedText_TMP>(key);
     return t;
 }

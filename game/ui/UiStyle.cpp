@@ -103,6 +103,15 @@ Text* UiLabel(World& w, Transform* parent, const std::string& name, const std::s
     return label;
 }
 
+Text* UiFittedLabel(World& w, Transform* parent, const std::string& name, const std::string& text, float fontSize,
+                    Vec2 pos, Vec2 size, Vec2 anchor) {
+    Text* label = UiLabel(w, parent, name, text, fontSize, pos, size, anchor);
+    label->autoSize = true;
+    label->maxSize = fontSize;
+    label->minSize = fontSize * 0.5f;
+    return label;
+}
+
 Image* UiPanel(World& w, Transform* parent, const std::string& name, Vec2 pos, Vec2 size, ButtonSkin skin,
                Vec2 anchor) {
     Image* image = UiRect(w, parent, name, pos, size, anchor)->AddComponent<Image>();

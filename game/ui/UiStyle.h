@@ -56,6 +56,10 @@ Image* UiIcon(World& w, Transform* parent, const std::string& name, const std::s
 // A bold label with the dark outline.
 Text* UiLabel(World& w, Transform* parent, const std::string& name, const std::string& text, float fontSize,
               Vec2 pos, Vec2 size, Vec2 anchor = {0.5f, 0.5f});
+// A label that shrinks to fit its box, down to half its size (translations run longer), and
+// never spills out of it.
+Text* UiFittedLabel(World& w, Transform* parent, const std::string& name, const std::string& text, float fontSize,
+                    Vec2 pos, Vec2 size, Vec2 anchor = {0.5f, 0.5f});
 // A skinned panel (a sliced rounded card).
 Image* UiPanel(World& w, Transform* parent, const std::string& name, Vec2 pos, Vec2 size, ButtonSkin skin,
                Vec2 anchor = {0.5f, 0.5f});

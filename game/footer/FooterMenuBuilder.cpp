@@ -55,7 +55,7 @@ void SoonIcon(World& w, Transform* icon, Renderer*) {
     UiIcon(w, icon, "Star", "star", {0, 0}, 100)->raycastTarget = false;
 }
 
-struct ButtonSpec {
+struct ButtonLook {
     const char* name;
     const char* caption;
     const char* key;
@@ -73,7 +73,7 @@ FooterMenuManager* BuildFooterMenu(World& w, Transform* canvas, Renderer* render
     bar->gameObject()->GetComponent<RectTransform>()->Stretch();
     Shape(w, root->transform(), "Edge", Color::Hex(0x4B3F86), {0, kBarHeight * 0.5f - 4}, {1080, 8});
 
-    const ButtonSpec specs[footer::kButtonCount] = {
+    const ButtonLook looks[footer::kButtonCount] = {
         {"ShopButton", "SHOP", "Footer_Shop", ShopIcon},
         {"WeaponsButton", "WEAPONS", "Footer_Weapons", WeaponsIcon},
         {"HomeButton", "HOME", "Footer_Home", HomeIcon},
@@ -83,7 +83,7 @@ FooterMenuManager* BuildFooterMenu(World& w, Transform* canvas, Renderer* render
     const SpriteRef unselected = UiArt::Get("button_blue");
     const SpriteRef selected = UiArt::Get("button_yellow");
     for (int i = 0; i < footer::kButtonCount; ++i) {
-        const ButtonSpec& s = specs[i];
+        const ButtonLook& s = looks[i];
         const float x = (static_cast<float>(i) - 2) * 214;
         ButtonParts b = UiButton(w, root->transform(), s.name, ButtonSkin::Blue, {x, -4}, kButton);
         auto* fb = b.root->AddComponent<ButtonFooterMenu>();

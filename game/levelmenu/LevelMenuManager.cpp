@@ -161,11 +161,11 @@ void LevelMenuManager::SpawnLevelButtons() {
         if (item) world().Destroy(item->gameObject());
     _allLevelItems.clear();
     StarSystem* stars = Stars();
-    for (const levelmenu::LevelButtonSpec& spec : levelmenu::LevelButtons(Frontier(), _levelButtonsCount)) {
-        LevelMenuItem* item = levelButtonTemplate(_levelButtonsParent, spec);
+    for (const levelmenu::LevelButtonEntry& entry : levelmenu::LevelButtons(Frontier(), _levelButtonsCount)) {
+        LevelMenuItem* item = levelButtonTemplate(_levelButtonsParent, entry);
         if (!item) continue;
-        const int collected = stars ? stars->GetCollectedStarsInLevel(spec.levelNumber - 1) : 0;
-        item->InitButton(spec.levelNumber, spec.isBonus, spec.isUnlocked, this, collected);
+        const int collected = stars ? stars->GetCollectedStarsInLevel(entry.levelNumber - 1) : 0;
+        item->InitButton(entry.levelNumber, entry.isBonus, entry.isUnlocked, this, collected);
         _allLevelItems.push_back(item);
     }
     if (_menuButtonStars && stars) _menuButtonStars->SetText(std::to_string(stars->GetAllCollectedStars()));

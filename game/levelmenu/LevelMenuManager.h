@@ -55,7 +55,7 @@ public:
     GameObject* _levelMenuPanel = nullptr;
     GameObject* _closeButton = nullptr;
     // Makes one level button under `parent`; the first one made is button 1.
-    std::function<LevelMenuItem*(Transform* parent, const levelmenu::LevelButtonSpec& spec)> levelButtonTemplate;
+    std::function<LevelMenuItem*(Transform* parent, const levelmenu::LevelButtonEntry& entry)> levelButtonTemplate;
     Transform* _levelButtonsParent = nullptr;
     Text* _starsCount = nullptr;
     Text* _menuButtonStars = nullptr;  // the total on the home-screen button

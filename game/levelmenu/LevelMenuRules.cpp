@@ -9,10 +9,10 @@ bool IsBonusButton(int levelNumber) {
     return levelNumber == 4 || (levelNumber > 5 && levelNumber % 4 == 1);
 }
 
-std::vector<LevelButtonSpec> LevelButtons(int frontier, int levelButtonsCount) {
+std::vector<LevelButtonEntry> LevelButtons(int frontier, int levelButtonsCount) {
     frontier = std::max(frontier, 0);
     const int last = levelButtonsCount < frontier + 1 ? frontier + 2 : levelButtonsCount;
-    std::vector<LevelButtonSpec> out;
+    std::vector<LevelButtonEntry> out;
     out.reserve(static_cast<size_t>(std::max(last, 1)));
     out.push_back({1, false, true});
     for (int n = 2; n <= last; ++n) out.push_back({n, IsBonusButton(n), n <= frontier + 1});

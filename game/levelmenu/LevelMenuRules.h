@@ -9,7 +9,7 @@
 
 namespace sh::game::levelmenu {
 
-struct LevelButtonSpec {
+struct LevelButtonEntry {
     int levelNumber = 1;  // 1-based: button n plays level index n - 1
     bool isBonus = false;
     bool isUnlocked = false;
@@ -21,7 +21,7 @@ bool IsBonusButton(int levelNumber);
 // The whole list for frontier `frontier` (the saved index of the next level to play):
 // at least `levelButtonsCount` buttons, or frontier + 2 when the frontier's button would not
 // fit; button 1 is always open and never a bonus, buttons up to frontier + 1 are open.
-std::vector<LevelButtonSpec> LevelButtons(int frontier, int levelButtonsCount);
+std::vector<LevelButtonEntry> LevelButtons(int frontier, int levelButtonsCount);
 
 // What "CustomLevel" becomes when button `levelNumber` is tapped: -1 for the frontier's
 // own button (normal progress), else the button's level index.

@@ -21,7 +21,7 @@ TEST(LevelMenuRules, TheListHoldsTheFrontiersButtonAndPadlocksTheRest) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.frontier);
-        const std::vector<LevelButtonSpec> list = LevelButtons(c.frontier, c.count);
+        const std::vector<LevelButtonEntry> list = LevelButtons(c.frontier, c.count);
         ASSERT_EQ(static_cast<int>(list.size()), c.buttons);
         for (int i = 0; i < c.buttons; ++i) {
             EXPECT_EQ(list[static_cast<size_t>(i)].levelNumber, i + 1);
@@ -32,7 +32,7 @@ TEST(LevelMenuRules, TheListHoldsTheFrontiersButtonAndPadlocksTheRest) {
 
 TEST(LevelMenuRules, BonusButtonsAreTheBonusLevels) {
     std::vector<int> bonus;
-    for (const LevelButtonSpec& b : LevelButtons(30, 30))
+    for (const LevelButtonEntry& b : LevelButtons(30, 30))
         if (b.isBonus) bonus.push_back(b.levelNumber);
     // Level indices 3, 8, 12, 16, ... are bonus levels; button n plays index n - 1.
     EXPECT_EQ(bonus, (std::vector<int>{4, 9, 13, 17, 21, 25, 29}));

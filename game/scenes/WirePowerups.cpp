@@ -1,8 +1,8 @@
 // The power-ups: the panel of three buttons, on the start screen from the session the
 // power-ups are introduced at (the start screen's layout decides) and through play; the combo
 // offer at level start; the status
-// restored when the level is set; the magnet's ring and the speed puffs on the hole; the
-// streak of failed attempts and the status cleared when the level ends.
+// restored when the level is set; the magnet's ring and the speed puffs on the hole (back after
+// a revive); the streak of failed attempts and the status cleared when the level ends.
 
 #include <memory>
 
@@ -115,6 +115,11 @@ void WirePowerups(GameBuild& b) {
         m->ShowPanel(false);
         // The finale takes the hole over: no speed trail behind it there.
         if (m->speedPowerupVFX) m->speedPowerupVFX->SetActive(false);
+    });
+    // A revive plays on with what was on: the speed stays, and so does its trail.
+    gm->onRevived.Subscribe([h] {
+        PowerupsManager* m = h.Get();
+        if (m && m->speedPowerupVFX && m->IsSpeedActive()) m->speedPowerupVFX->SetActive(true);
     });
     if (FinishSequence* finish = b.finish) {
         finish->onGoalSettled.Subscribe([h](bool missed) {

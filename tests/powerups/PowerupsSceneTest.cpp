@@ -1,7 +1,7 @@
 // The power-ups played in the game scene, pressed through the input path a finger takes:
 // charges spent (super ones first), the upgrade of an active power-up, a video that does not
-// pay, the status restored at the next level start, the combo offer and the streak of failed
-// attempts, and charges won elsewhere flying in.
+// pay, the status restored at the next level start, the speed trail after a revive, the combo
+// offer and the streak of failed attempts, and charges won elsewhere flying in.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +18,7 @@
 #include "game/powerups/PowerUpButtonFeedback.h"
 #include "game/powerups/Powerup.h"
 #include "game/powerups/PowerupsManager.h"
+#include "game/revive/ReviveOffer.h"
 #include "game/services/SaveManager.h"
 #include "game/services/SavedRange.h"
 #include "tests/game/GameHarness.h"
@@ -118,6 +119,26 @@ TEST(Powerups, PanelShowsFromTheIntroductionSessionAndLeavesWhenPlayEnds) {
     ASSERT_TRUE(l.h->RunUntil([&] { return l.gm->gameOver; }, 3));
     EXPECT_FALSE(l.pm->PanelShown());
     EXPECT_FALSE(l.pm->speedPowerupVFX->activeSelf());
+}
+
+// Out of time short of the goal the trail goes with the panel; a revive plays on at the same
+// speed, so the trail comes back with it (and stays off when speed was never on).
+TEST(Powerups, SpeedTrailComesBackWithARevive) {
+    for (bool speed : {true, false}) {
+        SCOPED_TRACE(speed);
+        Level l;
+        if (speed) l.Give("Speed", 1, 0);
+        l.h->Tap(0.5f, 0.3f);  // play
+        if (speed) ASSERT_TRUE(l.Press(kSpeed));
+        EXPECT_EQ(l.pm->speedPowerupVFX->activeSelf(), speed);
+        l.gm->time = 0;
+        ASSERT_TRUE(l.h->RunUntil([] { return ReviveOffer::instance && ReviveOffer::instance->isReviveActive; }, 5));
+        EXPECT_FALSE(l.pm->speedPowerupVFX->activeSelf());
+        ASSERT_TRUE(l.Press("Canvas/RevivePanel/Popup/ReviveButton"));  // a video, paid at once
+        ASSERT_TRUE(l.h->RunUntil([&] { return !l.gm->gameOver; }, 2));
+        EXPECT_EQ(l.pm->speedPowerupVFX->activeSelf(), speed);
+        EXPECT_FLOAT_EQ(l.gm->pc->speedMultiplier, speed ? 1.3f : 1.0f);
+    }
 }
 
 TEST(Powerups, EachPowerupSpendsACharge_SuperFirst_AndActsOnTheLevel) {

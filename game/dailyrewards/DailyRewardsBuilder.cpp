@@ -111,8 +111,9 @@ DailyRewardsHandler* BuildDailyRewards(World& w, Transform* canvas, Transform* s
     const int layer = Layers::NameToLayer(layers::kUpgradeButtonName);
 
     ButtonParts button = UiButton(w, startPanel, "DailyRewardsButton", ButtonSkin::Blue, buttonAt, {170, 170}, {1, 1});
-    UiIcon(w, button.root->transform(), "Icon", "gift", {0, 20}, 104)->raycastTarget = false;
-    Label(w, button.root->transform(), "Label", "DAILY REWARDS", 28, {0, -58}, {164, 44}, "DailyRewards");
+    // Two words on two lines: on one line the label shrank to half its size.
+    UiIcon(w, button.root->transform(), "Icon", "gift", {0, 40}, 80)->raycastTarget = false;
+    Label(w, button.root->transform(), "Label", "DAILY REWARDS", 28, {0, -38}, {166, 80}, "DailyRewards")->wrap = true;
     Image* alert = UiPlainImage(w, button.root->transform(), "NewRewardAlert", kBadge, {66, 66}, {56, 56}, 28);
     alert->raycastTarget = false;
     Label(w, alert->transform(), "Mark", "!", 40, {0, 2}, {50, 50});

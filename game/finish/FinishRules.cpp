@@ -98,6 +98,12 @@ std::string LevelAttemptEvent(int n, int a) {
 std::string ReviveEvent(int n, int a) {
     return LevelAttemptEvent(n, a) + "_Revive:";
 }
+std::string SagaMapReplayEvent(int n) {
+    return "SagaMap:LevelReplayed:Level_" + std::to_string(n);
+}
+std::string SagaMapStarsEvent(int n) {
+    return "SagaMap:AverageStarsEarned:Level_" + std::to_string(n);
+}
 
 bool IsAttributionLevel(int visualLevel) {
     static constexpr std::array<int, 20> kLevels = {5,  10,  20,  30,  40,  50,  60,  70,  80,  90,

@@ -56,6 +56,9 @@ std::string ItemsEatenEvent(int n, int a, std::string_view name);
 std::string SkipButtonEvent(int n, int a);
 std::string LevelAttemptEvent(int n, int a);
 std::string ReviveEvent(int n, int a);
+// With the saga map: a level replayed from the map, and the stars a level's end earned.
+std::string SagaMapReplayEvent(int n);
+std::string SagaMapStarsEvent(int n);
 
 // The attribution milestones of a completed level.
 bool IsAttributionLevel(int visualLevel);

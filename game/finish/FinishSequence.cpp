@@ -17,6 +17,7 @@
 #include "game/core/CameraController.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
+#include "game/core/LevelProgressBar.h"
 #include "game/core/LevelProgressTimeline.h"
 #include "game/content/GameTables.h"
 #include "game/core/UpgradeSource.h"
@@ -108,6 +109,10 @@ Routine FinishSequence::FinishRoutine(bool timeup) {
     PlayerController* pc = gm->pc;
     gm->isGameplayDone = true;
     if (pc) pc->DisableMagnet();
+    // An hourglass left on the level is out of play: one still falling in would otherwise ask
+    // for a video whose seconds come too late.
+    if (ABTest::Current().Hourglass)
+        for (GameObject* hourglass : world().FindGameObjectsWithTag("Hourglass")) hourglass->SetActive(false);
 
     const int n = gm->visualLevelNumber();
     const int a = gm->LevelAttempts();
@@ -252,6 +257,10 @@ void FinishSequence::ShowEndScreen(bool isWin, float delay, float multiplier) {
     const float power = gm->pc ? gm->pc->totalPower : 0;
     Service().DesignEvent(finish::LevelAttemptEvent(n, a),
                           static_cast<float>(finish::PercentReachedTruncated(power, gm->powerRequiredForThisLevel)));
+    if (ABTest::Current().saga_map) {
+        if (IsReplay()) Service().DesignEvent(finish::SagaMapReplayEvent(n));
+        Service().DesignEvent(finish::SagaMapStarsEvent(n), static_cast<float>(collectedStars ? collectedStars() : 0));
+    }
     if (gm->isWin)
         StartCoroutine(LevelComplete(delay, multiplier, gm->isWin));
     else
@@ -324,8 +333,10 @@ void FinishSequence::LoadBonusRewardScreen() {
         Service().DesignEvent("Rank:" + std::to_string(n) + ":True:Bonus");
     }
     gm->isWin = ABTest::Current().is_star_system_active;
+    if (gm->isWin && gm->progressBar) gm->progressBar->HideAttackPowerSlider();
     gm->isRoundDone = true;
     if (gm->bonusLevelText) gm->bonusLevelText->gameObject()->SetActive(false);
+    if (winCanvas) winCanvas->planeDistance = 0.5f;
     if (gm->levelManager) gm->levelManager->MarkBonusLevelComplete();
     levelCompleted_ = true;
     onLevelEnded.Emit(true);

@@ -300,7 +300,8 @@ void PlayerController::DropOut(GameObject* object) {
             SaveManager::SaveInt(GameManager::ChestKeyLevel, 1);
             world().Destroy(object);
         } else if (object->CompareTag("Hourglass")) {
-            if (gm)
+            // Its seconds only help while the timer runs: once play is over no video is asked.
+            if (gm && !gm->gameOver)
                 gm->ShowRV(
                     [h = handle<PlayerController>()] {
                         if (h) h->OnHourglassRewarded();

@@ -20,6 +20,7 @@ void WireLight(GameBuild&);
 void WireLook(GameBuild&);
 void WirePowerTexts(GameBuild&);
 void WireCanvas(GameBuild&);
+void WireStartContrast(GameBuild&);
 void WireStartScreen(GameBuild&);
 void WireHud(GameBuild&);
 void WireStartPanel(GameBuild&);
@@ -72,6 +73,7 @@ constexpr WireStep kGameScene[] = {
     WireLook,
     WirePowerTexts,
     WireCanvas,
+    WireStartContrast,
     WireStartScreen,
     WireHud,
     WireJoystickView,

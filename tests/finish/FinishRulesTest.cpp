@@ -94,6 +94,8 @@ TEST(FinishRules, EventTexts) {
     EXPECT_EQ(SkipButtonEvent(4, 2), "EOL:SkipButtonUsed:Level_4:Attempt_2");
     EXPECT_EQ(LevelAttemptEvent(4, 2), "Level:4_Attempt:2");
     EXPECT_EQ(ReviveEvent(4, 2), "Level:4_Attempt:2_Revive:");
+    EXPECT_EQ(SagaMapReplayEvent(7), "SagaMap:LevelReplayed:Level_7");
+    EXPECT_EQ(SagaMapStarsEvent(7), "SagaMap:AverageStarsEarned:Level_7");
     EXPECT_TRUE(IsAttributionLevel(130));
     EXPECT_FALSE(IsAttributionLevel(11));
 }

@@ -20,6 +20,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/time/UtcClock.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
@@ -30,6 +31,7 @@
 #include "game/core/AutoplayBot.h"
 #include "game/core/CameraController.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameStartBackgroundContrast.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/core/LevelIndicesHelper.h"
 #include "game/core/LevelManager.h"
@@ -852,6 +854,64 @@ TEST(Gameplay, SwallowedHourglassGivesExtraTimeThroughARewardedAd) {
     EXPECT_GT(gm->time, 30 + 15 - 6);
     EXPECT_EQ(h.world().Find("Hourglass"), nullptr);
     EXPECT_FALSE(gm->gameOver);
+    EXPECT_TRUE(h.JournalHas("\"kind\":\"rewarded\",\"op\":\"show\",\"placement\":\"Hourglass\""));
+}
+
+// Once play is over the hourglasses leave the level: the seconds of one swallowed then would
+// come too late, so none asks for its video.
+TEST(Gameplay, HourglassesLeaveTheLevelWhenPlayEnds) {
+    Content c;
+    c.dir.Write("levelPatterns/Level_1.json",
+                "{\"ground\":{\"shape\":\"rect\",\"size\":[12,20]},\"holeStart\":[0,-8],"
+                "\"weapons\":[{\"kind\":0,\"at\":[4,8]}],\"pickups\":[{\"type\":\"hourglass\",\"at\":[0,6]}]}");
+    HarnessOptions o = Options(c);
+    o.testLevel = 1;
+    o.service.remoteVariables["B_HOURGLASS"] = true;
+    o.boot = true;
+    GameHarness h(o);
+    StartPlay(h);
+    GameManager* gm = GameManager::gm;
+    GameObject* hourglass = h.world().Find("Hourglass");
+    ASSERT_NE(hourglass, nullptr);
+    EXPECT_TRUE(hourglass->activeInHierarchy());
+    gm->time = 0;
+    ASSERT_TRUE(h.RunUntil([gm] { return gm->gameOver; }, 2));
+    h.Frame();
+    EXPECT_FALSE(hourglass->activeInHierarchy());
+    // One that was already dropping in when time ran out gives no video either.
+    gm->pc->Swallow(hourglass->GetComponent<SuckableItem>());
+    h.RunSeconds(0.5);
+    EXPECT_FALSE(h.JournalHas("\"kind\":\"rewarded\",\"op\":\"show\",\"placement\":\"Hourglass\""));
+}
+
+// The contrast cover shades the level under the start screen when its setting is on; a press
+// goes through it to start play, and it fades out as play starts.
+TEST(Gameplay, ContrastCoverFollowsItsSettingAndFadesAsPlayStarts) {
+    Content c;
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        HarnessOptions o = Options(c);
+        o.testLevel = 1;
+        o.service.remoteVariables["B_GAME_START_BACKGROUND_CONTRAST_ENABLED"] = on;
+        o.boot = true;
+        GameHarness h(o);
+        WaitForStart(h);
+        auto* contrast = h.world().FindObjectOfType<GameStartBackgroundContrast>(true);
+        ASSERT_NE(contrast, nullptr);
+        GameObject* cover = contrast->gameObject();
+        EXPECT_EQ(cover->transform()->parent()->gameObject()->name(), "Canvas");
+        EXPECT_EQ(cover->activeSelf(), on);
+        StartPlay(h);
+        h.RunSeconds(0.25);
+        auto* group = cover->GetComponent<CanvasGroup>();
+        if (on) {
+            EXPECT_TRUE(cover->activeSelf());
+            EXPECT_GT(group->alpha, 0.2f);
+            EXPECT_LT(group->alpha, 0.8f);
+        }
+        h.RunSeconds(0.4);
+        EXPECT_FALSE(cover->activeSelf());
+    }
 }
 
 TEST(Gameplay, PickupsShowOnlyWhereTheirSettingsLetThem) {

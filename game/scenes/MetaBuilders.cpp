@@ -309,18 +309,18 @@ LevelTimelineParts BuildLevelTimeline(World& world, Transform* canvas, TimelineL
     stars->gameObject()->SetActive(false);
     out.stars = stars;
 
-    // The weapon the level unlocks, at the end of the row.
-    GameObject* unlockGo = UiRect(world, root, "UnlockWeapon", {400, 40}, {130, 130});
+    // The weapon the level unlocks, at the end of the row (clear of the power value under it).
+    GameObject* unlockGo = UiRect(world, root, "UnlockWeapon", {400, 48}, {118, 118});
     auto* unlock = unlockGo->AddComponent<UnlockWeaponSprites>();
     Image* ring = UiPlainImage(world, unlockGo->transform(), "Background", Color(1, 1, 1, 0.9f), {0, 0},
-                               {130, 130}, 65);
+                               {118, 118}, 59);
     ring->raycastTarget = false;
     ring->gameObject()->SetActive(false);
     unlock->background = ring->gameObject();
     unlock->useBackground = true;
     for (int i = 1; i <= 13; ++i) {
         Image* img = UiPlainImage(world, unlockGo->transform(), Numbered("Weapon_", i), Color::White(),
-                                  {0, 0}, {110, 110});
+                                  {0, 0}, {100, 100});
         img->preserveAspect = true;
         img->raycastTarget = false;
         img->gameObject()->SetActive(false);

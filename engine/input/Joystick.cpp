@@ -22,6 +22,9 @@ void Joystick::BeginDrag(Vec2 p) {
 }
 
 void Joystick::Update() {
+    // A lifted finger lets go of the pad, whatever else is steering: keys or scripted axes
+    // held from the press on would otherwise leave the pad drawn where the finger was.
+    if (held_ && !Input::GetMouseButton() && !Input::GetMouseButtonDown()) ResetInput();
     if (scriptedActive_) {
         axes_ = scripted_;
         return;
@@ -33,10 +36,6 @@ void Joystick::Update() {
     }
     if (!held_) {
         axes_ = {};
-        return;
-    }
-    if (!Input::GetMouseButton() && !Input::GetMouseButtonDown()) {
-        ResetInput();
         return;
     }
     Vec2 screen = Input::screenSize();

@@ -126,3 +126,29 @@ TEST_F(JoystickViewTest, HiddenWithTheJoystickObject) {
     stick->ResetInput();  // shown again as if the finger lifted
     EXPECT_TRUE(Drawn().empty());
 }
+
+// Steering by keys or by scripted axes while the finger that started it has lifted: the
+// axes go on, the pad under the old press point goes.
+TEST_F(JoystickViewTest, HiddenOnReleaseWhileKeysOrScriptedAxesSteer) {
+    for (bool keys : {false, true}) {
+        SCOPED_TRACE(keys ? "keys" : "scripted axes");
+        Press({200, 600});
+        if (keys)
+            Input::FeedKeyDown("D");
+        else
+            stick->SetScriptedAxes({1, 0});
+        Move({220, 600});
+        ASSERT_TRUE(view->Shown());
+        Release();
+        EXPECT_FALSE(view->Shown());
+        EXPECT_TRUE(Drawn().empty());
+        ExpectNear(stick->Direction(), {1, 0}, "still steering");
+        if (keys)
+            Input::FeedKeyUp("D");
+        else
+            stick->SetScriptedAxes({});
+        Input::BeginFrame();
+        Frame();
+        ExpectNear(stick->Direction(), {0, 0}, "let go");
+    }
+}

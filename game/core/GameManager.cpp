@@ -216,6 +216,7 @@ Routine GameManager::StartUp() {
 
     if (isLevel0) {
         time = _totalTime = 99999;
+        onTutorialScreen.Emit();
         if (timerDisplay.root) timerDisplay.root->SetActive(false);
         Service().DesignEvent("GameLaunched");
     }

@@ -157,6 +157,9 @@ public:
     // The start screen's first layout, right after the session count (the footer bar shows),
     // and play starts.
     Signal<> onStartScreenLayout;
+    // The tutorial level's screen is set up (the video on a fresh install, or the playable
+    // tutorial's canvas), just before "GameLaunched".
+    Signal<> onTutorialScreen;
     Signal<> onPlayStarted;
     // Whether the hole-skin shop is on with a skin to try (set by the shop's wiring).
     std::function<bool()> trialSkinAvailable;

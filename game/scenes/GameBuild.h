@@ -31,6 +31,7 @@ class ChestRewardHandler;
 class LevelMenuManager;
 class PowerupsManager;
 class DailyRewardsHandler;
+class TutorialVideo;
 
 // What the scene's controllers share and the scene owns: content, templates, upgrade tables.
 // It lives on the scene's first object ("GameScene"), so it goes with the scene.
@@ -71,6 +72,10 @@ struct GameBuild {
     // The daily rewards (WireDailyRewards): `showOnStartScreen` decides when the calendar
     // button shows; with `initOnStartUp` off the start screen's set-up calls `Init` itself.
     DailyRewardsHandler* dailyRewardHandler = nullptr;
+    // The tutorial level's screens: the playable tutorial's canvas, the demonstration card
+    // (WireOnboarding), and the video shown before it on a fresh install (WireTutorialVideo).
+    GameObject* tutorialCanvas = nullptr;
+    TutorialVideo* tutorialVideo = nullptr;
 };
 
 // One area's wiring step.

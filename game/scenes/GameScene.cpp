@@ -47,6 +47,7 @@ void WireAdPacing(GameBuild&);
 void WireStore(GameBuild&);
 void WireFooterMenu(GameBuild&);
 void WireFortuneWheel(GameBuild&);
+void WireTutorialVideo(GameBuild&);
 void WireRatingPrompt(GameBuild&);
 void WireConnectivity(GameBuild&);
 void WireStartScreenSetup(GameBuild&);
@@ -101,6 +102,7 @@ constexpr WireStep kGameScene[] = {
     WireStore,
     WireFooterMenu,
     WireFortuneWheel,
+    WireTutorialVideo,
     WireRatingPrompt,
     WireConnectivity,
     WireStartScreenSetup,

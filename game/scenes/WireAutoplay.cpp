@@ -14,6 +14,8 @@ void WireAutoplay(GameBuild& b) {
     if (!b.context.autoplay) return;
     auto* bot = b.world.Create("AutoplayBot")->AddComponent<AutoplayBot>();
     bot->catalogue = b.res.catalogue;
+    // The tutorial video on a fresh install: watched, then confirmed.
+    bot->popupsToClose.push_back({"Canvas/TutorialVideo", "Canvas/TutorialVideo/Popup/OkayButton"});
     // Boss levels wait for a claim: the bot fights the boss on some and runs on the others.
     bot->offersToAnswer.push_back({"Canvas/BossLevelClaimPanel", "Canvas/BossLevelClaimPanel/Popup/ClaimButton",
                                    "Canvas/BossLevelClaimPanel/Popup/NoThanksButton", 0.5f});

@@ -115,7 +115,7 @@ public:
     void Start() override {
         AutoplayBot* bot = world().FindObjectOfType<AutoplayBot>();
         if (!bot) return;
-        bot->popupsToClose = {
+        bot->popupsToClose.insert(bot->popupsToClose.end(), {
             {"Canvas/RatingPanel", "Canvas/RatingPanel/Popup/NoThanksButton"},
             {"Canvas/VipPanel", "Canvas/VipPanel/Popup/CloseButton"},
             {"Canvas/VipSuccessPanel", "Canvas/VipSuccessPanel/Popup/OkButton"},
@@ -123,7 +123,7 @@ public:
             {"Canvas/SecondOfferPackPopup", "Canvas/SecondOfferPackPopup/Popup/CloseButton"},
             {"Canvas/BasicPackPopup", "Canvas/BasicPackPopup/Popup/CloseButton"},
             {"Canvas/PowerupPackPopup", "Canvas/PowerupPackPopup/Popup/CloseButton"},
-        };
+        });
     }
 };
 }  // namespace

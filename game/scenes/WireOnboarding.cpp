@@ -71,13 +71,10 @@ void WireOnboarding(GameBuild& b) {
     GameObject* demoCard = demo->gameObject();
     Handle<GameObject> demoHandle = demoCard->handle();
     Handle<PowerupsManager> hp = pm ? pm->handle<PowerupsManager>() : Handle<PowerupsManager>{};
-    gm->onStartScreenReady.Subscribe([h, hp, gm, demoHandle](int session) {
+    b.tutorialCanvas = demoCard;  // shown by the tutorial level's screen (WireTutorialVideo)
+    gm->onStartScreenReady.Subscribe([h, hp, gm](int session) {
         OnboardingManager* m = h.Get();
-        if (!m) return;
-        if (gm->isLevel0) {
-            if (GameObject* card = demoHandle.Get()) card->SetActive(true);
-            return;
-        }
+        if (!m || gm->isLevel0) return;
         m->CheckForOnboarding();
         PowerupsManager* p = hp.Get();
         if (p && p->PanelShown() && powerups::IntroductionDue(session, gm->powerupOnboarding)) m->ShowPowerupOnboarding();

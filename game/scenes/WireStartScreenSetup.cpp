@@ -11,6 +11,7 @@
 #include "game/powerups/PowerupsManager.h"
 #include "game/scenes/GameBuild.h"
 #include "game/startscreen/StartScreenSetup.h"
+#include "game/tutorialvideo/TutorialVideo.h"
 
 namespace sh::game {
 
@@ -24,6 +25,9 @@ void WireStartScreenSetup(GameBuild& b) {
     setup->holeSkinShopButton = find("SkinShopButton");
     setup->weaponSkinShopButton = find("WeaponShopButton");
     setup->fortuneWheelButton = b.fortuneWheelButton;
+    setup->upgradePanel = b.gm->upgradePanel;
+    setup->zoomButton = b.gm->zoomButton;
+    setup->vipButton = find("VipButton");
     setup->onboardingDone = b.onboardingDone;
     if (ChestRewardHandler* chest = b.chestRewardHandler) {
         chest->showOnStartScreen = [setup] { return setup->Applied() && setup->layout().chestButton; };
@@ -41,6 +45,13 @@ void WireStartScreenSetup(GameBuild& b) {
         setup->LayOut();
         if (PowerupsManager* p = powerups.Get()) p->ShowPanel(setup->layout().powerupPanel);
     });
+    // The tutorial level: the video on a fresh install, or the playable tutorial's canvas.
+    if (TutorialVideo* video = b.tutorialVideo) {
+        Handle<TutorialVideo> hv = video->handle<TutorialVideo>();
+        b.gm->onTutorialScreen.Subscribe([setup, hv] {
+            if (TutorialVideo* v = hv.Get()) v->SetUp(setup->layout().videoTutorial);
+        });
+    }
 }
 
 }  // namespace sh::game

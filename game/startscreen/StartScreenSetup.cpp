@@ -64,21 +64,20 @@ void StartScreenSetup::LayOut() {
     layout_ = startscreen::LayOutStartScreen(in);
     applied_ = true;
     GameManager* gm = GameManager::gm;
-    if (gm && in.isBonusLevel) Show(gm->upgradePanel, false);
+    Show(upgradePanel, layout_.upgradePanel);
+    Show(zoomButton, layout_.zoomButton);
+    Show(vipButton, false);
     Show(fortuneWheelButton, layout_.wheelButton);
-    // With the footer bar on, the bar stands in for the store and the shops' buttons: its shop
-    // buttons open as the layout lets the shops show. Without it the start screen keeps its
-    // own store and shop buttons (applyShopButtons leaves them to the layout as well).
-    if (in.footerMenu || applyShopButtons) {
-        if (!in.footerMenu) {
-            Show(storeButton, layout_.storeButton);
-            Show(holeSkinShopButton, layout_.holeSkinShop);
-            Show(weaponSkinShopButton, layout_.weaponSkinShop);
-        }
-        if (gm) {
-            gm->canShopShop = layout_.holeSkinShop;
-            gm->canShowWeaponShop = layout_.weaponSkinShop;
-        }
+    // With the footer bar shown (outside the tutorial level) the bar stands in for the store
+    // and the shops' buttons: its shop buttons open as the layout lets the shops show.
+    if (!layout_.footerMenu) {
+        Show(storeButton, layout_.storeButton);
+        Show(holeSkinShopButton, layout_.holeSkinShop);
+        Show(weaponSkinShopButton, layout_.weaponSkinShop);
+    }
+    if (gm) {
+        gm->canShopShop = layout_.holeSkinShop;
+        gm->canShowWeaponShop = layout_.weaponSkinShop;
     }
     if (layout_.starterPackAndDailyRewards && starterPackAndDailyRewards) starterPackAndDailyRewards();
     if (layout_.saveLaunchDone) SaveManager::SaveInt(KEY_IS_FIRST_LAUNCH, 0);

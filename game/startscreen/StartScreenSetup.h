@@ -1,8 +1,10 @@
 #pragma once
 // The start screen's set-up at each start-up: once the controller has counted the session it
 // reads the player's launch, session and progress, decides with LayOutStartScreen which
-// buttons show, applies that to the buttons the scene has, records the shop flags on the
-// controller and saves the end of the first launch. Buttons of areas the scene lacks are
+// buttons show, applies that to the buttons the scene has (the upgrade panel, the store and
+// the two shops' buttons, or the footer bar's shop buttons with the bar on; the wheel, the
+// zoom and VIP buttons), records the shop flags on the controller and saves the end of the
+// first launch. Buttons of areas the scene lacks are
 // left null and skipped.
 
 #include <functional>
@@ -20,10 +22,9 @@ public:
     GameObject* holeSkinShopButton = nullptr;
     GameObject* weaponSkinShopButton = nullptr;
     GameObject* fortuneWheelButton = nullptr;  // none until the wheel is in the scene
-    // Whether the store and shop buttons on the start screen itself follow the layout too.
-    // Off for now: the tutorial level and the first sessions keep every shop open, as they
-    // always have; the footer bar's shop buttons follow the layout either way.
-    bool applyShopButtons = false;
+    GameObject* upgradePanel = nullptr;
+    GameObject* zoomButton = nullptr;
+    GameObject* vipButton = nullptr;  // hidden at every start-up; the store's VIP card stays
     // Whether the upgrade onboarding is through; none: nothing teaches the upgrades, so done.
     std::function<bool()> onboardingDone;
     // The daily rewards' set-up and the store's starter-pack check, when the layout asks.

@@ -13,6 +13,7 @@
 #include "game/core/SceneLoadingController.h"
 #include "game/qa/StateDump.h"
 #include "game/scenes/Scenes.h"
+#include "game/services/SaveManager.h"
 
 namespace sh::testing {
 
@@ -152,6 +153,29 @@ bool GameHarness::AnswerBossLevelClaim(bool claim) {
     RunSeconds(0.3);
     if (!TapElement(button)) return false;
     return RunUntil([&open] { return !open(); }, 3);
+}
+
+bool GameHarness::ConfirmTutorialVideo() {
+    const std::string panel = "Canvas/TutorialVideo";
+    auto open = [this, &panel] {
+        GameObject* p = world().Find(panel);
+        return p && p->activeInHierarchy();
+    };
+    if (!open()) return false;
+    if (!TapElement(panel + "/Popup/OkayButton")) return false;
+    return RunUntil([&open] { return !open(); }, 2);
+}
+
+void WriteReturningPlayerSave(const std::string& dataDir) {
+    if (!game::SaveManager::Open(dataDir)) return;
+    game::SaveManager::SaveInt("level", 2);
+    game::SaveManager::SaveInt("Level0", 1);
+    game::SaveManager::SaveBool("TutorialLevelComplete", true);
+    game::SaveManager::SaveInt("IsFirstLaunch", 0);
+    game::SaveManager::SaveInt("GameSessions", 2);
+    game::SaveManager::SaveInt("Onboarding", 3);
+    game::SaveManager::SaveInt("UnlockPlays", 3);
+    game::SaveManager::Close();
 }
 
 }  // namespace sh::testing

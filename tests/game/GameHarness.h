@@ -37,6 +37,12 @@ std::string LayoutJson(float width, float depth,
                        const std::vector<std::pair<int, std::pair<float, float>>>& weapons,
                        std::pair<float, float> holeStart = {0, 0});
 
+// Writes into `dataDir` the progress of a player past the first sessions: the tutorial level
+// won and the upgrades taught, two start-ups and three plays behind them, on the third level
+// (index 2). Its next start-up (the third) shows the store button and both skin shops, as it
+// does for such a player; the power-ups wait for the sixth.
+void WriteReturningPlayerSave(const std::string& dataDir);
+
 struct HarnessOptions {
     service::LocalServiceConfig service;
     // Empty: the repository's content tree.
@@ -84,6 +90,9 @@ public:
     // Answers the boss-level claim panel with its buttons (claim: the video); false when the
     // panel is not open or does not close.
     bool AnswerBossLevelClaim(bool claim);
+    // Confirms the tutorial video of a fresh install with its button, as a player does, and
+    // waits for it to fade; false when it is not shown.
+    bool ConfirmTutorialVideo();
 
 private:
     HarnessOptions options_;

@@ -228,7 +228,9 @@ TEST(Gameplay, TimerDigitsTurnYellowThenRedAndBackWhenTimeIsGiven) {
 
 TEST(Gameplay, PressOnAnUpgradeButtonDoesNotStartPlay) {
     Content c;
-    GameHarness h(Options(c));
+    HarnessOptions o = Options(c);
+    o.testLevel = 1;  // the upgrades show from the first ordinary level on
+    GameHarness h(o);
     WaitForStart(h);
     Vec2 p;
     ASSERT_TRUE(UiSystem::NormalisedCenterOf(h.world().Find("Canvas/UpgradePanel/SizeUpgradeButton"), p));
@@ -241,13 +243,15 @@ TEST(Gameplay, PressOnAnUpgradeButtonDoesNotStartPlay) {
 
 TEST(Gameplay, ZoomOnTheStartScreenTogglesTheViewWithoutStartingPlay) {
     Content c;
-    GameHarness h(Options(c));
+    HarnessOptions o = Options(c);
+    o.testLevel = 1;  // the tutorial level's clip takes the zoom button's place
+    GameHarness h(o);
     WaitForStart(h);
     ASSERT_TRUE(h.TapElement("Canvas/HUD/ZoomButton"));
     h.RunSeconds(1);
     EXPECT_FALSE(GameManager::gm->started);
     EXPECT_TRUE(GameManager::gm->cam->isZoomedOut);
-    EXPECT_TRUE(h.JournalHas("\"Menu:Level_1:Attempt_1:ZoomOut\""));
+    EXPECT_TRUE(h.JournalHas("\"Menu:Level_2:Attempt_1:ZoomOut\""));
     EXPECT_TRUE(GameManager::gm->upgradePanel->activeSelf());
     h.Tap(0.5f, 0.3f);
     EXPECT_TRUE(GameManager::gm->started);
@@ -255,7 +259,10 @@ TEST(Gameplay, ZoomOnTheStartScreenTogglesTheViewWithoutStartingPlay) {
 
 TEST(Gameplay, OpenedSettingsLieOverTheShopButtonsAndTheGearClosesThem) {
     Content c;
-    GameHarness h(Options(c));
+    HarnessOptions o = Options(c);
+    o.dataDir = c.dir.Path() + "/data";
+    testing::WriteReturningPlayerSave(o.dataDir);  // a player the shop buttons show to
+    GameHarness h(o);
     WaitForStart(h);
     World& w = h.world();
     GameObject* panel = w.Find("Canvas/StartPanel/SettingsPanel");
@@ -291,6 +298,8 @@ TEST(Gameplay, SkinShopTabsAndWeaponStylesFollowTheLanguage) {
     c.dir.CopyContent({"lang", "skins"});
     HarnessOptions o = Options(c);
     o.boot = true;  // the languages come with the boot scene
+    o.dataDir = c.dir.Path() + "/data";
+    testing::WriteReturningPlayerSave(o.dataDir);  // a player the shop buttons show to
     GameHarness h(o);
     WaitForStart(h);
     LocalizationManager* lang = LocalizationManager::Instance;

@@ -85,6 +85,7 @@ TEST(PromptsScene, NoNetworkPopupBlocksPlayUntilTheNetworkIsBackAndReconnectIsPr
     Platform::SetForcedOffline(false);
     h.RunSeconds(3);
     EXPECT_FALSE(Showing(h, "Canvas/NoNetworkPanel"));
+    ASSERT_TRUE(h.ConfirmTutorialVideo());  // the fresh install's clip, under the popup until now
     h.Tap(0.5f, 0.6f);
     h.RunSeconds(0.5);
     EXPECT_TRUE(GameManager::gm->started);

@@ -63,6 +63,7 @@ struct Launch {
             [] { return IAPManager::instance && IAPManager::instance->IsReady() && GameManager::gm &&
                         GameManager::gm->StartUpDone(); },
             10));
+        harness.AnswerBossLevelClaim(false);  // an ordinary level asks first, over the start screen
         harness.RunSeconds(0.5);
     }
     static HarnessOptions Options(const std::string& dir, service::LocalServiceConfig config, bool boot) {
@@ -134,6 +135,7 @@ TEST(StoreScene, EveryOutcomeOfEveryPackKind) {
         for (const PackCase& pack : kPacks) {
             SCOPED_TRACE(std::string(outcome) + " " + pack.card);
             ScratchDir dir;
+            testing::WriteReturningPlayerSave(dir.Path());  // the store button shows
             Launch run(dir.Path(), Catalogue(outcome));
             const Holdings before = Read(run);
             if (std::string(pack.card) == "VipCard") {
@@ -160,6 +162,7 @@ TEST(StoreScene, EveryOutcomeOfEveryPackKind) {
 
 TEST(StoreScene, DeferredPurchasesGrantTheirOwnProductAtTheNextLaunch) {
     ScratchDir dir;
+    testing::WriteReturningPlayerSave(dir.Path());
     const auto config = Catalogue("success", {{"sinkhole.gems.big", "deferred"}, {"sinkhole.starterpack", "deferred"}});
     {
         Launch first(dir.Path(), config);
@@ -185,6 +188,7 @@ TEST(StoreScene, DeferredPurchasesGrantTheirOwnProductAtTheNextLaunch) {
 
 TEST(StoreScene, RestoreAfterDeletingTheSaveBringsBackAdRemovalAndVipOnly) {
     ScratchDir dir;
+    testing::WriteReturningPlayerSave(dir.Path());
     const auto config = Catalogue("success");
     {
         Launch first(dir.Path(), config);
@@ -198,7 +202,9 @@ TEST(StoreScene, RestoreAfterDeletingTheSaveBringsBackAdRemovalAndVipOnly) {
     }
     for (const char* file : {"save.db", "save.db-wal", "save.db-shm", "prefs.db", "prefs.db-wal", "prefs.db-shm"})
         std::filesystem::remove(std::filesystem::path(dir.Path()) / file);
-
+    // The player plays on to where the start screen shows the store again (the progress only:
+    // nothing bought is in the new save).
+    testing::WriteReturningPlayerSave(dir.Path());
     Launch second(dir.Path(), config);
     second.Tap("Canvas/StartPanel/StoreButton");
     second.Tap("Canvas/StoreScreen/Window/RestoreButton");
@@ -213,6 +219,7 @@ TEST(StoreScene, RestoreAfterDeletingTheSaveBringsBackAdRemovalAndVipOnly) {
 
 TEST(StoreScene, AStoreThatNeverBecomesReadyLeavesTheGamePlayable) {
     ScratchDir dir;
+    testing::WriteReturningPlayerSave(dir.Path());
     auto config = Catalogue("success");
     config.storeReadyAfter.reset();
     HarnessOptions o;
@@ -221,6 +228,7 @@ TEST(StoreScene, AStoreThatNeverBecomesReadyLeavesTheGamePlayable) {
     GameHarness h(o);
     ASSERT_TRUE(h.RunUntil([] { return GameManager::gm && GameManager::gm->StartUpDone(); }, 10));
     h.RunSeconds(6);  // the popups' wait for the store runs out
+    h.AnswerBossLevelClaim(false);
     ASSERT_TRUE(h.TapElement("Canvas/StartPanel/StoreButton"));
     h.RunSeconds(0.3);
     ASSERT_TRUE(h.TapElement("Canvas/StoreScreen/Window/GemPackMid/BuyButton"));
@@ -232,7 +240,6 @@ TEST(StoreScene, AStoreThatNeverBecomesReadyLeavesTheGamePlayable) {
     ASSERT_TRUE(h.TapElement("Canvas/StoreScreen/Window/CloseButton"));
     h.RunSeconds(0.3);
     EXPECT_TRUE(h.JournalHas("MenuClosed:IAPStore:"));
-    h.AnswerBossLevelClaim(false);
     h.Tap(0.5f, 0.6f);
     h.RunSeconds(0.5);
     EXPECT_TRUE(GameManager::gm->started);
@@ -246,6 +253,7 @@ namespace {
 
 TEST(StoreScene, CorruptEntitlementsOrAStrangeSuccessLoseNothingAndGrantNothing) {
     ScratchDir dir;
+    testing::WriteReturningPlayerSave(dir.Path());
     const auto config = Catalogue("success");
     {
         Launch first(dir.Path(), config);
@@ -299,6 +307,7 @@ const int64_t kStart = *UtcClock::ParseIso8601("2027-01-01T09:00:00Z");
 
 TEST(StoreScene, StarterPackPopupOpensOnceAndItsWindowCloses) {
     ScratchDir dir;
+    testing::WriteReturningPlayerSave(dir.Path());
     const auto config = Catalogue("success");
     {
         auto h = LaunchAt(dir.Path(), config, 3, kStart);  // starterpack_first_launch_level
@@ -333,11 +342,13 @@ TEST(StoreScene, SecondOfferOnlyAfterAFirstPurchase) {
                                  .remoteVariables;
     {
         ScratchDir never;
+        testing::WriteReturningPlayerSave(never.Path());
         LaunchAt(never.Path(), config, 6, kStart, true).reset();  // a first launch that buys nothing
         auto again = LaunchAt(never.Path(), config, 6, kStart + 60000, true);
         EXPECT_FALSE(again->world().Find("Canvas/SecondOfferPackPopup"));
     }
     ScratchDir dir;
+    testing::WriteReturningPlayerSave(dir.Path());
     {
         auto h = LaunchAt(dir.Path(), config, 6, kStart, true);
         ASSERT_TRUE(h->AnswerBossLevelClaim(false));  // it covers the start screen

@@ -173,6 +173,7 @@ TEST(Onboarding, ThePowerupsAreIntroducedOnceWithAFreeMagnet) {
 TEST(Onboarding, TheTutorialLevelShowsTheDemonstrationLoop) {
     Level l(-1);
     ASSERT_TRUE(l.gm->isLevel0);
+    ASSERT_TRUE(l.h->ConfirmTutorialVideo());  // the fresh install's clip comes first
     ASSERT_TRUE(l.Shown("Canvas/TutorialPanel"));
     auto* demo = l.h->world().Find("Canvas/TutorialPanel")->GetComponent<Tutorial>();
     ASSERT_NE(demo, nullptr);

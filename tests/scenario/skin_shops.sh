@@ -14,6 +14,23 @@ missed() { grep -q "no active element" "$1" && fail "a tap missed: $(grep 'no ac
 
 echo '{"remote_variables": {"I_HOMESCREEN_GEMS_RV_VALUE": 50}}' >"$work/service.json"
 
+# The shops' buttons show a player past the first sessions: the tutorial level won, the
+# upgrades taught, three plays won, on the third level (whose boss offer was answered before).
+returning_player() {  # returning_player <data dir>
+  "$bin" --headless --seconds 0.2 --data-dir "$1" 2>/dev/null || fail "seeding $1"
+  python3 - "$1/save.db" <<'PY' || fail "writing the save of $1"
+import sqlite3, sys
+con = sqlite3.connect(sys.argv[1])
+for key, kind, value in [("level", "int", 2), ("Level0", "int", 1), ("TutorialLevelComplete", "bool", 1),
+                         ("IsFirstLaunch", "int", 0), ("GameSessions", "int", 2), ("Onboarding", "int", 3),
+                         ("UnlockPlays", "int", 3), ("CurrentBossLevel", "int", 2), ("BossLevelActive", "int", 0)]:
+    con.execute("INSERT INTO entries(key, type, value) VALUES(?, ?, ?) ON CONFLICT(key) DO UPDATE SET "
+                "type = excluded.type, value = excluded.value", (key, kind, value))
+con.commit()
+PY
+}
+for name in short buy ads weapon; do returning_player "$work/$name"; done
+
 # 1. Too few gems: the card shakes, the gems offer opens, nothing is charged.
 cat >"$work/short.jsonl" <<'SCRIPT'
 {"at":1.0,"do":"tap","target":"Canvas/StartPanel/SkinShopButton"}

@@ -31,12 +31,15 @@ using testing::HarnessOptions;
 
 class SkinShopScene : public ::testing::Test {
 protected:
-    SkinShopScene() : h(Options()) {
+    SkinShopScene() : h(Options(dir)) {
         EXPECT_TRUE(h.RunUntil([] { return GameManager::gm && GameManager::gm->StartUpDone(); }, 5));
         h.AnswerBossLevelClaim(false);  // the start screen is under it
     }
-    static HarnessOptions Options() {
+    // A player the start screen shows both shops to: three plays won, on the third level.
+    static HarnessOptions Options(const testing::ScratchDir& dir) {
+        testing::WriteReturningPlayerSave(dir.Path());
         HarnessOptions o;
+        o.dataDir = dir.Path();
         o.testLevel = 2;
         return o;
     }
@@ -53,6 +56,7 @@ protected:
             if (c->data().UID == uid) return c;
         return nullptr;
     }
+    testing::ScratchDir dir;
     GameHarness h;
 };
 
@@ -100,15 +104,16 @@ TEST_F(SkinShopScene, TrialPickupPutsTheTrialSkinOnTheHoleForThisLevelOnly) {
 TEST_F(SkinShopScene, BannersDoNotPileUpOnRefresh) {
     ASSERT_TRUE(TapPath("Canvas/StartPanel/SkinShopButton"));
     h.RunSeconds(0.5);
-    ShopItem* lime = Card("HoleSkin_Lime");
+    // Three plays won: the six-play skin has three to go.
+    ShopItem* bubblegum = Card("HoleSkin_Bubblegum");
     ShopItem* rainbow = Card("HoleSkin_Rainbow");
-    ASSERT_TRUE(lime && rainbow);
+    ASSERT_TRUE(bubblegum && rainbow);
     for (int i = 0; i < 3; ++i) {
-        lime->InitItem();
+        bubblegum->InitItem();
         rainbow->InitItem();
         ShopManager::instance->RefreshCards();
     }
-    EXPECT_EQ(lime->_banner_levelUnlockable.text->text(), "3 PLAYS");
+    EXPECT_EQ(bubblegum->_banner_levelUnlockable.text->text(), "3 PLAYS");
     EXPECT_EQ(rainbow->_banner_rvUnlockable.text->text(), "0/3");
     EXPECT_FALSE(GameManager::gm->started);
 }

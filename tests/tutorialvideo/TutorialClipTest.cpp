@@ -23,7 +23,9 @@ TEST(TutorialClip, SwallowsWhatFitsInTheOrderTheHolePasses) {
     }
     ASSERT_GE(tank, 0);
     for (size_t i = 0; i < fall.size(); ++i) {
-        if (static_cast<int>(i) != tank) EXPECT_LT(fall[i], fall[tank]) << "the tank needs the biggest hole";
+        if (static_cast<int>(i) != tank) {
+            EXPECT_LT(fall[i], fall[tank]) << "the tank needs the biggest hole";
+        }
     }
     EXPECT_LT(fall[0], fall[1]);
     EXPECT_LT(fall[1], fall[2]);

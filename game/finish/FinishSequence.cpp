@@ -383,7 +383,8 @@ Routine FinishSequence::GrantCoinsRoutine(int64_t value) {
     GameManager* gm = GameManager::gm;
     if (!gm) co_return;
     if (gm->coinManager && value > 0) gm->coinManager->SpawnCoins2D({0, 0, 0}, value);
-    if (gm->diamondManager && gemsCollected > 0 && kind == FinaleKind::Runner)
+    // The diamond's gems, the runner's or a won boss fight's, are paid here, once.
+    if (gm->diamondManager && gemsCollected > 0 && (kind == FinaleKind::Runner || kind == FinaleKind::Boss))
         gm->diamondManager->SpawnCoins2D({0, 0, 0}, gemsCollected);
     // The retry button cuts the pause short, never the flight.
     const double pauseEnd = time().time + 1.5;

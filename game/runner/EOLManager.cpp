@@ -516,7 +516,8 @@ void EOLManager::OnRunnerMoved(float z) {
         if (FinishSequence::instance) FinishSequence::instance->gemsCollected = _playerStickman->gemsCollected;
         motion::DOLocalMoveY(diamond->transform(), -6, 0.5f).SetEase(Ease::Linear);
         if (diamondText) diamondText->SetText("+" + std::to_string(_playerStickman->gemsCollected));
-        if (gm && gm->diamondManager) gm->diamondManager->UpdateCurrency(gems, true, true, false);
+        // The gems are paid with the level's coins, flown into the wallet as the end screen
+        // closes (as a boss fight's are); crediting them here as well paid them twice.
     }
     if (!finished_ && _playerStickman->shouldPlayerWin && _endPoint && z >= _endPoint->localPosition().z - 0.01f) {
         finished_ = true;

@@ -24,6 +24,7 @@
 #include "game/rewardscreen/RewardMultiplier.h"
 #include "game/finish/WeaponPanel.h"
 #include "game/hole/PlayerController.h"
+#include "game/services/SaveManager.h"
 #include "tests/game/GameHarness.h"
 
 namespace sh::game {
@@ -75,13 +76,13 @@ TEST(BossContent, ATemplateWithoutReferencesIsNoFighter) {
 class Fight {
 public:
     explicit Fight(std::vector<std::pair<int, std::pair<float, float>>> weapons, bool bot = false,
-                   service::RemoteValues remote = {}) {
+                   service::RemoteValues remote = {}, int level = 2) {
         dir.CopyContent({"weapons", "tables", "ui", "BossGiant"});
         dir.Write("levelPatterns/Level_0.json", LayoutJson(10, 14, {{0, {0, 9}}}));
-        for (int i = 1; i <= 3; ++i) dir.Write("levelPatterns/Level_" + std::to_string(i) + ".json", LayoutJson(12, 20, weapons));
+        for (int i = 1; i <= 5; ++i) dir.Write("levelPatterns/Level_" + std::to_string(i) + ".json", LayoutJson(12, 20, weapons));
         HarnessOptions o;
         o.contentRoot = dir.Path();
-        o.testLevel = 2;
+        o.testLevel = level;
         o.autoplay = bot;
         if (!remote.empty()) {
             o.boot = true;  // remote settings reach the test settings through the boot scene
@@ -211,6 +212,31 @@ TEST(BossFight, TheBotPlaysTheFightAndCollects) {
     ASSERT_TRUE(f.h->RunUntil([gm] { return GameManager::gm != gm; }, 20)) << "the bot collects and goes on";
     ASSERT_TRUE(f.h->RunUntil([] { return GameManager::gm && GameManager::gm->coinManager; }, 5));
     EXPECT_GE(GameManager::gm->coinManager->GetTotalCurrencyOwned(), coins);
+}
+
+// A won fight on a diamond level (level index 5: every fourth level from index 1) pays the
+// diamond's gems with the level's coins.
+TEST(BossFight, ADiamondLevelsWinPaysItsGems) {
+    Fight f({{0, {0, 0}}, {0, {0.15f, 0}}, {0, {-0.15f, 0}}, {0, {0, 0.15f}}}, false, {}, 5);
+    GameManager* gm = GameManager::gm;
+    ASSERT_TRUE(gm->isBossLevel);
+    const int64_t before = gm->diamondManager->GetTotalCurrencyOwned();
+    World& w = f.h->world();
+    auto shown = [&w](const char* path) {
+        GameObject* o = w.Find(path);
+        return o && o->activeInHierarchy() && o->transform()->localScale().x > 0.99f;
+    };
+    const char* claim = "Canvas/WeaponUnlockPanel/Popup/ClaimButton";
+    ASSERT_TRUE(f.h->RunUntil([&] { return (FinishSequence::instance && FinishSequence::instance->endScreenShown) || shown(claim); }, 90));
+    if (!FinishSequence::instance->endScreenShown) ASSERT_TRUE(f.h->TapElement(claim));
+    ASSERT_TRUE(f.h->RunUntil([] { return FinishSequence::instance->endScreenShown; }, 10));
+    EXPECT_TRUE(gm->isWin);
+    EXPECT_EQ(EndState()->bannerValues().gems, gm->gemsReward);
+    const char* decline = "Canvas/EndScreen/RewardMultiplier/NoThanksButton";
+    ASSERT_TRUE(f.h->RunUntil([&] { return shown(decline); }, 30));
+    ASSERT_TRUE(f.h->TapElement(decline));
+    ASSERT_TRUE(f.h->RunUntil([gm] { return GameManager::gm != gm; }, 30));
+    EXPECT_EQ(SaveManager::LoadString("GemsOwned", ""), std::to_string(before + 2));
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ public:
         dir.CopyContent({"weapons", "tables", "ui", "BossGiant", "runner"});
         if (!withEnemies) dir.Write("runner/track.json", R"({"sectionLength": 40, "pathStart": 20})");
         dir.Write("levelPatterns/Level_0.json", LayoutJson(10, 14, {{0, {0, 9}}}));
-        for (int i = 1; i <= 3; ++i) dir.Write("levelPatterns/Level_" + std::to_string(i) + ".json", LayoutJson(12, 20, weapons));
+        for (int i = 1; i <= 5; ++i) dir.Write("levelPatterns/Level_" + std::to_string(i) + ".json", LayoutJson(12, 20, weapons));
         HarnessOptions o;
         o.contentRoot = dir.Path();
         o.testLevel = level;
@@ -281,6 +281,38 @@ TEST(RunnerRun, AWeaponUnlockedAtTheFinishIsClaimedWithAVideoOrDeclined) {
         EXPECT_TRUE(GameManager::gm->isWin);
         EXPECT_EQ(r.h->JournalHas("\"placement\":\"WeaponClaim\""), video);
     }
+}
+
+// From the finish to the next level: a weapon unlocked there is claimed, the end screen's
+// plain coins taken, and the scene reloads.
+void ThroughTheEndScreen(GameHarness& h) {
+    World& w = h.world();
+    auto shown = [&w](const char* path) {
+        GameObject* o = w.Find(path);
+        return o && o->activeInHierarchy() && o->transform()->localScale().x > 0.99f;
+    };
+    const char* claim = "Canvas/RunnerUnlock/ClaimButton";
+    ASSERT_TRUE(h.RunUntil([&] { return FinishSequence::instance->endScreenShown || shown(claim); }, 90));
+    if (!FinishSequence::instance->endScreenShown) ASSERT_TRUE(h.TapElement(claim));
+    const char* decline = "Canvas/EndScreen/RewardMultiplier/NoThanksButton";
+    ASSERT_TRUE(h.RunUntil([&] { return shown(decline); }, 30));
+    GameManager* gm = GameManager::gm;
+    ASSERT_TRUE(h.TapElement(decline));
+    ASSERT_TRUE(h.RunUntil([gm] { return GameManager::gm != gm; }, 30));
+}
+
+// The track's diamond (level index 5: every fourth level from index 1) is worth its gems once:
+// the pickup counts them and the end's flight pays them.
+TEST(RunnerRun, TheDiamondsGemsArePaidOnce) {
+    TrackRun r({{0, {0, 0}}, {0, {0.15f, 0}}, {0, {-0.15f, 0}}, {0, {0, 0.15f}}}, true, 5);
+    GameManager* gm = GameManager::gm;
+    const int64_t before = gm->diamondManager->GetTotalCurrencyOwned();
+    ASSERT_TRUE(r.h->RunUntil([] { return EOLManager::instance && EOLManager::instance->state == "running"; }, 60));
+    EXPECT_TRUE(EOLManager::instance->canShowDiamond);
+    ASSERT_TRUE(r.h->RunUntil([] { return EOLManager::instance->_playerStickman->gemsCollected > 0; }, 60));
+    EXPECT_EQ(EOLManager::instance->_playerStickman->gemsCollected, gm->gemsReward);
+    ThroughTheEndScreen(*r.h);
+    EXPECT_EQ(SaveManager::LoadString("GemsOwned", ""), std::to_string(before + 2));
 }
 
 }  // namespace

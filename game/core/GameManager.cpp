@@ -255,7 +255,10 @@ void GameManager::EnableCorrectTimeline() {
     if (progressBar) {
         progressBar->SetAttempt(LevelAttempts(), levelManager->IsCustomLevel());
         progressBar->SetAttackPowerSliderValues(0, static_cast<float>(powerRequiredForThisLevel), 0);
-        progressBar->DisableBestAttackPowerSlider();
+        if (isBonusLevel)
+            progressBar->DisableBestAttackPowerSlider();
+        else
+            levelManager->ShowBestPowerMarker();
     }
     levelManager->SetUnlockableWeaponSprite();
 }
@@ -458,6 +461,12 @@ void GameManager::AddTime(float seconds) {
     if (gameOver) return;  // a reward that arrives after play has ended adds nothing
     time += seconds;
     timerDisplay.ShowTime(time, isFuelBased);
+    // The fill runs out with the new time, not with the old one.
+    if (Image* fill = timerDisplay.fillImage; fill && started && _totalTime > 0) {
+        motion::DOKill(fill);
+        fill->fillAmount = std::clamp(time / _totalTime, 0.0f, 1.0f);
+        motion::DOFillAmount(fill, 0, time).SetEase(Ease::Linear);
+    }
 }
 
 void GameManager::UpdateTimerPerk(float perkValue) {

@@ -289,9 +289,21 @@ void LevelManager::FetchAllActiveWeapons() {
     }
     if (gm->progressBar) {
         gm->progressBar->SetAttackPowerSliderValues(0, static_cast<float>(gm->powerRequiredForThisLevel), 0);
-        // Best power of earlier attempts comes with the runner; none is kept yet.
-        gm->progressBar->DisableBestAttackPowerSlider();
+        ShowBestPowerMarker();
     }
+}
+
+void LevelManager::ShowBestPowerMarker() const {
+    GameManager* gm = GameManager::gm;
+    if (!gm || !gm->progressBar) return;
+    const int best = LoadIntInRange(KEY_RUNNER_BESTSCORE, -1, -1, kMaxSavedCount);
+    if (best == -1 || IsCustomLevel()) {
+        gm->progressBar->DisableBestAttackPowerSlider();
+        return;
+    }
+    gm->progressBar->EnableBestAttackPowerSlider(
+        0, static_cast<float>(gm->powerRequiredForThisLevel),
+        static_cast<float>(LoadIntInRange(KEY_RUNNER_BESTSCORE_VALUE, 0, 0, kMaxSavedCount)));
 }
 
 Routine LevelManager::StartRoutine() {

@@ -28,6 +28,10 @@ class LevelManager : public Behaviour {
 public:
     static constexpr const char* KEY_LEVEL = "level";
     static constexpr const char* KEY_BONUSLEVEL = "BonusCleared";
+    // The runner's record of the best losing run on this level (written by the runner, -1
+    // after a win): its power is the best-power marker on the power bar.
+    static constexpr const char* KEY_RUNNER_BESTSCORE = "BestScore";
+    static constexpr const char* KEY_RUNNER_BESTSCORE_VALUE = "BestScoreValue";
     // Seed offset of the random layout and the bonus ground draw.
     static constexpr int kRandomLevelSeed = 1121997;
 
@@ -73,6 +77,9 @@ public:
     int GetWeaponUnlockIndex() const { return GetWeaponUnlockIndex(level); }
     int GetWeaponUnlockIndex(int levelNumber) const;
     int GetIndexIncludingBonusForWeaponToUnlock(int weaponToUnlock) const;
+    // The power bar's best-power marker: the best losing run of this level, none on a replay
+    // from the menu or before a run was lost.
+    void ShowBestPowerMarker() const;
     void SetUnlockableWeaponSprite();
     void genLevel();
     int GenerateRandomLevel() const;

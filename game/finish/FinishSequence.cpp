@@ -383,9 +383,15 @@ Routine FinishSequence::GrantCoinsRoutine(int64_t value) {
     GameManager* gm = GameManager::gm;
     if (!gm) co_return;
     if (gm->coinManager && value > 0) gm->coinManager->SpawnCoins2D({0, 0, 0}, value);
-    // The diamond's gems, the runner's or a won boss fight's, are paid here, once.
-    if (gm->diamondManager && gemsCollected > 0 && (kind == FinaleKind::Runner || kind == FinaleKind::Boss))
-        gm->diamondManager->SpawnCoins2D({0, 0, 0}, gemsCollected);
+    // The diamond's gems, the runner's or a won boss fight's, are paid here, once: the
+    // runner's fly in with the coins, the boss fight's (shown on its win screen) go straight
+    // onto the counter.
+    if (gm->diamondManager && gemsCollected > 0) {
+        if (kind == FinaleKind::Runner)
+            gm->diamondManager->SpawnCoins2D({0, 0, 0}, gemsCollected);
+        else if (kind == FinaleKind::Boss)
+            gm->diamondManager->UpdateCurrency(gemsCollected, true, true, false);
+    }
     // The retry button cuts the pause short, never the flight.
     const double pauseEnd = time().time + 1.5;
     co_await WaitUntil([this, pauseEnd] { return hurry_ || time().time >= pauseEnd; });

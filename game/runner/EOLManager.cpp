@@ -269,7 +269,9 @@ void EOLManager::PlaceEnemies() {
 void EOLManager::SetUpBestScoreWall() {
     if (!bestScoreWall) return;
     const int best = SaveManager::LoadInt(KEY_BESTSCORE, -1);
-    bestScoreWall->SetActive(runner::BestScoreWallShown(best, false));
+    const GameManager* gm = GameManager::gm;
+    const bool replay = gm && gm->levelManager && gm->levelManager->IsCustomLevel();
+    bestScoreWall->SetActive(runner::BestScoreWallShown(best, replay));
     bestScoreWall->transform()->SetLocalPosition({0, 0, runner::BestScoreWallZ(best)});
 }
 

@@ -864,6 +864,11 @@ TEST(Gameplay, SwallowedHourglassGivesExtraTimeThroughARewardedAd) {
     EXPECT_EQ(h.world().Find("Hourglass"), nullptr);
     EXPECT_FALSE(gm->gameOver);
     EXPECT_TRUE(h.JournalHas("\"kind\":\"rewarded\",\"op\":\"show\",\"placement\":\"Hourglass\""));
+    // The timer's fill runs out with the new time, not when the first 30 s are up.
+    h.RunSeconds(33);
+    ASSERT_FALSE(gm->gameOver);
+    EXPECT_GT(gm->time, 0);
+    EXPECT_GT(gm->timerDisplay.fillImage->fillAmount, 0.05f);
 }
 
 // Once play is over the hourglasses leave the level: the seconds of one swallowed then would
@@ -920,6 +925,31 @@ TEST(Gameplay, ContrastCoverFollowsItsSettingAndFadesAsPlayStarts) {
         }
         h.RunSeconds(0.4);
         EXPECT_FALSE(cover->activeSelf());
+    }
+}
+
+// A losing run leaves its power as the best-power marker on the level's power bar; a won
+// level (the record back at -1) shows none.
+TEST(Gameplay, TheBestLosingRunsPowerMarksThePowerBar) {
+    Content c;
+    HarnessOptions o = Options(c);
+    o.testLevel = 2;
+    GameHarness h(o);
+    WaitForStart(h);
+    EXPECT_FALSE(GameManager::gm->progressBar->bestAttackPowerSlider->gameObject()->activeSelf()) << "no run yet";
+    for (const int best : {2, -1}) {
+        SCOPED_TRACE(best);
+        SaveManager::SaveInt("BestScore", best);
+        SaveManager::SaveInt("BestScoreValue", best == -1 ? -1 : 7);
+        GameManager* gm = GameManager::gm;
+        gm->RestartGame();
+        ASSERT_TRUE(h.RunUntil([gm] { return GameManager::gm != gm; }, 5));
+        WaitForStart(h);
+        WeaponCollectionProgressBar* bar = GameManager::gm->progressBar;
+        ASSERT_EQ(bar->bestAttackPowerSlider->gameObject()->activeSelf(), best != -1);
+        if (best == -1) continue;
+        EXPECT_FLOAT_EQ(bar->bestAttackPowerSlider->value(), 7);
+        EXPECT_NE(bar->bestAttackPowerValue->text().find("7"), std::string::npos);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "engine/visual/TextMesh.h"
 #include "engine/visual/Ragdoll.h"
 #include "game/core/GameManager.h"
+#include "game/core/LevelManager.h"
 #include "game/finish/FinishSequence.h"
 #include "engine/ui/Graphic.h"
 #include "game/economy/CurrencyManager.h"
@@ -299,6 +300,27 @@ void ThroughTheEndScreen(GameHarness& h) {
     GameManager* gm = GameManager::gm;
     ASSERT_TRUE(h.TapElement(decline));
     ASSERT_TRUE(h.RunUntil([gm] { return GameManager::gm != gm; }, 30));
+}
+
+// The wall of the best losing run stands on the track, but not on a replay from the level menu.
+TEST(RunnerRun, TheBestScoreWallStandsExceptOnAReplay) {
+    TrackRun r({{0, {4, 8}}, {1, {-4, 8}}}, true, 2, service::RemoteValues{{"B_STAR_SYSTEM", true}});
+    for (const bool replay : {false, true}) {
+        SCOPED_TRACE(replay);
+        SaveManager::SaveInt("BestScore", 3);
+        if (replay) SaveManager::SaveInt("CustomLevel", 1);
+        GameManager* gm = GameManager::gm;
+        gm->RestartGame();
+        ASSERT_TRUE(r.h->RunUntil([gm] { return GameManager::gm && GameManager::gm != gm; }, 5));
+        ASSERT_TRUE(r.h->RunUntil([] { return GameManager::gm && GameManager::gm->canStartGameplay; }, 5));
+        r.h->AnswerBossLevelClaim(false);
+        r.h->Tap(0.5f, 0.3f);
+        ASSERT_TRUE(GameManager::gm->started);
+        EXPECT_EQ(GameManager::gm->levelManager->IsCustomLevel(), replay);
+        GameManager::gm->time = 0;
+        ASSERT_TRUE(r.h->RunUntil([] { return EOLManager::instance && EOLManager::instance->state == "running"; }, 30));
+        EXPECT_EQ(EOLManager::instance->bestScoreWall->activeSelf(), !replay);
+    }
 }
 
 // The track's diamond (level index 5: every fourth level from index 1) is worth its gems once:

@@ -219,4 +219,9 @@ GameObject* OnboardingManager::PointedAt() const {
     return nullptr;
 }
 
+bool OnboardingManager::OverlayShown() const {
+    return (onboardingOverlayPanel && onboardingOverlayPanel->activeInHierarchy()) ||
+           (powerupOverlayPanel && powerupOverlayPanel->activeInHierarchy());
+}
+
 }  // namespace sh::game

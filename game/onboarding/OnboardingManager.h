@@ -63,6 +63,8 @@ public:
 
     // The button the hand points at now (null when none): what a player is asked to press.
     GameObject* PointedAt() const;
+    // Whether one of the overlays dims the start screen now.
+    bool OverlayShown() const;
     // Which upgrade step is taught (-1: none), and whether it is a forced one.
     int TeachingStep() const { return teaching_; }
     bool ShowingForcedUpgrade() const { return forced_; }

@@ -13,6 +13,7 @@
 #include "game/finish/FinishSequence.h"
 #include "game/onboarding/OnboardingBuilder.h"
 #include "game/onboarding/OnboardingManager.h"
+#include "game/onboarding/OverlayGuard.h"
 #include "game/onboarding/Tutorial.h"
 #include "game/powerups/Powerup.h"
 #include "game/powerups/PowerupRules.h"
@@ -66,6 +67,14 @@ void WireOnboarding(GameBuild& b) {
             if (p) p->onClicked.Subscribe([h] {
                 if (OnboardingManager* m = h.Get()) m->HidePowerupOnboarding();
             });
+
+    // The footer bar draws over the overlays: it waits, dimmed, while one shows.
+    auto* guard = b.world.Create("OnboardingOverlayGuard")->AddComponent<OverlayGuard>();
+    guard->guardedPaths = {"Canvas/FooterMenu"};
+    guard->overlayShown = [h] {
+        OnboardingManager* m = h.Get();
+        return m && m->OverlayShown();
+    };
 
     Tutorial* demo = BuildTutorial(b.world, b.canvas, b.context.renderer);
     GameObject* demoCard = demo->gameObject();

@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UiSystem.h"
 #include "game/core/GameManager.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/economy/IncrementalUpgrade.h"
@@ -109,6 +110,56 @@ TEST(Onboarding, AFreshPlayerIsTaughtTheThreeUpgradesFreeInTurn) {
     EXPECT_TRUE(l.om()->IsOnboardingDone());
     l.h->Tap(0.5f, 0.3f);
     EXPECT_TRUE(l.gm->started);
+}
+
+// The footer bar draws over the start screen's overlays: while the upgrades are taught a press
+// on it lands on the overlay (no menu opens, play does not start); once they are, on the bar.
+TEST(Onboarding, TheFooterBarWaitsUnderTheLesson) {
+    ScratchDir dir;
+    dir.CopyContent({"weapons", "tables", "ui", "BossGiant"});
+    for (int i = 0; i <= 3; ++i)
+        dir.Write("levelPatterns/Level_" + std::to_string(i) + ".json",
+                  LayoutJson(12, 20, {{0, {5, 9}}, {1, {-5, 9}}, {0, {5, -9}}}));
+    const std::string data = dir.Path() + "/data";
+    ASSERT_TRUE(SaveManager::Open(data));
+    // The tutorial level won; the first ordinary level's boss offer was answered before.
+    SaveManager::SaveInt("level", 1);
+    SaveManager::SaveInt("Level0", 1);
+    SaveManager::SaveBool(GameManager::KEY_TUTORIAL_LEVEL_COMPLETE, true);
+    SaveManager::SaveInt(GameManager::KEY_CURRENT_BOSS_LEVEL, 1);
+    SaveManager::Close();
+    HarnessOptions o;
+    o.contentRoot = dir.Path();
+    o.dataDir = data;
+    o.boot = true;
+    o.service.remoteVariables["B_FOOTER_MENU"] = true;
+    GameHarness h(o);
+    ASSERT_TRUE(h.RunUntil([] { return GameManager::gm && GameManager::gm->StartUpDone(); }, 20));
+    h.Frames(2);
+    World& w = h.world();
+    GameObject* overlay = w.Find(kOverlay);
+    ASSERT_TRUE(overlay && overlay->activeInHierarchy());
+    auto topmost = [&w](const char* path) -> std::string {
+        Vec2 n;
+        if (!UiSystem::NormalisedCenterOf(w.Find(path), n)) return "<hidden>";
+        const auto hits = UiSystem::RaycastAll(w, {n.x * 540, n.y * 1170});
+        return hits.empty() ? "<none>" : hits.front().gameObject->name();
+    };
+    for (const char* button : {"Canvas/FooterMenu/ShopButton", "Canvas/FooterMenu/WeaponsButton"})
+        EXPECT_EQ(topmost(button), "OnboardingOverlay") << button;
+    ASSERT_TRUE(h.TapElement("Canvas/FooterMenu/ShopButton"));
+    h.RunSeconds(0.5);
+    GameObject* store = w.Find("Canvas/StoreScreen");
+    EXPECT_FALSE(store && store->activeInHierarchy());
+    EXPECT_FALSE(GameManager::gm->started);
+
+    for (const char* step : {kTimer, kSize, kPower}) {
+        ASSERT_TRUE(h.TapElement(step)) << step;
+        h.RunSeconds(0.3);
+    }
+    ASSERT_FALSE(overlay->activeInHierarchy());
+    h.Frames(2);
+    EXPECT_EQ(topmost("Canvas/FooterMenu/ShopButton"), "ShopButton");
 }
 
 TEST(Onboarding, APlayWithoutAnUpgradePushesTheCheapestAffordableOne) {

@@ -84,5 +84,51 @@ TEST(StartScreenScene, EachLaunchShowsWhatThePlayerHasReached) {
     EXPECT_TRUE(fourth.weaponShop);
 }
 
+// Without the footer bar, the start screen's own buttons follow the same rules: nothing to buy
+// on the tutorial level, the store and the hole skins held back on the second session, all of
+// them later; the VIP button never shows (the store's VIP card opens that screen).
+TEST(StartScreenScene, TheStartScreensOwnButtonsFollowTheRules) {
+    struct Case {
+        const char* name;
+        int savedSessions;  // -1: a fresh install, on the tutorial level
+        bool upgrades, store, holeSkins, weaponSkins;
+    };
+    const Case cases[] = {
+        {"tutorial level", -1, false, false, false, false},
+        {"second session", 1, true, false, false, true},
+        {"third session", 2, true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        const std::string data = dir.Path() + "/data";
+        if (c.savedSessions >= 0) {
+            testing::WriteReturningPlayerSave(data);
+            ASSERT_TRUE(SaveManager::Open(data));
+            SaveManager::SaveInt(GameManager::KEY_GAME_SESSIONS, c.savedSessions);
+            SaveManager::Close();
+        }
+        HarnessOptions o;
+        o.dataDir = data;
+        GameHarness h(o);
+        ASSERT_TRUE(h.RunUntil([] { return GameManager::gm && GameManager::gm->StartUpDone(); }, 20));
+        h.AnswerBossLevelClaim(false);
+        h.Frames(2);
+        auto shown = [&h](const char* path) {
+            GameObject* go = h.world().Find(path);
+            return go && go->activeInHierarchy();
+        };
+        EXPECT_EQ(GameManager::gm->isLevel0, c.savedSessions < 0);
+        EXPECT_EQ(shown("Canvas/UpgradePanel"), c.upgrades);
+        EXPECT_EQ(shown("Canvas/StartPanel/StoreButton"), c.store);
+        EXPECT_EQ(shown("Canvas/StartPanel/SkinShopButton"), c.holeSkins);
+        EXPECT_EQ(shown("Canvas/StartPanel/WeaponShopButton"), c.weaponSkins);
+        EXPECT_EQ(GameManager::gm->canShopShop, c.holeSkins);
+        EXPECT_EQ(GameManager::gm->canShowWeaponShop, c.weaponSkins);
+        EXPECT_FALSE(shown("Canvas/StartPanel/VipButton"));
+        EXPECT_TRUE(h.world().Find("Canvas/StartPanel/NoAdsButton")) << "ad removal is not owned";
+    }
+}
+
 }  // namespace
 }  // namespace sh::game

@@ -1,0 +1,31 @@
+#include "game/onboarding/OverlayGuard.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
+
+namespace sh::game {
+
+void OverlayGuard::LateUpdate() {
+    // The guarded interface is found once it shows (a lookup sees active objects only).
+    bool found = false;
+    groups_.resize(guardedPaths.size(), nullptr);
+    for (size_t i = 0; i < guardedPaths.size(); ++i) {
+        if (groups_[i]) continue;
+        GameObject* go = world().Find(guardedPaths[i]);
+        if (!go) continue;
+        CanvasGroup* g = go->GetComponent<CanvasGroup>();
+        groups_[i] = g ? g : go->AddComponent<CanvasGroup>();
+        found = true;
+    }
+    const bool guard = overlayShown && overlayShown();
+    if (guard == guarding_ && !found) return;
+    guarding_ = guard;
+    for (CanvasGroup* g : groups_) {
+        if (!g) continue;
+        g->blocksRaycasts = !guard;
+        g->alpha = guard ? dimmedAlpha : 1;
+    }
+}
+
+}  // namespace sh::game

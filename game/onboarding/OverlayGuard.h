@@ -1,0 +1,32 @@
+#pragma once
+// Interface drawn above the onboarding's overlays that is no part of the lesson (the footer
+// bar): while an overlay dims the start screen, it is dimmed with the rest and lets presses
+// through to the overlay under it, so a finger on it neither opens a menu nor starts play.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+
+namespace sh {
+class CanvasGroup;
+}  // namespace sh
+
+namespace sh::game {
+
+class OverlayGuard : public Behaviour {
+public:
+    // Paths of the guarded interface ("Canvas/FooterMenu"), found when first shown.
+    std::vector<std::string> guardedPaths;
+    std::function<bool()> overlayShown;
+    float dimmedAlpha = 0.4f;
+
+    void LateUpdate() override;
+
+private:
+    std::vector<CanvasGroup*> groups_;
+    bool guarding_ = false;
+};
+
+}  // namespace sh::game

@@ -237,6 +237,8 @@ Routine EndScreen::WinVariant() {
     if (rewardMultiplier) rewardMultiplier->baseCoinsEarned = banner_.coins;
     canShowReward = true;
     Haptics::Play(HapticKind::Success);
+    // The scene's confetti in front of the camera, and the interface's over the banner.
+    if (FinishSequence::instance) FinishSequence::instance->ShowConfetti();
     if (confetti) confetti->Burst(banner ? banner->transform() : nullptr);
 
     stage_ = "skin";

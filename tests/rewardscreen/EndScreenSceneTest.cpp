@@ -17,6 +17,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/visual/ParticleSystem.h"
 #include "game/hole/PlayerController.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelProgressTimeline.h"
@@ -132,6 +133,7 @@ TEST(EndScreenScene, TheRetryVariantCreditsThePlainCoinsOnItsOwn) {
     EXPECT_EQ(rep.coins, coins);
     EXPECT_EQ(rep.coinIds, (std::vector<std::string>{"Basic"}));
     EXPECT_FALSE(r.h->JournalHas("RewardMultiplier"));
+    EXPECT_EQ(FinishSequence::instance->confettiFx->particleCount(), 0) << "no confetti for a failed level";
 }
 
 TEST(EndScreenScene, TheWinVariantPaysOutInItsOrderWithTheStars) {
@@ -151,11 +153,16 @@ TEST(EndScreenScene, TheWinVariantPaysOutInItsOrderWithTheStars) {
     EXPECT_EQ(lit, earned);
 
     std::vector<std::string> stages;
+    ParticleSystem* confetti = FinishSequence::instance->confettiFx;
+    ASSERT_TRUE(confetti);
+    int confettiPieces = 0;
     const bool reached = r.h->RunUntil([&] {
         if (stages.empty() || stages.back() != r.screen->stage()) stages.push_back(r.screen->stage());
+        confettiPieces = std::max(confettiPieces, confetti->particleCount());
         return r.screen->rewardMultiplier->Started();
     }, 10);
     ASSERT_TRUE(reached);
+    EXPECT_GT(confettiPieces, 0) << "the win's confetti bursts in front of the camera";
     const std::vector<std::string> order{"opening", "skin", "stars", "count", "earnings", "multiplier"};
     std::vector<std::string> seen;
     for (const std::string& s : stages)

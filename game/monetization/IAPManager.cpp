@@ -18,6 +18,7 @@
 #include "game/monetization/Advert.h"
 #include "game/monetization/StoreInbox.h"
 #include "game/monetization/StoreRules.h"
+#include "game/monetization/StoreScreen.h"
 #include "game/monetization/SubscriptionManager.h"
 #include "game/services/LocalizationManager.h"
 #include "game/services/SaveManager.h"
@@ -473,6 +474,7 @@ void IAPManager::SetDiscountValues() {
 
 void IAPManager::OpenPopup(GameObject* panel, GameObject* closeButton, const char* event, bool closeAtOnce) {
     if (!panel) return;
+    WriteProductCosts(_offerPopupCosts);
     panel->SetActive(true);
     if (closeButton) {
         closeButton->SetActive(closeAtOnce);

@@ -20,6 +20,7 @@
 #include "game/config/ServiceTypes.h"
 #include "game/economy/RewardData.h"
 #include "game/monetization/PowerupInventory.h"
+#include "game/monetization/StoreScreen.h"
 
 namespace sh {
 class GameObject;
@@ -97,6 +98,8 @@ public:
     GameObject* _powerupPackPaenl = nullptr;
     GameObject* _secondOfferPackPanel = nullptr;
     std::vector<Text*> _starterPackCosts;
+    // The buy buttons' price labels of all four offer popups, written when one opens.
+    std::vector<ProductCost> _offerPopupCosts;
     GameObject* _starterPackCloseButton = nullptr;
     GameObject* _basicPackCloseButton = nullptr;
     GameObject* _powerupPackCloseButton = nullptr;

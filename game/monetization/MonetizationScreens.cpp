@@ -78,27 +78,58 @@ struct Card {
     Text* price = nullptr;
 };
 
+// A card's amount line: the amounts before its words (`lead`), the words in English and their
+// key (none: the line is all amounts), and a count after them (" x3").
+struct CardLine {
+    std::string lead;
+    const char* key = nullptr;
+    std::string words;
+    std::string suffix;
+    std::string Text() const { return lead + words + suffix; }
+};
+
 Card ProductCard(World& w, Transform* parent, const char* name, Vec2 pos, Vec2 size, const std::string& title,
-                 const char* titleKey, const std::string& line, const char* icon, Color accent) {
+                 const char* titleKey, const CardLine& line, const char* icon, Color accent) {
     Card c;
     c.body = UiPanel(w, parent, name, pos, size, ButtonSkin::Panel);
     const float top = size.y / 2;
     Label(w, c.body->transform(), "Title", title, 34, {0, top - 36}, {size.x - 30, 50}, titleKey, accent);
     if (icon) UiIcon(w, c.body->transform(), "Icon", icon, {0, top - 110}, 84);
-    Text* amount = Label(w, c.body->transform(), "Amount", line, 40, {0, icon ? top - 180 : top - 95},
+    Text* amount = Label(w, c.body->transform(), "Amount", line.Text(), 40, {0, icon ? top - 180 : top - 95},
                          {size.x - 30, 56}, nullptr, style::kInk);
     amount->outlineWidth = 0;
+    if (line.key) {
+        GameObject* go = amount->gameObject();
+        if (!line.suffix.empty())
+            go->AddComponent<LocalizedText_TMP_Suffix>(line.key, line.suffix);
+        else
+            go->AddComponent<LocalizedText_TMP_Prefix>(line.key, line.lead);
+    }
     c.price = BuyButton(w, c.body->transform(), {0, -top + 56}, {size.x - 40, 86}, c.buy, 38);
     return c;
 }
+
+// The red tag shows only while its label does: the store hides the label when it has no
+// discount to tell (no catalogue yet, a pack missing).
+struct TagFollowsLabel : Behaviour {
+    Image* tag = nullptr;
+    GameObject* label = nullptr;
+    void LateUpdate() override {
+        if (tag && label && tag->enabled() != label->activeSelf()) tag->SetEnabled(label->activeSelf());
+    }
+};
 
 Text* Discount(World& w, Transform* card, Vec2 size) {
     Image* tag = UiPlainImage(w, card, "DiscountTag", Color(0.92f, 0.20f, 0.25f, 1), {size.x / 2 - 62, size.y / 2 - 100},
                               {130, 50}, 25);
     tag->raycastTarget = false;
     Text* t = Label(w, tag->transform(), "Discount", "", 28, {0, 2}, {124, 46});
-    // The label's object carries the tag with it when it hides.
-    tag->gameObject()->SetActive(true);
+    // Hidden until the store has told the discount.
+    t->gameObject()->SetActive(false);
+    tag->SetEnabled(false);
+    auto* follow = tag->gameObject()->AddComponent<TagFollowsLabel>();
+    follow->tag = tag;
+    follow->label = t->gameObject();
     return t;
 }
 
@@ -140,7 +171,7 @@ StoreScreen* BuildStoreScreen(World& w, Transform* canvas, IAPManager& store, Su
     // Row 1: the time-limited starter pack, or the basic pack once its window is over.
     {
         Card c = ProductCard(w, win, "StarterPackCard", {0, 640}, {1000, 250}, "STARTER PACK", "StarterPack",
-                             "<sprite=0> 5,000   <sprite=1> 100   NO ADS", nullptr, kGold);
+                             {"<sprite=0> 5,000   <sprite=1> 100   ", "NoAds", "NO ADS"}, nullptr, kGold);
         c.buy.root->GetComponent<RectTransform>()->anchoredPosition = {330, -40};
         c.buy.root->GetComponent<RectTransform>()->SetSize({280, 100});
         Text* timer = Label(w, c.body->transform(), "Timer", "", 34, {-200, -70}, {500, 50}, nullptr, style::kInk);
@@ -153,7 +184,7 @@ StoreScreen* BuildStoreScreen(World& w, Transform* canvas, IAPManager& store, Su
     }
     {
         Card c = ProductCard(w, win, "BasicPackCard", {0, 640}, {1000, 250}, "BASIC PACK", "BasicPack",
-                             "<sprite=0> 2,500   <sprite=1> 50   NO ADS", nullptr, style::kNeutral);
+                             {"<sprite=0> 2,500   <sprite=1> 50   ", "NoAds", "NO ADS"}, nullptr, style::kNeutral);
         c.buy.root->GetComponent<RectTransform>()->anchoredPosition = {330, -40};
         c.buy.root->GetComponent<RectTransform>()->SetSize({280, 100});
         c.body->transform()->Find("Amount")->gameObject()->GetComponent<RectTransform>()->anchoredPosition = {-160, 0};
@@ -164,14 +195,14 @@ StoreScreen* BuildStoreScreen(World& w, Transform* canvas, IAPManager& store, Su
     }
     // Row 2: ad removal, VIP and the second offer.
     {
-        Card c = ProductCard(w, win, "NoAdsCard", {-340, 340}, {320, 320}, "NO ADS", "NoAds", "+50 <sprite=1>",
+        Card c = ProductCard(w, win, "NoAdsCard", {-340, 340}, {320, 320}, "NO ADS", "NoAds", {"+50 <sprite=1>"},
                              "close", style::kNeutral);
         OnClick(c.buy, buy(store.KEY_NOADS));
         cost(store.KEY_NOADS, c.price);
         store.noAdsButton = c.body->gameObject();
     }
     {
-        Card c = ProductCard(w, win, "VipCard", {0, 340}, {320, 320}, "VIP", nullptr, "NO ADS + SKINS", "star",
+        Card c = ProductCard(w, win, "VipCard", {0, 340}, {320, 320}, "VIP", nullptr, {"", "Vip_CardLine", "NO ADS + SKINS"}, "star",
                              kVip);
         SubscriptionManager* v = &vip;
         Label(w, c.buy.root->transform(), "Price", "BECOME VIP", 34, {0, 6}, {260, 70}, "BecomeVip");
@@ -183,7 +214,7 @@ StoreScreen* BuildStoreScreen(World& w, Transform* canvas, IAPManager& store, Su
     }
     {
         Card c = ProductCard(w, win, "SecondOfferPackCard", {340, 340}, {320, 320}, "SPECIAL OFFER", "SpecialOffer",
-                             "<sprite=0> 1,000 + BOOSTS", "plus", style::kAd);
+                             {"<sprite=0> 1,000 + ", "Boosts", "BOOSTS"}, "plus", style::kAd);
         OnClick(c.buy, buy(store.KEY_SECONDOFFERPACK));
         cost(store.KEY_SECONDOFFERPACK, c.price);
         store.secondOfferPackCard = c.body->gameObject();
@@ -215,8 +246,8 @@ StoreScreen* BuildStoreScreen(World& w, Transform* canvas, IAPManager& store, Su
     auto row = [&](const Pack (&packs)[3], float y, const char* icon, Color accent) {
         for (int i = 0; i < 3; ++i) {
             const Pack& p = packs[i];
-            Card c = ProductCard(w, win, p.name, {-340.f + 340.f * i, y}, {320, 320}, p.title, p.titleKey, p.line,
-                                 icon, accent);
+            Card c = ProductCard(w, win, p.name, {-340.f + 340.f * i, y}, {320, 320}, p.title, p.titleKey,
+                                 {p.line}, icon, accent);
             OnClick(c.buy, buy(*p.id));
             cost(*p.id, c.price);
             if (p.discount) *p.discount = Discount(w, c.body->transform(), {320, 320});
@@ -227,7 +258,7 @@ StoreScreen* BuildStoreScreen(World& w, Transform* canvas, IAPManager& store, Su
     // Row 5: power-ups.
     {
         Card c = ProductCard(w, win, "PowerupPackCard", {-340, -660}, {320, 260}, "POWER-UP PACK", "PowerupPack",
-                             "ALL x3", nullptr, style::kPositive);
+                             {"", "All", "ALL", " x3"}, nullptr, style::kPositive);
         OnClick(c.buy, buy(store.KEY_POWERUPPACK));
         cost(store.KEY_POWERUPPACK, c.price);
     }
@@ -271,8 +302,17 @@ struct OfferPopup {
     Text* timer = nullptr;
 };
 
+// One line of an offer popup: its icon, its text as built, and the key of its word with the
+// count that follows it (none: the text is a plain amount).
+struct OfferLine {
+    const char* icon;
+    std::string text;
+    const char* key = nullptr;
+    std::string suffix;
+};
+
 OfferPopup MakeOfferPopup(World& w, Transform* canvas, const char* name, const char* title, const char* titleKey,
-                          const std::vector<std::pair<const char*, std::string>>& lines, Color accent, bool timer) {
+                          const std::vector<OfferLine>& lines, Color accent, bool timer) {
     OfferPopup o;
     o.panel = Overlay(w, canvas, name);
     Image* body = UiPanel(w, o.panel->transform(), "Popup", {0, 40}, {860, 1080}, ButtonSkin::Panel);
@@ -281,13 +321,13 @@ OfferPopup MakeOfferPopup(World& w, Transform* canvas, const char* name, const c
     ribbon->raycastTarget = false;
     Label(w, ribbon->transform(), "Title", title, 76, {0, 4}, {720, 110}, titleKey);
     float y = 290;
-    for (const auto& [icon, text] : lines) {
+    for (const OfferLine& l : lines) {
         Image* line = UiPlainImage(w, o.body, "Line", kSoft, {0, y}, {700, 130}, 30);
         line->raycastTarget = false;
-        if (icon) UiIcon(w, line->transform(), "Icon", icon, {-260, 0}, 100);
-        // The ad-removal line reads its words from the language; amounts stay as they are.
-        const char* key = text == "NO ADS" ? "NoAds" : nullptr;
-        Text* t = Label(w, line->transform(), "Text", text, 56, {50, 4}, {520, 100}, key, style::kInk);
+        if (l.icon) UiIcon(w, line->transform(), "Icon", l.icon, {-260, 0}, 100);
+        // Words come from the language; amounts stay as they are.
+        Text* t = Label(w, line->transform(), "Text", l.text, 56, {50, 4}, {520, 100}, nullptr, style::kInk);
+        if (l.key) t->gameObject()->AddComponent<LocalizedText_TMP_Suffix>(l.key, l.suffix);
         t->outlineWidth = 0;
         y -= 150;
     }
@@ -321,9 +361,10 @@ void BuildOfferPopups(World& w, Transform* canvas, IAPManager& store) {
         OfferPopup o = MakeOfferPopup(w, canvas, "StarterPackPopup", "STARTER PACK", "StarterPack",
                                       {{"coin", Grouped(store.starterPackCoinsBonus)},
                                        {"gem", std::to_string(store.starterPackGemsBonus)},
-                                       {"close", "NO ADS"}},
+                                       {"close", "NO ADS", "NoAds"}},
                                       kGold, true);
         OnClick(o.buy, buy(store.KEY_STARTERPACK));
+        store._offerPopupCosts.push_back({store.KEY_STARTERPACK, o.price});
         OnClick(o.close, guard(&IAPManager::StarterPackCloseClicked));
         store._starterPackPaenl = o.panel;
         store._starterPackCloseButton = o.close.root;
@@ -345,9 +386,10 @@ void BuildOfferPopups(World& w, Transform* canvas, IAPManager& store) {
         OfferPopup o = MakeOfferPopup(w, canvas, "BasicPackPopup", "BASIC PACK", "BasicPack",
                                       {{"coin", Grouped(store.basicPackCoinsBonus)},
                                        {"gem", std::to_string(store.basicPackGemsBonus)},
-                                       {"close", "NO ADS"}},
+                                       {"close", "NO ADS", "NoAds"}},
                                       style::kNeutral, false);
         OnClick(o.buy, buy(store.KEY_BASICPACK));
+        store._offerPopupCosts.push_back({store.KEY_BASICPACK, o.price});
         OnClick(o.close, guard(&IAPManager::BasicPackCloseClicked));
         store._basicPackPaenl = o.panel;
         store._basicPackCloseButton = o.close.root;
@@ -356,10 +398,13 @@ void BuildOfferPopups(World& w, Transform* canvas, IAPManager& store) {
         std::string n = "x";
         n += std::to_string(store.powerupPackReward);
         OfferPopup o = MakeOfferPopup(w, canvas, "PowerupPackPopup", "POWER-UP PACK", "PowerupPack",
-                                      {{"size", "MAGNET " + n}, {"timer", "TIMER " + n}, {"power", "SPEED " + n},
-                                       {"restart", "REVIVE " + n}},
+                                      {{"size", "MAGNET " + n, "Powerup_Magnet", " " + n},
+                                       {"timer", "TIMER " + n, "Powerup_Timer", " " + n},
+                                       {"power", "SPEED " + n, "Powerup_Speed", " " + n},
+                                       {"restart", "REVIVE " + n, "Revive", " " + n}},
                                       style::kPositive, false);
         OnClick(o.buy, buy(store.KEY_POWERUPPACK));
+        store._offerPopupCosts.push_back({store.KEY_POWERUPPACK, o.price});
         OnClick(o.close, guard(&IAPManager::PowerupPackCloseClicked));
         store._powerupPackPaenl = o.panel;
         store._powerupPackCloseButton = o.close.root;
@@ -369,11 +414,12 @@ void BuildOfferPopups(World& w, Transform* canvas, IAPManager& store) {
         n += std::to_string(store.secondOfferPackPowerUpAmount);
         OfferPopup o = MakeOfferPopup(w, canvas, "SecondOfferPackPopup", "SPECIAL OFFER", "SpecialOffer",
                                       {{"coin", Grouped(store.secondOfferCoinsAmount)},
-                                       {"size", "MAGNET " + n},
-                                       {"timer", "TIMER " + n},
-                                       {"power", "SPEED " + n}},
+                                       {"size", "MAGNET " + n, "Powerup_Magnet", " " + n},
+                                       {"timer", "TIMER " + n, "Powerup_Timer", " " + n},
+                                       {"power", "SPEED " + n, "Powerup_Speed", " " + n}},
                                       style::kAd, true);
         OnClick(o.buy, buy(store.KEY_SECONDOFFERPACK));
+        store._offerPopupCosts.push_back({store.KEY_SECONDOFFERPACK, o.price});
         OnClick(o.close, guard(&IAPManager::SecondOfferPackCloseClicked));
         store._secondOfferPackPanel = o.panel;
         store._secondOfferPackCloseButton = o.close.root;
@@ -395,18 +441,24 @@ void BuildVipScreens(World& w, Transform* canvas, SubscriptionManager& vip) {
     crown->raycastTarget = false;
     UiIcon(w, crown->transform(), "Star", "star", {0, 0}, 190);
     Label(w, b, "Title", "BECOME VIP", 88, {0, 440}, {820, 120}, "BecomeVip", kVip);
-    const std::pair<const char*, std::pair<const char*, const char*>> perks[] = {
-        {"close", {"Vip_NoAds", "No ads"}},
-        {"star", {"Vip_Skins", "Exclusive VIP skins"}},
-        {"check", {"Vip_DailyRewards", "VIP daily rewards"}},
-        {"gem", {nullptr, "+10 gems right away"}},
+    const std::string gems = std::to_string(SubscriptionManager::kNewSubscriptionGems);
+    const struct {
+        const char* icon;
+        const char* key;
+        std::string text;
+    } perks[] = {
+        {"close", "Vip_NoAds", "No ads"},
+        {"star", "Vip_Skins", "Exclusive VIP skins"},
+        {"check", "Vip_DailyRewards", "VIP daily rewards"},
+        {"gem", "Vip_Gems", "+" + gems + " <sprite=1> right away"},  // the gems a new subscription brings
     };
     float y = 270;
-    for (const auto& [icon, text] : perks) {
+    for (const auto& perk : perks) {
         Image* line = UiPlainImage(w, b, "Perk", kSoft, {0, y}, {760, 120}, 30);
         line->raycastTarget = false;
-        UiIcon(w, line->transform(), "Icon", icon, {-300, 0}, 90);
-        Text* t = Label(w, line->transform(), "Text", text.second, 46, {60, 4}, {580, 90}, text.first, style::kInk);
+        UiIcon(w, line->transform(), "Icon", perk.icon, {-300, 0}, 90);
+        Text* t = Label(w, line->transform(), "Text", perk.text, 46, {60, 4}, {580, 90}, nullptr, style::kInk);
+        t->gameObject()->AddComponent<LocalizedText_TMP_Value>(perk.key, gems);
         t->outlineWidth = 0;
         t->alignment = HAlign::Left;
         y -= 140;
@@ -443,7 +495,7 @@ void BuildVipScreens(World& w, Transform* canvas, SubscriptionManager& vip) {
                              style::kInk);
     vip._vipValidity->outlineWidth = 0;
     ButtonParts ok = UiButton(w, sbody->transform(), "OkButton", ButtonSkin::Green, {0, -230}, {420, 140});
-    Label(w, ok.root->transform(), "Label", "OK", 64, {0, 6}, {380, 100});
+    Label(w, ok.root->transform(), "Label", "OK", 64, {0, 6}, {380, 100}, "Ok");
     OnClick(ok, guard(&SubscriptionManager::CloseSuccessPanel));
     vip._vipSuccessPanel = success;
     vip._vipSuccessPopup = sbody->gameObject();

@@ -66,10 +66,24 @@ PopupRuleResult StartupPopupRule(const PopupRuleInput& in) {
     return r;
 }
 
+namespace {
+long long ValidDays(std::optional<double> remainingSeconds) {
+    return remainingSeconds ? static_cast<long long>(std::floor(*remainingSeconds / 86400.0)) : 7;
+}
+}  // namespace
+
 std::string VipValidityText(std::optional<double> remainingSeconds) {
-    if (!remainingSeconds) return "7 days";
-    const long long days = static_cast<long long>(std::floor(*remainingSeconds / 86400.0));
+    const long long days = ValidDays(remainingSeconds);
     return std::to_string(days) + " day" + (days >= 2 ? "s" : "");
+}
+
+std::string VipValidityText(std::optional<double> remainingSeconds, std::string_view oneDay,
+                            std::string_view manyDays) {
+    const long long days = ValidDays(remainingSeconds);
+    std::string text(days < 2 ? oneDay : manyDays);
+    const size_t at = text.find("{0}");
+    if (at == std::string::npos) return VipValidityText(remainingSeconds);
+    return text.replace(at, 3, std::to_string(days));
 }
 
 }  // namespace sh::game

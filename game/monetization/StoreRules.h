@@ -57,5 +57,10 @@ PopupRuleResult StartupPopupRule(const PopupRuleInput& in);
 
 // "7 days" until the store knows the time left; then its whole days, "1 day", "6 days".
 std::string VipValidityText(std::optional<double> remainingSeconds);
+// The same in the player's language: `oneDay` ("Days_One", "{0} day") below 2 days,
+// `manyDays` ("Days_Many", "{0} days") from 2 days up, "{0}" standing for the count; a format
+// without "{0}" gives the English text.
+std::string VipValidityText(std::optional<double> remainingSeconds, std::string_view oneDay,
+                            std::string_view manyDays);
 
 }  // namespace sh::game

@@ -6,6 +6,7 @@
 #include "game/core/GameManager.h"
 #include "game/monetization/IAPManager.h"
 #include "game/monetization/StoreRules.h"
+#include "game/services/LocalizationManager.h"
 
 namespace sh::game {
 
@@ -35,13 +36,21 @@ void StoreScreen::IAPStoreClosed() {
     AdsAnalyticsService::Instance().DesignEvent("MenuClosed:IAPStore:" + std::to_string(secondsOpen));
 }
 
-void StoreScreen::SetIAPProductCost() {
+void WriteProductCosts(const std::vector<ProductCost>& costs) {
     IAPManager* store = IAPManager::instance;
-    if (!store || !store->IsReady()) return;
-    for (const ProductCost& c : _costTexts) {
+    const bool ready = store && store->IsReady();
+    std::string buy = LocalizationManager::Instance ? LocalizationManager::Instance->GetTextInCurrentLanguage("Buy")
+                                                    : std::string();
+    if (buy.empty()) buy = "BUY";
+    for (const ProductCost& c : costs) {
         if (!c.text) continue;
-        if (auto p = store->Product(c.productId)) c.text->SetText(PriceText(p->currencyCode, p->price));
+        auto p = ready ? store->Product(c.productId) : std::nullopt;
+        c.text->SetText(p ? PriceText(p->currencyCode, p->price) : buy);
     }
+}
+
+void StoreScreen::SetIAPProductCost() {
+    WriteProductCosts(_costTexts);
 }
 
 }  // namespace sh::game

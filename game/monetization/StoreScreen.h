@@ -14,12 +14,16 @@ class GameObject;
 
 namespace sh::game {
 
-// The price label of one product button: "USD 4.99" once the store knows the product; the
-// scene's text otherwise.
+// The price label of one product button: "USD 4.99" once the store knows the product, "BUY"
+// in the player's language otherwise.
 struct ProductCost {
     std::string productId;
     Text* text = nullptr;
 };
+
+// Writes every label's price, "USD 4.99", when the store is ready and knows its product;
+// otherwise the language's "Buy" (a price the store never sent is not made up).
+void WriteProductCosts(const std::vector<ProductCost>& costs);
 
 class StoreScreen : public Behaviour {
 public:

@@ -53,6 +53,8 @@ void SubscriptionManager::FetchWords() {
     word("VipCost", localized_text1);
     word("Then", localized_text2);
     word("Week", localized_text3);
+    word("Days_One", dayWord_);
+    word("Days_Many", daysWord_);
 }
 
 std::string SubscriptionManager::PriceLine(const StoreProduct& p) {
@@ -129,6 +131,7 @@ Routine SubscriptionManager::InitSubscription(std::function<void(bool shown)> ca
 
 void SubscriptionManager::ShowVIPPopup(const std::optional<StoreProduct>& product) {
     if (!product) return;
+    FetchWords();  // the language may have changed since the listener was (or could not be) set
     if (_costInfo) _costInfo->SetText(PriceLine(*product));
     Show(_vipSubscriptionPanel, true);
     Show(vipCloseButton, false);
@@ -146,6 +149,7 @@ void SubscriptionManager::VIPButtonClicked() {
         Log::Warning("VIP: the subscription is not in the store's catalogue; nothing to show");
         return;
     }
+    FetchWords();  // the language may have changed since the listener was (or could not be) set
     if (_costInfo) _costInfo->SetText(PriceLine(*product));
     Show(_vipSubscriptionPanel, true);
     CancelInvoke("EnableVipCloseButton");
@@ -174,9 +178,10 @@ void SubscriptionManager::SubscriptionSuccessCallback(const StoreProduct& produc
     const bool subscribed = product.subscription && product.subscription->isSubscribed;
     _isSubscriptionValid = subscribed;
     Show(_vipSubscriptionPanel, false);
+    FetchWords();
     if (_vipValidity)
-        _vipValidity->SetText(VipValidityText(product.subscription ? product.subscription->remainingSeconds
-                                                                   : std::nullopt));
+        _vipValidity->SetText(VipValidityText(
+            product.subscription ? product.subscription->remainingSeconds : std::nullopt, dayWord_, daysWord_));
     if (subscribedNow) {
         Show(_vipSuccessPanel, true);
         if (_vipSuccessPopup) feedback::PopIn(_vipSuccessPopup->transform(), 0.2f);

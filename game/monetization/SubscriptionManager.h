@@ -63,6 +63,8 @@ private:
     void FetchWords();
     void ApplyVipEverywhere(bool vip);
     int languageListener_ = 0;
+    // The validity's words ("Days_One", "Days_Many"); English until the language is read.
+    std::string dayWord_ = "{0} day", daysWord_ = "{0} days";
 };
 
 }  // namespace sh::game

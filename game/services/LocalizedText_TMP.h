@@ -1,8 +1,8 @@
 #pragma once
 // Components that put a translation into the Text on their object: plain, after a fixed
-// prefix, before a fixed suffix, or wrapped in a link tag. Each takes its Text and registers
-// with the localization manager at Start, updates once, and again whenever the language
-// changes. An empty translation (a missing key) leaves the Text as it was.
+// prefix, before a fixed suffix, with a value in its "{0}", or wrapped in a link tag. Each
+// takes its Text and registers with the localization manager at Start, updates once, and
+// again whenever the language changes. An empty translation (a missing key) leaves the Text as it was.
 
 #include <string>
 
@@ -64,6 +64,24 @@ public:
 
 protected:
     std::string Compose(const std::string& translation) const override { return translation + _suffix; }
+};
+
+// A translation with a value the code fills in: every "{0}" becomes `_value` ("+{0} gems"
+// with 10); a translation without "{0}" is shown as it is.
+class LocalizedText_TMP_Value : public LocalizedText_TMP {
+public:
+    std::string _value;
+    LocalizedText_TMP_Value() = default;
+    LocalizedText_TMP_Value(std::string key, std::string value)
+        : LocalizedText_TMP(std::move(key)), _value(std::move(value)) {}
+
+protected:
+    std::string Compose(const std::string& translation) const override {
+        std::string text = translation;
+        for (size_t at = text.find("{0}"); at != std::string::npos; at = text.find("{0}", at + _value.size()))
+            text.replace(at, 3, _value);
+        return text;
+    }
 };
 
 class LocalizedHyperlink_TMP : public LocalizedText_TMP {

@@ -184,6 +184,23 @@ TEST(StoreRules, VipValidity) {
     EXPECT_EQ(VipValidityText(6 * 86400.0 + 10), "6 days");
 }
 
+TEST(StoreRules, VipValidityInTheLanguage) {
+    const struct {
+        std::optional<double> seconds;
+        const char* one;
+        const char* many;
+        const char* expected;
+    } cases[] = {
+        {std::nullopt, "{0} Tag", "{0} Tage", "7 Tage"},
+        {1 * 86400.0 + 300, "{0} Tag", "{0} Tage", "1 Tag"},
+        {0.5 * 86400.0, "{0} Tag", "{0} Tage", "0 Tag"},
+        {6 * 86400.0, "{0} Tag", "{0} Tage", "6 Tage"},
+        {3 * 86400.0, "{0}日", "{0}日", "3日"},
+        {3 * 86400.0, "", "Tage", "3 days"},  // a format without the count falls back to English
+    };
+    for (const auto& c : cases) EXPECT_EQ(VipValidityText(c.seconds, c.one, c.many), c.expected) << c.expected;
+}
+
 TEST(RatingRules, TargetDelay) {
     EXPECT_EQ(RatingTargetDelay(false, true, 2, 3, 4), 2);
     EXPECT_EQ(RatingTargetDelay(false, false, 2, 3, 4), 3);

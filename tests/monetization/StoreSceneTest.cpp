@@ -19,6 +19,7 @@
 #include "game/monetization/PowerupInventory.h"
 #include "game/monetization/StoreScreen.h"
 #include "game/monetization/VipStatus.h"
+#include "game/services/LocalizationManager.h"
 #include "game/services/SaveManager.h"
 #include "service/EntitlementStore.h"
 #include "service/LocalServiceConfig.h"
@@ -215,6 +216,54 @@ TEST(StoreScene, RestoreAfterDeletingTheSaveBringsBackAdRemovalAndVipOnly) {
     EXPECT_TRUE(GameManager::gm->isVip);
     EXPECT_EQ(second.Coins(), 0);  // consumables are not given again
     EXPECT_EQ(second.Gems(), 0);   // nor the bonuses that came with ad removal and VIP
+}
+
+// Every word of the store, its popups and the VIP popup follows a language chosen after the
+// scene was built; the amounts stay as they are, and every popup's buy button shows its price.
+TEST(StoreScene, TheStoreAndItsPopupsSpeakTheLanguageChosenInTheScene) {
+    ScratchDir dir;
+    Launch l(dir.Path(), Catalogue("success"), true);  // the whole run's language manager
+    ASSERT_TRUE(LocalizationManager::Instance);
+    LocalizationManager::Instance->UpdateLanguage(static_cast<int>(LanguageCode::French));
+    World& w = l.harness.world();
+    auto text = [&w](const std::string& path) {
+        GameObject* go = w.Find(path);
+        return go && go->GetComponent<Text>() ? go->GetComponent<Text>()->text() : "<missing " + path + ">";
+    };
+    l.Tap("Canvas/StartPanel/StoreButton");
+    const struct {
+        const char* path;
+        const char* expected;
+    } cards[] = {
+        {"Canvas/StoreScreen/Window/StarterPackCard/Amount", "<sprite=0> 5,000   <sprite=1> 100   SANS PUB"},
+        {"Canvas/StoreScreen/Window/VipCard/Amount", "SANS PUB + SKINS"},
+        {"Canvas/StoreScreen/Window/PowerupPackCard/Amount", "TOUS x3"},
+        {"Canvas/StoreScreen/Window/MagnetCard/Title", "AIMANT x3"},
+        {"Canvas/StoreScreen/Window/GemPackMid/BuyButton/Price", "USD 4.99"},
+    };
+    for (const auto& c : cards) EXPECT_EQ(text(c.path), c.expected);
+    l.Tap("Canvas/StoreScreen/Window/CloseButton");
+
+    // The popups the store opens by a button: their lines and their prices.
+    IAPManager::instance->PowerupPackButtonClicked();
+    l.harness.RunSeconds(0.3);
+    GameObject* lines = w.Find("Canvas/PowerupPackPopup/Popup");
+    ASSERT_TRUE(lines);
+    std::vector<std::string> read;
+    for (Transform* t : lines->transform()->children())
+        if (t->gameObject()->name() == "Line") read.push_back(t->Find("Text")->gameObject()->GetComponent<Text>()->text());
+    EXPECT_EQ(read, (std::vector<std::string>{"AIMANT x3", "CHRONO x3", "VITESSE x3", "REPRENDRE x3"}));
+    EXPECT_EQ(text("Canvas/PowerupPackPopup/Popup/BuyButton/Price"), "USD 1.99") << "not a bare BUY";
+    IAPManager::instance->PowerupPackCloseClicked();
+    IAPManager::instance->_powerupPackPaenl->SetActive(false);
+
+    l.Tap("Canvas/StartPanel/VipButton");
+    EXPECT_EQ(text("Canvas/VipPanel/Popup/CostInfo"), "3 JOURS GRATUITS\npuis USD 6.99/semaine");
+    std::vector<std::string> perks;
+    for (Transform* t : w.Find("Canvas/VipPanel/Popup")->transform()->children())
+        if (t->gameObject()->name() == "Perk") perks.push_back(t->Find("Text")->gameObject()->GetComponent<Text>()->text());
+    ASSERT_EQ(perks.size(), 4u);
+    EXPECT_EQ(perks[3], "+10 <sprite=1> tout de suite");
 }
 
 TEST(StoreScene, AStoreThatNeverBecomesReadyLeavesTheGamePlayable) {

@@ -21,12 +21,14 @@ const char* kEnglish = R"(<?xml version="1.0" encoding="utf-8"?>
   <string name="PrivacyPolicy">Privacy Policy</string>
   <string name="Gem">+1 &lt;sprite=0&gt; GEM</string>
   <string name="Empty"></string>
+  <string name="Gems">+{0} &lt;sprite=1&gt; right away</string>
 </resources>)";
 
 const char* kFrench = R"(<resources>
   <string name="Free">GRATUIT</string>
   <string name="Settings">RÉGLAGES</string>
   <string name="PrivacyPolicy">Politique de confidentialité</string>
+  <string name="Gems">{0} &lt;sprite=1&gt; tout de suite, {0} !</string>
 </resources>)";
 
 class LocalizationTest : public ::testing::Test {
@@ -67,7 +69,7 @@ TEST_F(LocalizationTest, TableKeysIgnoreCaseAndTheFirstDuplicateWins) {
     EXPECT_EQ(m->GetTextInCurrentLanguage("FREE"), "FREE");
     EXPECT_EQ(m->GetTextInCurrentLanguage("Gem"), "+1 <sprite=0> GEM") << "entities are decoded";
     EXPECT_EQ(m->GetTextInCurrentLanguage("NoSuchKey"), "");
-    EXPECT_EQ(m->_currentLanguage.textDictionary.size(), 5u);
+    EXPECT_EQ(m->_currentLanguage.textDictionary.size(), 6u);
 }
 
 TEST_F(LocalizationTest, BrokenFilesAreLoggedAndGiveNoTexts) {
@@ -155,6 +157,8 @@ TEST_F(LocalizationTest, ComponentsFollowTheLanguageAndKeepTheirTextForMissingKe
     Text* prefixed = TextWith<LocalizedText_TMP_Prefix>("built-in", "Free", "x2 ");
     Text* suffixed = TextWith<LocalizedText_TMP_Suffix>("built-in", "Free", "!");
     Text* link = TextWith<LocalizedHyperlink_TMP>("built-in", "PrivacyPolicy", "privacy");
+    Text* valued = TextWith<LocalizedText_TMP_Value>("built-in", "Gems", "10");
+    Text* unvalued = TextWith<LocalizedText_TMP_Value>("built-in", "Settings", "10");
     Text* missing = TextWith<LocalizedText_TMP>("scene wording", "NotTranslated");
     Text* empty = TextWith<LocalizedText_TMP>("scene wording", "Empty");
     w.Frame();  // Start
@@ -163,6 +167,8 @@ TEST_F(LocalizationTest, ComponentsFollowTheLanguageAndKeepTheirTextForMissingKe
     EXPECT_EQ(prefixed->text(), "x2 FREE");
     EXPECT_EQ(suffixed->text(), "FREE!");
     EXPECT_EQ(link->text(), "<link=\"privacy\">Privacy Policy</link>");
+    EXPECT_EQ(valued->text(), "+10 <sprite=1> right away");
+    EXPECT_EQ(unvalued->text(), "SETTINGS");
     EXPECT_EQ(missing->text(), "scene wording");
     EXPECT_EQ(empty->text(), "scene wording");
     EXPECT_EQ(link->gameObject()->GetComponent<LocalizedHyperlink_TMP>()->GetValue(), "Privacy Policy");
@@ -173,6 +179,7 @@ TEST_F(LocalizationTest, ComponentsFollowTheLanguageAndKeepTheirTextForMissingKe
     EXPECT_EQ(prefixed->text(), "x2 GRATUIT");
     EXPECT_EQ(suffixed->text(), "GRATUIT!");
     EXPECT_EQ(link->text(), "<link=\"privacy\">Politique de confidentialité</link>");
+    EXPECT_EQ(valued->text(), "10 <sprite=1> tout de suite, 10 !") << "every {0} is filled";
     EXPECT_EQ(missing->text(), "scene wording");
     EXPECT_EQ(missing->gameObject()->GetComponent<LocalizedText_TMP>()->GetValue(), "");
 }

@@ -18,6 +18,7 @@
 #include "game/monetization/IAPManager.h"
 #include "game/monetization/PowerupInventory.h"
 #include "game/monetization/StoreScreen.h"
+#include "game/monetization/SubscriptionManager.h"
 #include "game/monetization/VipStatus.h"
 #include "game/services/LocalizationManager.h"
 #include "game/services/SaveManager.h"
@@ -222,6 +223,7 @@ TEST(StoreScene, RestoreAfterDeletingTheSaveBringsBackAdRemovalAndVipOnly) {
 // scene was built; the amounts stay as they are, and every popup's buy button shows its price.
 TEST(StoreScene, TheStoreAndItsPopupsSpeakTheLanguageChosenInTheScene) {
     ScratchDir dir;
+    testing::WriteReturningPlayerSave(dir.Path());  // the store button shows
     Launch l(dir.Path(), Catalogue("success"), true);  // the whole run's language manager
     ASSERT_TRUE(LocalizationManager::Instance);
     LocalizationManager::Instance->UpdateLanguage(static_cast<int>(LanguageCode::French));
@@ -257,10 +259,15 @@ TEST(StoreScene, TheStoreAndItsPopupsSpeakTheLanguageChosenInTheScene) {
     IAPManager::instance->PowerupPackCloseClicked();
     IAPManager::instance->_powerupPackPaenl->SetActive(false);
 
-    l.Tap("Canvas/StartPanel/VipButton");
+    // The VIP popup, as its buttons open it (the start screen decides which of them show).
+    ASSERT_TRUE(SubscriptionManager::instance);
+    SubscriptionManager::instance->VIPButtonClicked();
+    l.harness.RunSeconds(0.3);
     EXPECT_EQ(text("Canvas/VipPanel/Popup/CostInfo"), "3 JOURS GRATUITS\npuis USD 6.99/semaine");
+    GameObject* vip = w.Find("Canvas/VipPanel/Popup");
+    ASSERT_TRUE(vip);
     std::vector<std::string> perks;
-    for (Transform* t : w.Find("Canvas/VipPanel/Popup")->transform()->children())
+    for (Transform* t : vip->transform()->children())
         if (t->gameObject()->name() == "Perk") perks.push_back(t->Find("Text")->gameObject()->GetComponent<Text>()->text());
     ASSERT_EQ(perks.size(), 4u);
     EXPECT_EQ(perks[3], "+10 <sprite=1> tout de suite");

@@ -154,6 +154,18 @@ std::string IncrementalUpgrade::HeaderText() const {
     return Cat({headerTextPrefix, level});
 }
 
+std::string IncrementalUpgrade::LevelText() const {
+    std::string format = EconomyHost::Current().Localize("Lvl");  // "LVL {0}"
+    const size_t at = format.find("{0}");
+    if (at == std::string::npos) return Cat({"LVL ", std::to_string(upgradeLevel)});
+    return format.replace(at, 3, std::to_string(upgradeLevel));
+}
+
+std::string IncrementalUpgrade::MaxText() const {
+    std::string word = EconomyHost::Current().Localize("Max");
+    return word.empty() ? std::string("MAX") : word;
+}
+
 std::string IncrementalUpgrade::GainText() const {
     const float d = ValueAt(upgradeLevel) - ValueAt(upgradeLevel - 1);
     if (isSizeUpgrade) return Cat({"+", NumberText::Fixed1(d * 100)});
@@ -193,7 +205,7 @@ void IncrementalUpgrade::UpdateVisuals() {
             // The offer settles at once when the ad upgrade of this attempt is spent.
             if (isRvUpgrade && usedUp) clickable = false;
         }
-        if (upgradeLevelText) upgradeLevelText->SetText(Cat({"LVL ", std::to_string(upgradeLevel)}));
+        if (upgradeLevelText) upgradeLevelText->SetText(LevelText());
         if (upgradeCostText) {
             if (isOnboarding && isFree) {
                 upgradeCostText->SetText(freeText);
@@ -204,13 +216,13 @@ void IncrementalUpgrade::UpdateVisuals() {
             }
         }
         if (upgradeValueText) upgradeValueText->SetText(GainText());
-        if (isRvUpgrade && usedUp && upgradeCostText) upgradeCostText->SetText("MAX");
+        if (isRvUpgrade && usedUp && upgradeCostText) upgradeCostText->SetText(MaxText());
     } else {
         ShowPriceFace();
         StopRvOffer();
         rvShown = false;
-        if (upgradeLevelText) upgradeLevelText->SetText(Cat({"LVL ", std::to_string(upgradeLevel)}));
-        if (upgradeCostText) upgradeCostText->SetText("MAX");
+        if (upgradeLevelText) upgradeLevelText->SetText(LevelText());
+        if (upgradeCostText) upgradeCostText->SetText(MaxText());
         if (upgradeValueText) upgradeValueText->SetText(NumberText::Plain(ValueAt(upgradeLevel - 1)));
         clickable = false;
     }
@@ -232,7 +244,7 @@ Routine IncrementalUpgrade::RvOfferRoutine() {
         SetClickable(false);
         SetActive(_greyOverlay, true);
         if (dim) dim->color.a = 0.01f;
-        if (upgradeCostText) upgradeCostText->SetText("MAX");
+        if (upgradeCostText) upgradeCostText->SetText(MaxText());
         co_return;
     }
     co_await WaitForSeconds(std::max(0.0f, ABTest::Current().upgrade_rv_delay));

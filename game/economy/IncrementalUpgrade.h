@@ -102,6 +102,9 @@ private:
     void ShowSpinner(bool checking);
     std::string HeaderText() const;
     std::string GainText() const;
+    // "LVL 3" and "MAX" in the player's language ("Lvl", "Max"); English without a translation.
+    std::string LevelText() const;
+    std::string MaxText() const;
     Routine RvOfferRoutine();
 
     bool clickable_ = true;

@@ -37,6 +37,18 @@ std::string Localized(const char* key, const char* fallback) {
     return fallback;
 }
 
+}  // namespace
+
+BannerWords LocalizedBannerWords() {
+    BannerWords words;
+    words.level = Localized("Lvl", words.level.c_str());
+    words.onePlay = Localized("PlaysLeft_One", words.onePlay.c_str());
+    words.plays = Localized("PlaysLeft_Many", words.plays.c_str());
+    return words;
+}
+
+namespace {
+
 ShopItemData& Fallback() {
     static ShopItemData none;
     return none;
@@ -66,7 +78,7 @@ void ShopItem::InitItem() {
         d.RVsNeededToUnlock = ABTest::Current().hole_hacker_skins_rvs_required;
         if (!d.isUnlocked && d.RVsNeededToUnlock > 0 && d.RVsWatched >= d.RVsNeededToUnlock) d.isUnlocked = true;
     }
-    const Banner banner = BannerFor(d, p, _isTemporarilyRVBased, isUnlockedForVIP, GemTag());
+    const Banner banner = BannerFor(d, p, _isTemporarilyRVBased, isUnlockedForVIP, GemTag(), LocalizedBannerWords());
     ShowBanner(_banner_levelUnlockable, banner.kind == BannerKind::Level, banner.text);
     ShowBanner(_banner_currencyUnlockable, banner.kind == BannerKind::Currency, banner.text);
     ShowBanner(_banner_rvUnlockable, banner.kind == BannerKind::Rv, banner.text);

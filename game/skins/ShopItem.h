@@ -18,6 +18,10 @@ namespace sh::game {
 
 class ShopManager;
 
+struct BannerWords;
+// The cards' banner words in the player's language (both shops use them).
+BannerWords LocalizedBannerWords();
+
 struct CardBanner {
     GameObject* root = nullptr;
     Text* text = nullptr;

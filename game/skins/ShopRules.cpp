@@ -16,11 +16,20 @@ bool IsOwnedFor(const ShopItemData& d, bool unlockedForVip, bool isVip) {
     return d.isUnlocked || (isVip && unlockedForVip);
 }
 
-Banner BannerFor(const ShopItemData& d, const ShopProgress& p, bool adBased, bool vipCard, const std::string& gemTag) {
+namespace {
+// `format` with its "{0}" filled with `n`, or `english` when the format has no "{0}".
+std::string Counted(std::string format, int n, std::string english) {
+    const size_t at = format.find("{0}");
+    return at == std::string::npos ? english : format.replace(at, 3, std::to_string(n));
+}
+}  // namespace
+
+Banner BannerFor(const ShopItemData& d, const ShopProgress& p, bool adBased, bool vipCard, const std::string& gemTag,
+                 const BannerWords& words) {
     if (d.isUnlocked || (vipCard && p.isVip)) return {};
     switch (d.itemType) {
         case ShopItemType::LevelUnlockable:
-            return {BannerKind::Level, "LVL " + std::to_string(d.unlocksAtLevel)};
+            return {BannerKind::Level, Counted(words.level, d.unlocksAtLevel, "LVL " + std::to_string(d.unlocksAtLevel))};
         case ShopItemType::CurrencyUnlockable:
             if (adBased)
                 return {BannerKind::Rv, std::to_string(d.RVsWatched) + "/" + std::to_string(d.RVsNeededToUnlock)};
@@ -29,7 +38,8 @@ Banner BannerFor(const ShopItemData& d, const ShopProgress& p, bool adBased, boo
             return {BannerKind::Rv, std::to_string(d.RVsWatched) + "/" + std::to_string(d.RVsNeededToUnlock)};
         case ShopItemType::PlaysUnlockable: {
             const int left = d.playsToUnlock - p.unlockPlays;
-            return {BannerKind::Level, std::to_string(left) + " PLAY" + (left >= 2 ? "S" : "")};
+            const std::string english = std::to_string(left) + " PLAY" + (left >= 2 ? "S" : "");
+            return {BannerKind::Level, Counted(left >= 2 ? words.plays : words.onePlay, left, english)};
         }
     }
     return {};

@@ -30,11 +30,21 @@ struct Banner {
     std::string text;
 };
 
+// The banners' words in the player's language, "{0}" standing for the number: the level
+// ("Lvl"), one play left ("PlaysLeft_One") and more ("PlaysLeft_Many"). A word without "{0}"
+// gives the English form.
+struct BannerWords {
+    std::string level = "LVL {0}";
+    std::string onePlay = "{0} PLAY";
+    std::string plays = "{0} PLAYS";
+};
+
 // The card's banner, built afresh from the record every time (so nothing piles up on a
-// refresh). `levelPrefix` is "LVL " on both shops; `adBased` shows a currency card as an ad
-// card (hacker skins while the test setting says so). Owned cards and VIP cards of a VIP
-// player show none.
-Banner BannerFor(const ShopItemData& d, const ShopProgress& p, bool adBased, bool vipCard, const std::string& gemTag);
+// refresh). The level banner reads "LVL " and the level on both shops; `adBased` shows a
+// currency card as an ad card (hacker skins while the test setting says so). Owned cards and
+// VIP cards of a VIP player show none.
+Banner BannerFor(const ShopItemData& d, const ShopProgress& p, bool adBased, bool vipCard, const std::string& gemTag,
+                 const BannerWords& words = {});
 
 // The end screen's progress figures, 0..100.
 int FetchCompletionPercent(const ShopItemData& d, int currentLevel, int unlockPlays);

@@ -8,6 +8,7 @@
 #include "game/economy/CurrencyRVPopup.h"
 #include "game/economy/EconomyHost.h"
 #include "game/skins/CardEffects.h"
+#include "game/skins/ShopItem.h"
 #include "game/weaponskins/WeaponSkinSet.h"
 #include "game/weaponskins/WeaponsShop.h"
 #include "game/ui/UiArt.h"
@@ -53,7 +54,7 @@ void WeaponShopItem::InitItem(WeaponSkinSet* set) {
     ShopItemData& d = data();
     const ShopProgress p = shop->Progress();
     ApplyDerivedOwnership(d, p);
-    Banner banner = BannerFor(d, p, false, isUnlockedForVIP, GemTag());
+    Banner banner = BannerFor(d, p, false, isUnlockedForVIP, GemTag(), LocalizedBannerWords());
     if (_isTemporarilyGemBased && banner.kind == BannerKind::Rv)
         banner = {BannerKind::Currency, GemTag() + " " + std::to_string(kTemporaryGemPrice)};
     ShowBanner(_banner_levelUnlockable, banner.kind == BannerKind::Level, banner.text);

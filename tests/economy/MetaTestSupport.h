@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,12 @@ public:
     bool IsFuelBased() const override { return fuel; }
     bool IsCustomLevel() const override { return custom; }
     void PlayLightHaptic() override { ++haptics; }
+    // The language's words by key; a key not here has no translation.
+    std::map<std::string, std::string, std::less<>> words;
+    std::string Localize(std::string_view key) const override {
+        auto it = words.find(key);
+        return it == words.end() ? std::string() : it->second;
+    }
 };
 
 class MetaTest : public ::testing::Test {

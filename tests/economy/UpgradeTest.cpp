@@ -186,6 +186,21 @@ TEST_F(UpgradeTest, FreshAndMaxedButtonsShowTheirTexts) {
     EXPECT_EQ(maxed->GetLevel(), 5) << "a click at the top does nothing";
 }
 
+// The level line and the top price come from the language ("Lvl" with its count, "Max").
+TEST_F(UpgradeTest, LevelAndMaxTextsInThePlayersLanguage) {
+    host.words = {{"Lvl", "NIV. {0}"}, {"Max", "MAXI"}};
+    SetCoins(1000);
+    IncrementalUpgrade* fresh = MakeUpgrade("Timer", FiveLevels(), 2);
+    EXPECT_EQ(fresh->upgradeLevelText->text(), "NIV. 2");
+    IncrementalUpgrade* maxed = MakeUpgrade("Power", FiveLevels(), 5);
+    EXPECT_EQ(maxed->upgradeLevelText->text(), "NIV. 5");
+    EXPECT_EQ(maxed->upgradeCostText->text(), "MAXI");
+    host.words = {{"Lvl", "LEVEL"}};  // a translation without its count keeps the English form
+    maxed->InitUpgrade();
+    EXPECT_EQ(maxed->upgradeLevelText->text(), "LVL 5");
+    EXPECT_EQ(maxed->upgradeCostText->text(), "MAX");
+}
+
 TEST_F(UpgradeTest, GainTextsPerKind) {
     SetCoins(1000);
     UpgradeSO size;

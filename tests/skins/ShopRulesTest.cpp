@@ -49,6 +49,36 @@ TEST(ShopRules, BannerByTypeAndState) {
     }
 }
 
+// The banners in the player's language: the number goes where the words put it; a word
+// without its number keeps the English banner.
+TEST(ShopRules, BannerWordsOfTheLanguage) {
+    const BannerWords french{"NIV. {0}", "{0} PARTIE", "{0} PARTIES"};
+    const BannerWords japanese{"レベル{0}", "あと{0}回", "あと{0}回"};
+    const BannerWords broken{"NIVEAU", "PARTIE", "PARTIES"};
+    const struct {
+        ShopItemType type;
+        int unlockPlays;
+        const BannerWords* words;
+        const char* text;
+    } cases[] = {
+        {ShopItemType::LevelUnlockable, 0, &french, "NIV. 10"},
+        {ShopItemType::PlaysUnlockable, 4, &french, "1 PARTIE"},
+        {ShopItemType::PlaysUnlockable, 3, &french, "2 PARTIES"},
+        {ShopItemType::PlaysUnlockable, 3, &japanese, "あと2回"},
+        {ShopItemType::LevelUnlockable, 0, &broken, "LVL 10"},
+        {ShopItemType::PlaysUnlockable, 4, &broken, "1 PLAY"},
+        {ShopItemType::PlaysUnlockable, 3, &broken, "2 PLAYS"},
+    };
+    for (const auto& c : cases) {
+        ShopItemData d = Record(c.type);
+        d.unlocksAtLevel = 10;
+        d.playsToUnlock = 5;
+        ShopProgress p;
+        p.unlockPlays = c.unlockPlays;
+        EXPECT_EQ(BannerFor(d, p, false, false, "<g>", *c.words).text, c.text);
+    }
+}
+
 TEST(ShopRules, LevelAndPlaysOwnershipFollowProgress) {
     ShopItemData level = Record(ShopItemType::LevelUnlockable);
     level.unlocksAtLevel = 10;

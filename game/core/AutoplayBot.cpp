@@ -243,8 +243,8 @@ bool AutoplayBot::AfterPlayStep() {
     return false;
 }
 
-bool AutoplayBot::ClosePopups() {
-    for (const auto& [panelPath, buttonPath] : popupsToClose) {
+bool AutoplayBot::ClosePopups(const std::vector<std::pair<std::string, std::string>>& popups) {
+    for (const auto& [panelPath, buttonPath] : popups) {
         GameObject* panel = world().Find(panelPath);
         if (!panel || !panel->activeInHierarchy()) continue;
         GameObject* button = world().Find(buttonPath);
@@ -320,9 +320,10 @@ void AutoplayBot::Update() {
     GameManager* gm = GameManager::gm;
     if (!gm) return;
     if (tapFrames_ > 0 && --tapFrames_ == 0) Input::FeedPointerUp();
+    if (!gm->canStartGameplay && !gm->started && ClosePopups(blockingScreensToClose)) return;
     if (gm->canStartGameplay && !gm->started) {
         // Popups opened later sit over the offers, so they go first.
-        if (ClosePopups()) return;
+        if (ClosePopups(popupsToClose)) return;
         if (AnswerOffers()) return;
         if (GameObject* guided = pointedAt ? pointedAt() : nullptr) {
             // A moment to read the hint, one press, then time for the button's bounce.

@@ -31,6 +31,9 @@ public:
     // Popups that may cover the start screen, each with the element that closes it (paths); the
     // bot waits for the button to show and presses it, as a player declining the offer would.
     std::vector<std::pair<std::string, std::string>> popupsToClose;
+    // Screens that hold play back while they show (the island map): the same, pressed even
+    // though play cannot start yet.
+    std::vector<std::pair<std::string, std::string>> blockingScreensToClose;
     // Offers the bot answers either way, as players do: when one shows it draws from the seeded
     // generator (a copy of its state) whether to take it (about `takeChance` of the time) and presses the take
     // button, or waits for the decline button and presses that. A take that opens nothing
@@ -74,7 +77,7 @@ private:
     bool AfterPlayStep();
     static bool Pressable(GameObject* element);
     static void PressAt(GameObject* element);
-    bool ClosePopups();
+    bool ClosePopups(const std::vector<std::pair<std::string, std::string>>& popups);
     bool AnswerOffers();
     void PressPlayButtons();
     bool Fits(const SuckableItem* item, float holeSize) const;

@@ -234,7 +234,8 @@ Routine GameManager::StartUp() {
     timeSinceLastSession = static_cast<int>(std::max<int64_t>(sinceRestart, 0) / 1000);
     if (isBonusLevel) AnimateBonusLevelBanner();
     onStartUpDone.Emit();
-    canStartGameplay = true;
+    // An island map that opened by itself keeps play from starting until a level is chosen.
+    canStartGameplay = !(levelMenuManager && levelMenuManager->IsMenuActive());
     startUpDone_ = true;
 }
 
@@ -617,6 +618,11 @@ void GameManager::RestartGameClicked() {
     Service().DesignEvent("Gameplay:RestartClicked:Level_" + std::to_string(visualLevelNumber()) +
                           ":Attempt_" + std::to_string(LevelAttempts()));
     RestartGame();
+}
+
+void GameManager::SetCanvasesForSagaMap(bool isSagaMapActive) {
+    for (GameObject* o : _sagaMapCanvases)
+        if (o) o->SetActive(!isSagaMapActive);
 }
 
 void GameManager::RestartGameForCustomLevel() {

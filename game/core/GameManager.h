@@ -224,6 +224,10 @@ public:
     void RestartGame();
     void RestartGameClicked();
     void RestartGameForCustomLevel();
+    // The island map covers the home screen: every object of `_sagaMapCanvases` is shown
+    // exactly when the map is not.
+    void SetCanvasesForSagaMap(bool isSagaMapActive);
+    std::vector<GameObject*> _sagaMapCanvases;
     void ShowISAndThenRestartGame();
     // The level's outcome, saved once when play ends: after a win (or any bonus level) the
     // next level, after a loss one more attempt. A player who leaves on the end state keeps it.

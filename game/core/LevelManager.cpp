@@ -206,6 +206,13 @@ void LevelManager::genLevel() {
     } else if (SaveManager::LoadInt(GameManager::KEY_LEVEL0, 0) == 0 && !SaveManager::KeyExists(KEY_LEVEL)) {
         level = 0;
         if (gm) gm->isLevel0 = true;
+    } else if (menu) {
+        // The island map's islands end somewhere: the sequence waits at their last level.
+        const int available = menu->MaxAvailableLevel();
+        if (available > 0 && level >= available) {
+            Log::Info("level ", level, " lies beyond the map's ", available, " levels; playing level ", available - 1);
+            level = available - 1;
+        }
     }
     if (gm && gm->timeline) gm->timeline->SetLevel(level);
     // A replay is no attempt at the frontier: its bar shows no attempt number.

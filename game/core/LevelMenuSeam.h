@@ -21,6 +21,9 @@ public:
     virtual void OnLevelBuilt() = 0;
     // Whether a menu screen that holds back pop-ups is open.
     virtual bool IsMenuActive() const = 0;
+    // With the island map on, the number of levels its reachable islands hold: the level
+    // sequence plays no level beyond them. -1 when nothing caps the sequence.
+    virtual int MaxAvailableLevel() { return -1; }
 
     // The home screen's level-menu step: the controller's start-up starts it and waits until
     // HomeScreenStepDone (the star reward may take a few seconds).

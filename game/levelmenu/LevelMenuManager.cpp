@@ -134,15 +134,24 @@ int LevelMenuManager::FetchCustomLevel() const {
     return std::clamp(SaveManager::LoadInt(KEY_CUSTOM_LEVEL, 1), 0, Frontier());
 }
 
+bool LevelMenuManager::SagaMapOn() const {
+    return sagaMap3DHandler && ABTest::Current().saga_map;
+}
+
+int LevelMenuManager::MaxAvailableLevel() {
+    if (!StarsOn() || !SagaMapOn()) return -1;
+    return sagaMap3DHandler->GetMaxAvailableLevel();
+}
+
 void LevelMenuManager::OnLevelBuilt() {
-    if (!StarsOn()) return;
+    if (!StarsOn() || SagaMapOn()) return;
     UpdateLevelReplays();
     FireLevelReplayedEvent();
 }
 
 bool LevelMenuManager::IsMenuActive() const {
     // Only the island map holds back the start-up pop-ups; the list does not.
-    return false;
+    return SagaMapOn() && sagaMap3DHandler->IsMapActive();
 }
 
 bool LevelMenuManager::IsMenuOpen() const {
@@ -156,6 +165,12 @@ void LevelMenuManager::ToggleMenuButton(bool state) {
 }
 
 void LevelMenuManager::SpawnLevelButtons() {
+    if (SagaMapOn()) {
+        sagaMap3DHandler->InitSagaMap();
+        if (StarSystem* stars = Stars(); stars && _menuButtonStars)
+            _menuButtonStars->SetText(std::to_string(stars->GetAllCollectedStars()));
+        return;
+    }
     if (!levelButtonTemplate || !_levelButtonsParent) return;
     for (LevelMenuItem* item : _allLevelItems)
         if (item) world().Destroy(item->gameObject());
@@ -172,6 +187,10 @@ void LevelMenuManager::SpawnLevelButtons() {
 }
 
 void LevelMenuManager::OpenLevelMenu(bool openedViaButton) {
+    if (SagaMapOn()) {
+        sagaMap3DHandler->OpenMap(openedViaButton);
+        return;
+    }
     if (StarSystem* stars = Stars(); stars && _starsCount)
         _starsCount->SetText(std::to_string(stars->GetAllCollectedStars()));
     if (_levelMenuPanel) _levelMenuPanel->SetActive(true);
@@ -290,6 +309,7 @@ void LevelMenuManager::OnLevelCompleted() {
     StarSystem* stars = Stars();
     SetClearedLevel(level, stars ? stars->GetPreviouslyOwnedStars() : 0);
     if (level != Frontier()) UpdateMenuStatus(true);
+    if (SagaMapOn()) return;
     UpdateLevelAttempts();
     TrackTotalStarsEvent();
 }
@@ -297,6 +317,7 @@ void LevelMenuManager::OnLevelCompleted() {
 void LevelMenuManager::OnLevelFailed() {
     if (!StarsOn()) return;
     if (LevelInPlay() != Frontier()) UpdateMenuStatus(true);
+    if (SagaMapOn()) return;
     UpdateLevelAttempts();
     TrackTotalStarsEvent();
 }
@@ -349,7 +370,9 @@ Routine LevelMenuManager::CheckPreviousLevelReward() {
         }
     }
     const levelmenu::HomeScreenPlan plan = levelmenu::PlanHomeScreen(in);
-    if (plan.starRewardLevel != -1)
+    if (plan.starRewardLevel != -1 && SagaMapOn())
+        co_await StartCoroutine(SagaMapStarRewardSequence(plan.starRewardLevel));
+    else if (plan.starRewardLevel != -1)
         co_await StartCoroutine(StarRewardSequenceNew(plan.starRewardLevel));
     else if (plan.openMenu)
         OpenLevelMenu(false);
@@ -357,6 +380,28 @@ Routine LevelMenuManager::CheckPreviousLevelReward() {
     SaveManager::SaveInt(KEY_CLEARED_PREVIOUS_LEVEL, -1);
     SaveManager::SaveInt(KEY_CLEARED_CUSTOM_LEVEL, -1);
     UpdateMenuStatus(false);
+}
+
+// The island map's variant: the map shows the stars landing on the cleared node and flying
+// into its lock; the menu waits for it.
+Routine LevelMenuManager::SagaMapStarRewardSequence(int clearedLevel) {
+    SaveManager::SaveInt(KEY_CLEARED_PREVIOUS_LEVEL, -1);
+    SaveManager::SaveInt(KEY_CLEARED_CUSTOM_LEVEL, -1);
+    StarSystem* stars = Stars();
+    int previously = SaveManager::LoadInt(KEY_PREVIOUSLY_EARNED_STARS, -1);
+    if (previously < 0 || previously > stars::kMaxStars) {
+        Log::Warning("saved PreviouslyEarnedStars ", previously, " is not a star count; counting from 0");
+        previously = 0;
+    }
+    const int now = stars ? stars->GetCollectedStarsInLevel(clearedLevel) : 0;
+    _tempStarCount = levelmenu::NewStars(now, previously, _testStarsEarning);
+    if (_tempStarCount <= 0 || !sagaMap3DHandler) co_return;
+    rewardRunning_ = true;
+    Log::Info("level menu: ", _tempStarCount, " new stars of level ", clearedLevel + 1, " fly on the map");
+    sagaMap3DHandler->StartGrantStars(_tempStarCount, clearedLevel, _testStarsEarning ? 0 : previously, _tempStarCount);
+    SagaMapSeam* map = sagaMap3DHandler;
+    co_await WaitWhile([map] { return map->IsGrantingStars(); });
+    rewardRunning_ = false;
 }
 
 Routine LevelMenuManager::StarRewardSequenceNew(int clearedLevel) {

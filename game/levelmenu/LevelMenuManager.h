@@ -15,6 +15,7 @@
 #include "engine/time/Routine.h"
 #include "game/core/LevelMenuSeam.h"
 #include "game/levelmenu/LevelMenuRules.h"
+#include "game/levelmenu/SagaMapSeam.h"
 
 namespace sh {
 class Canvas;
@@ -42,6 +43,8 @@ public:
     static LevelMenuManager* instance;
 
     levelmenu::LevelMenuAttemptsData _levelMenuAttemptsData;
+    // The island map (filled by its wiring); with the saga map on it builds and opens the menu.
+    SagaMapSeam* sagaMap3DHandler = nullptr;
     bool _testStarsEarning = false;
     int _levelButtonsCount = 20;
     Canvas* _touchBlockerCanvas = nullptr;  // the reward's own canvas, over the screen
@@ -85,6 +88,9 @@ public:
     void FireLevelReplayedEvent();
     Routine CheckPreviousLevelReward();
     Routine StarRewardSequenceNew(int clearedLevel);
+    Routine SagaMapStarRewardSequence(int clearedLevel);
+    // The saga map is on and the scene has the island map.
+    bool SagaMapOn() const;
 
     // The finish and the restart tell the menu how the play went (stars on).
     void OnLevelCompleted();
@@ -96,6 +102,7 @@ public:
     int FetchCustomLevel() const override;
     void OnLevelBuilt() override;
     bool IsMenuActive() const override;
+    int MaxAvailableLevel() override;
     void StartHomeScreenStep() override;
     bool HomeScreenStepDone() const override { return homeScreenStepDone_; }
 

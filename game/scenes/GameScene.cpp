@@ -36,6 +36,7 @@ void WireOnboarding(GameBuild&);
 void WireCoinFlights(GameBuild&);
 void WireStars(GameBuild&);
 void WireLevelMenu(GameBuild&);
+void WireSagaMap(GameBuild&);
 void WireRevive(GameBuild&);
 void WireBoss(GameBuild&);
 void WireRunner(GameBuild&);
@@ -94,6 +95,7 @@ constexpr WireStep kGameScene[] = {
     WireLevelMenu,
     WireRevive,
     WireBoss,
+    WireSagaMap,
     WireRunner,
     WireEndScreen,
     WireWordHunt,

@@ -1,6 +1,7 @@
 #include "game/tutorialvideo/TutorialVideo.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/Log.h"
 #include "engine/motion/Motion.h"
 #include "engine/ui/Canvas.h"
@@ -31,6 +32,7 @@ void TutorialVideo::Awake() {
 
 void TutorialVideo::OnDestroy() {
     fade_.Kill();
+    pop_.Kill();
     StateDump::Withdraw(this);
 }
 
@@ -41,6 +43,10 @@ void TutorialVideo::SetUp(bool showVideo) {
     if (!showVideo) return;
     if (group) group->alpha = 1;
     Show(okayButton, true);
+    if (popup) {
+        popup->SetLocalScale({0.8f, 0.8f, 1});
+        pop_ = motion::DOScale(popup, 1.0f, 0.3f).SetEase(Ease::OutBack);
+    }
     state_ = State::Shown;
     AdsAnalyticsService::Instance().DesignEvent("FTUE:BeforeVideoTutorial");
 }

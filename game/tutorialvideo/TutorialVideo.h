@@ -11,6 +11,7 @@
 namespace sh {
 class CanvasGroup;
 class GameObject;
+class Transform;
 }  // namespace sh
 
 namespace sh::game {
@@ -24,6 +25,7 @@ public:
     GameObject* _firstTutorialSetup = nullptr;   // the clip's stage and its player
     GameObject* _tutorialCanvas = nullptr;       // the playable tutorial's canvas
     GameObject* okayButton = nullptr;
+    Transform* popup = nullptr;                  // the card: it pops in
     CanvasGroup* group = nullptr;                // on `_firstTutorialCanvas`: the fade
     float fadeSeconds = 0.2f;
 
@@ -43,7 +45,7 @@ public:
 
 private:
     State state_ = State::Hidden;
-    Tween fade_;
+    Tween fade_, pop_;
 };
 
 }  // namespace sh::game

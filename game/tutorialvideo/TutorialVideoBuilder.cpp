@@ -129,6 +129,8 @@ TutorialVideo* BuildTutorialVideo(World& w, Transform* canvas, Renderer* rendere
     title->gameObject()->AddComponent<LocalizedText_TMP>("Tutorial_HowToPlay");
 
     Image* screen = Shape(w, c, "Screen", kScreen, {0, 95}, {840, 840}, 44);
+    // A clip plays the same in every language: the screen is not mirrored for right-to-left ones.
+    screen->gameObject()->GetComponent<RectTransform>()->keepLeftToRight = true;
     auto* clip = screen->gameObject()->AddComponent<TutorialClipView>();
     BuildStage(w, screen->transform(), *clip, renderer);
     BuildPlayerBar(w, screen->transform(), *clip);
@@ -146,6 +148,7 @@ TutorialVideo* BuildTutorialVideo(World& w, Transform* canvas, Renderer* rendere
         if (TutorialVideo* v = h.Get()) v->FirstTutorialOkayClicked();
     });
 
+    video->popup = c;
     video->_firstTutorialCanvas = panel;
     video->_firstTutorialSetup = screen->gameObject();
     video->okayButton = okay.root;

@@ -58,6 +58,17 @@ std::string WinBanner(int levelNumber, bool isWin, bool isBonusLevel) {
     return "WELL DONE!";
 }
 
+std::string WinBanner(int levelNumber, bool isWin, bool isBonusLevel, const std::string& levelComplete,
+                      const std::string& wellDone) {
+    if (isWin && !isBonusLevel) {
+        std::string text = levelComplete;
+        const size_t at = text.find("{0}");
+        if (at == std::string::npos) return WinBanner(levelNumber, isWin, isBonusLevel);
+        return text.replace(at, 3, std::to_string(levelNumber));
+    }
+    return wellDone.empty() ? WinBanner(levelNumber, isWin, isBonusLevel) : wellDone;
+}
+
 int MultiplierCrossed(float runnerMultiplier) {
     const double steps = std::nearbyint(static_cast<double>(runnerMultiplier) * 10.0 - 10.0);  // ties to even
     if (!std::isfinite(steps) || steps <= 0) return 0;

@@ -40,6 +40,11 @@ bool SuperByLevel(int normalRVsWatched, int visualLevel, int startingLevel, int 
 
 // The win variant's banner: "LEVEL {n}\nCOMPLETE!" for a won ordinary level, else "WELL DONE!".
 std::string WinBanner(int levelNumber, bool isWin, bool isBonusLevel);
+// The same in the player's language: `levelComplete` ("LevelComplete", "{0}" for the level)
+// and `wellDone` ("WellDone"); an empty word, or a level line without its "{0}", gives the
+// English banner.
+std::string WinBanner(int levelNumber, bool isWin, bool isBonusLevel, const std::string& levelComplete,
+                      const std::string& wellDone);
 inline constexpr const char* kRetryBanner = "TRY AGAIN!";
 inline constexpr const char* kBonusLevelLine = "BONUS LEVEL";
 

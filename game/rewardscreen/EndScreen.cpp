@@ -24,6 +24,7 @@
 #include "game/qa/StateDump.h"
 #include "game/rewardscreen/RewardMultiplier.h"
 #include "game/services/AudioManager.h"
+#include "game/services/LocalizationManager.h"
 #include "game/services/SaveManager.h"
 #include "game/skins/CardEffects.h"
 #include "game/skins/ShopItem.h"
@@ -55,6 +56,13 @@ std::string Fixed(double value, int decimals) {
 
 std::string Coins(int64_t value) {
     return CurrencyFormat::FormatNumber(static_cast<double>(value));
+}
+
+// A word of the screen in the player's language; `english` without a translation.
+std::string Word(const char* key, const char* english) {
+    std::string text = LocalizationManager::Instance ? LocalizationManager::Instance->GetTextInCurrentLanguage(key)
+                                                     : std::string();
+    return text.empty() ? std::string(english) : text;
 }
 
 void PlaySound(AudioType type) {
@@ -141,7 +149,7 @@ Routine EndScreen::EndScreenRoutine() {
 
 Routine EndScreen::RetryVariant() {
     stage_ = "retry";
-    if (bannerText) bannerText->SetText(endscreen::kRetryBanner);
+    if (bannerText) bannerText->SetText(Word("TryAgain", endscreen::kRetryBanner));
     PaintBanner(Color::Hex(0xF0564F), Color::Hex(0x9E2B2B));
     // Fewer lines: the block sits lower, round the middle of the screen.
     for (Transform* t : {panel, shine})
@@ -221,7 +229,9 @@ Routine EndScreen::WinVariant() {
         SetActive(_coinsHolder, true);
     }
     const int levelNumber = gm ? gm->visualLevelNumber() : banner_.levelIndex + 1;
-    if (bannerText) bannerText->SetText(endscreen::WinBanner(levelNumber, banner_.isWin, bonus_));
+    if (bannerText)
+        bannerText->SetText(endscreen::WinBanner(levelNumber, banner_.isWin, bonus_, Word("LevelComplete", ""),
+                                                 Word("WellDone", "")));
     PaintBanner(Color::Hex(0xFFC531), Color::Hex(0xB9751A));
     if (bannerCanvasGroup) bannerCanvasGroup->alpha = 1;
     if (banner) {
@@ -230,7 +240,8 @@ Routine EndScreen::WinVariant() {
         bt->SetLocalScale(Vec3::One() * 0.5f);
         DOScale(bt, 1.0f, 0.3f).SetEase(Ease::OutBack);
     }
-    if (levelBonusText) levelBonusText->SetText(bonus_ ? endscreen::kBonusLevelLine : "<sprite=0>" + Coins(levelReward_));
+    if (levelBonusText)
+        levelBonusText->SetText(bonus_ ? Word("BonusLevel", endscreen::kBonusLevelLine) : "<sprite=0>" + Coins(levelReward_));
     if (levelBonusCaption) levelBonusCaption->gameObject()->SetActive(!bonus_);
     if (bonus_ && levelBonusTransform)
         if (auto* rt = levelBonusTransform->gameObject()->GetComponent<RectTransform>()) rt->anchoredPosition = {0, 105};
@@ -345,6 +356,7 @@ Routine EndScreen::WinVariant() {
 void EndScreen::StartSkinProgress(int levelIndexInPlay) {
     ShopManager* shop = ShopManager::instance;
     skin = shop ? shop->FetchPlaysUnlockableSkin() : nullptr;
+    if (skinUnlockText) skinUnlockText->SetText(Word("NewSkin", "NEW SKIN"));
     if (!skin) {
         SetActive(skinUnlockPanel, false);
         return;
@@ -368,7 +380,7 @@ void EndScreen::StartSkinProgress(int levelIndexInPlay) {
     const bool completes = skin->data().playsToUnlock == plays + 1;
     if (completes) {
         fillTo = 1;
-        if (skinUnlockText) skinUnlockText->SetText("UNLOCKED");
+        if (skinUnlockText) skinUnlockText->SetText(Word("Unlocked", "UNLOCKED"));
         if (currentSkinFillLabel) currentSkinFillLabel->SetText("");
         canShowReward = false;
     }

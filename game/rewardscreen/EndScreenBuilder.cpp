@@ -229,7 +229,8 @@ EndScreen* BuildEndScreen(World& w, Transform* canvas) {
     GameObject* bonusGo = UiRect(w, body, "LevelBonus", {0, 245}, {700, 130});
     screen->levelBonusTransform = bonusGo->transform();
     screen->levelBonusCaption =
-        Label(w, bonusGo->transform(), "Caption", "LEVEL BONUS", 36, {0, 42}, {600, 50}, Color(0.80f, 0.76f, 1, 1));
+        Label(w, bonusGo->transform(), "Caption", "LEVEL BONUS", 36, {0, 42}, {600, 50}, Color(0.80f, 0.76f, 1, 1),
+              "LevelBonus");
     screen->levelBonusText = Label(w, bonusGo->transform(), "Value", "", 64, {0, -16}, {680, 84}, style::kCoin);
 
     GameObject* multGo = UiRect(w, body, "Multiplier", {0, 125}, {380, 110});
@@ -241,7 +242,7 @@ EndScreen* BuildEndScreen(World& w, Transform* canvas) {
     GameObject* bossGo = UiRect(w, body, "BossDamage", {0, 125}, {600, 110});
     Image* bossPill = UiPlainImage(w, bossGo->transform(), "Pill", kPill, {0, 0}, {560, 110}, 55);
     bossPill->raycastTarget = false;
-    Label(w, bossGo->transform(), "Caption", "DAMAGE", 44, {-110, 2}, {260, 80}, Color::Hex(0xFF8A7A));
+    Label(w, bossGo->transform(), "Caption", "DAMAGE", 44, {-110, 2}, {260, 80}, Color::Hex(0xFF8A7A), "Damage");
     screen->bossDamageParent = bossGo->transform();
     screen->bossDamageText = Label(w, bossGo->transform(), "Value", "0%", 80, {120, 4}, {260, 104});
     bossGo->SetActive(false);
@@ -334,7 +335,9 @@ EndScreen* BuildEndScreen(World& w, Transform* canvas) {
                                    {210, 64}, 32);
     superTag->raycastTarget = false;
     superTag->transform()->SetLocalEulerAngles({0, 0, 8});
-    Label(w, superTag->transform(), "Label", "SUPER!", 40, {0, 2}, {200, 60});
+    Label(w, superTag->transform(), "Label", "SUPER!", 40, {0, 2}, {200, 60})
+        ->gameObject()
+        ->AddComponent<LocalizedText_TMP_Suffix>("Super", "!");
     superTag->gameObject()->SetActive(false);
     rm->superMultiplierUI = superTag->gameObject();
     Handle<RewardMultiplier> hm = rm->handle<RewardMultiplier>();
@@ -390,7 +393,9 @@ EndScreen* BuildEndScreen(World& w, Transform* canvas) {
     Transform* pt = popup->transform();
     Image* ribbon = UiPlainImage(w, pt, "Ribbon", Color::Hex(0xFFC531), {0, 440}, {760, 150}, 50);
     ribbon->raycastTarget = false;
-    Label(w, ribbon->transform(), "Title", "NEW SKIN!", 74, {0, 4}, {720, 130}, Color::White());
+    Label(w, ribbon->transform(), "Title", "NEW SKIN!", 74, {0, 4}, {720, 130}, Color::White())
+        ->gameObject()
+        ->AddComponent<LocalizedText_TMP_Suffix>("NewSkin", "!");
     Image* halo = UiPlainImage(w, pt, "Halo", Color(1, 0.82f, 0.30f, 0.35f), {0, 110}, {460, 460}, 230);
     halo->raycastTarget = false;
     screen->claimSkinIcon = UiPlainImage(w, pt, "SkinIcon", Color::White(), {0, 110}, {380, 380});
@@ -418,7 +423,7 @@ EndScreen* BuildEndScreen(World& w, Transform* canvas) {
     // Where a claimed skin flies: the skin shop's button, shown for the hand-over.
     ButtonParts shop = UiButton(w, root, "ShopButton", ButtonSkin::Blue, {-400, 760}, {170, 170});
     UiIcon(w, shop.root->transform(), "Icon", "size", {0, 14}, 96);
-    Label(w, shop.root->transform(), "Label", "SKINS", 34, {0, -56}, {160, 44}, Color::White());
+    Label(w, shop.root->transform(), "Label", "SKINS", 34, {0, -56}, {160, 44}, Color::White(), "Footer_Skins");
     shop.button->interactable = false;
     shop.root->SetActive(false);
     screen->shopButton = shop.root;

@@ -94,6 +94,25 @@ TEST(EndScreenRules, SuperVariantRules) {
     }
 }
 
+// The banner in the player's language; a missing word or a level line without its number
+// falls back to the English banner.
+TEST(EndScreenRules, BannersInTheLanguage) {
+    const struct {
+        int level;
+        bool isWin, bonus;
+        const char *complete, *wellDone, *expected;
+    } cases[] = {
+        {7, true, false, "NIVEAU {0}\nTERMINÉ !", "BRAVO !", "NIVEAU 7\nTERMINÉ !"},
+        {7, false, false, "NIVEAU {0}\nTERMINÉ !", "BRAVO !", "BRAVO !"},
+        {-1, true, true, "NIVEAU {0}\nTERMINÉ !", "BRAVO !", "BRAVO !"},
+        {12, true, false, "第{0}关\n完成！", "", "第12关\n完成！"},
+        {7, true, false, "NIVEAU TERMINÉ", "BRAVO !", "LEVEL 7\nCOMPLETE!"},
+        {7, false, false, "", "", "WELL DONE!"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WinBanner(c.level, c.isWin, c.bonus, c.complete, c.wellDone), c.expected) << c.expected;
+}
+
 TEST(EndScreenRules, BannersAndCountUp) {
     EXPECT_EQ(WinBanner(7, true, false), "LEVEL 7\nCOMPLETE!");
     EXPECT_EQ(WinBanner(7, false, false), "WELL DONE!");

@@ -10,6 +10,7 @@
 #include "game/monetization/ConnectivityManager.h"
 #include "game/monetization/IAPManager.h"
 #include "game/monetization/RatingManager.h"
+#include "game/monetization/StarterPackAnimation.h"
 #include "game/monetization/StoreScreen.h"
 #include "game/monetization/SubscriptionManager.h"
 #include "game/services/LocalizedText_TMP.h"
@@ -365,6 +366,11 @@ void BuildOfferPopups(World& w, Transform* canvas, IAPManager& store) {
                                       kGold, true);
         OnClick(o.buy, buy(store.KEY_STARTERPACK));
         store._offerPopupCosts.push_back({store.KEY_STARTERPACK, o.price});
+        // Its lines and its buy button pulse while it shows.
+        auto* pulse = o.panel->AddComponent<StarterPackAnimation>();
+        for (Transform* child : o.body->children())
+            if (child->gameObject()->name() == "Line") pulse->_animatedElements.push_back(child);
+        pulse->_animatedElements.push_back(o.buy.root->transform());
         OnClick(o.close, guard(&IAPManager::StarterPackCloseClicked));
         store._starterPackPaenl = o.panel;
         store._starterPackCloseButton = o.close.root;

@@ -273,6 +273,35 @@ TEST(StoreScene, TheStoreAndItsPopupsSpeakTheLanguageChosenInTheScene) {
     EXPECT_EQ(perks[3], "+10 <sprite=1> tout de suite");
 }
 
+// The starter pack popup's lines and buy button swell and settle one after the other every
+// 3 s while it shows, and rest at scale 1 once it is closed.
+TEST(StoreScene, TheStarterPackPopupPulsesWhileItShows) {
+    ScratchDir dir;
+    testing::WriteReturningPlayerSave(dir.Path());
+    Launch l(dir.Path(), Catalogue("success"));
+    IAPManager::instance->StarterPackButtonClicked();
+    GameObject* popup = l.harness.world().Find("Canvas/StarterPackPopup/Popup");
+    ASSERT_TRUE(popup);
+    std::vector<Transform*> lines;
+    for (Transform* t : popup->transform()->children())
+        if (t->gameObject()->name() == "Line") lines.push_back(t);
+    ASSERT_EQ(lines.size(), 3u);
+    Transform* buy = popup->transform()->Find("BuyButton");
+    auto scale = [](Transform* t) { return t->localScale().x; };
+    l.harness.RunSeconds(1.1);
+    EXPECT_GT(scale(lines[0]), 1.02f) << "the first line swells first";
+    EXPECT_FLOAT_EQ(scale(lines[2]), 1.0f) << "the third waits its turn";
+    l.harness.RunSeconds(0.5);
+    EXPECT_FLOAT_EQ(scale(lines[0]), 1.0f) << "and settles";
+    EXPECT_GT(scale(buy), 1.0f);
+    l.harness.RunSeconds(2.5);  // 4.1 s: the second round's first line
+    EXPECT_GT(scale(lines[0]), 1.0f);
+    IAPManager::instance->_starterPackPaenl->SetActive(false);
+    l.harness.RunSeconds(3.0);
+    for (Transform* t : lines) EXPECT_FLOAT_EQ(scale(t), 1.0f);
+    EXPECT_FLOAT_EQ(scale(buy), 1.0f);
+}
+
 TEST(StoreScene, AStoreThatNeverBecomesReadyLeavesTheGamePlayable) {
     ScratchDir dir;
     testing::WriteReturningPlayerSave(dir.Path());

@@ -23,11 +23,13 @@ void WireFinish(GameBuild& b) {
     auto* finish = b.world.Create("FinishSequence")->AddComponent<FinishSequence>();
     finish->rewardsList = b.res.tables.rewardsList;
     finish->weaponsPanel = BuildWeaponPanel(b.world, b.canvas, b.context.renderer);
-    if (GameObject* skip = finish->weaponsPanel->skipButton)
+    if (GameObject* skip = finish->weaponsPanel->skipButton) {
         if (auto* button = skip->GetComponent<Button>())
             button->onClick.AddListener([] {
                 if (FinishSequence::instance) FinishSequence::instance->Skip();
             });
+        if (Transform* label = skip->transform()->Find("Label")) label->gameObject()->AddComponent<LocalizedText_TMP>("Skip");
+    }
     // The banner waits off screen to the left and slides in when play ends.
     Text* banner = UiLabel(b.world, b.canvas, "TimeUpText", "TIME'S UP!", 120, {-3000, 250}, {1000, 180});
     banner->color = style::kCoin;

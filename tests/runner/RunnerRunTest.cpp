@@ -302,6 +302,24 @@ void ThroughTheEndScreen(GameHarness& h) {
     ASSERT_TRUE(h.RunUntil([gm] { return GameManager::gm != gm; }, 30));
 }
 
+// With the skip test on, the finale's skip button stands beside the weapon buttons; a press
+// ends the run where its outcome put it, and the end reports the skip.
+TEST(RunnerRun, TheSkipButtonEndsTheRunAtOnce) {
+    TrackRun r({{0, {0, 0}}, {5, {4, 8}}, {6, {-4, 8}}}, true, 2, service::RemoteValues{{"B_SKIP_EOL_BUTTON", true}});
+    GameManager* gm = GameManager::gm;
+    ASSERT_TRUE(r.h->RunUntil([gm] { return gm->pc->totalPower > 0; }, 5));
+    gm->time = 0;
+    ASSERT_TRUE(r.h->RunUntil([] { return EOLManager::instance && EOLManager::instance->state == "running"; }, 30));
+    GameObject* skip = r.h->world().Find("Canvas/SkipButton");
+    ASSERT_NE(skip, nullptr);
+    EXPECT_TRUE(skip->activeInHierarchy());
+    ASSERT_TRUE(r.h->TapElement("Canvas/SkipButton"));
+    ASSERT_TRUE(r.h->RunUntil([] { return FinishSequence::instance->endScreenShown; }, 2)) << "no walk to the end";
+    EXPECT_FALSE(skip->activeInHierarchy());
+    EXPECT_FALSE(gm->isWin);
+    EXPECT_TRUE(r.h->JournalHas("\"name\":\"EOL:SkipButtonUsed:Level_3:Attempt_1\",\"value\":1"));
+}
+
 // The wall of the best losing run stands on the track, but not on a replay from the level menu.
 TEST(RunnerRun, TheBestScoreWallStandsExceptOnAReplay) {
     TrackRun r({{0, {4, 8}}, {1, {-4, 8}}}, true, 2, service::RemoteValues{{"B_STAR_SYSTEM", true}});

@@ -292,7 +292,9 @@ void EOLManager::CheckDistanceToTravel() {
     const runner::Outcome o = runner::CheckDistanceToTravel(in);
     collectedWeaponPower = o.collectedWeaponPower;
     targetMultValue = o.targetMultValue;
-    if (o.writeBest) {
+    // The record belongs to the level on the frontier: a replay from the level menu leaves it.
+    const bool replay = gm && gm->levelManager && gm->levelManager->IsCustomLevel();
+    if (o.writeBest && !replay) {
         SaveManager::SaveInt(KEY_BESTSCORE, o.bestScore);
         SaveManager::SaveInt(KEY_BESTSCORE_VALUE, o.bestScoreValue);
     }

@@ -320,24 +320,38 @@ TEST(RunnerRun, TheSkipButtonEndsTheRunAtOnce) {
     EXPECT_TRUE(r.h->JournalHas("\"name\":\"EOL:SkipButtonUsed:Level_3:Attempt_1\",\"value\":1"));
 }
 
-// The wall of the best losing run stands on the track, but not on a replay from the level menu.
+// The wall of the best losing run stands on the track, but not on a replay from the level menu,
+// and a replay's run leaves the record of the level on the frontier as it was (a win clears it).
 TEST(RunnerRun, TheBestScoreWallStandsExceptOnAReplay) {
-    TrackRun r({{0, {4, 8}}, {1, {-4, 8}}}, true, 2, service::RemoteValues{{"B_STAR_SYSTEM", true}});
+    // The frontier is level index 4 and the replay index 2 (index 1 would teach the upgrades).
+    TrackRun r({{0, {0, 0}}, {0, {0.15f, 0}}, {0, {-0.15f, 0}}, {0, {0, 0.15f}}}, true, 4,
+               service::RemoteValues{{"B_STAR_SYSTEM", true}});
+    SaveManager::SaveInt("Onboarding", 3);  // the upgrades were taught long ago
     for (const bool replay : {false, true}) {
         SCOPED_TRACE(replay);
         SaveManager::SaveInt("BestScore", 3);
-        if (replay) SaveManager::SaveInt("CustomLevel", 1);
-        GameManager* gm = GameManager::gm;
-        gm->RestartGame();
-        ASSERT_TRUE(r.h->RunUntil([gm] { return GameManager::gm && GameManager::gm != gm; }, 5));
+        if (replay) SaveManager::SaveInt("CustomLevel", 2);
+        GameManager::gm->RestartGame();
+        // The reloaded scene's controller has not started play (it may reuse the old one's memory).
+        ASSERT_TRUE(r.h->RunUntil([] { return GameManager::gm && !GameManager::gm->started; }, 5));
         ASSERT_TRUE(r.h->RunUntil([] { return GameManager::gm && GameManager::gm->canStartGameplay; }, 5));
+        if (replay) {
+            // The menu asks which level; the player picks the older one, which reloads the scene.
+            GameObject* menu = r.h->world().Find("Canvas/LevelMenuPanel");
+            if (menu && menu->activeInHierarchy()) {
+                ASSERT_TRUE(r.h->TapElement("Canvas/LevelMenuPanel/Popup/Scroll/Content/Level_3"));
+                ASSERT_TRUE(r.h->RunUntil([] { return GameManager::gm && !GameManager::gm->canStartGameplay; }, 5));
+                ASSERT_TRUE(r.h->RunUntil([] { return GameManager::gm && GameManager::gm->canStartGameplay; }, 5));
+            }
+        }
         r.h->AnswerBossLevelClaim(false);
-        r.h->Tap(0.5f, 0.3f);
+        r.h->Tap(0.5f, 0.55f);  // clear of the level menu's button at the top
         ASSERT_TRUE(GameManager::gm->started);
         EXPECT_EQ(GameManager::gm->levelManager->IsCustomLevel(), replay);
-        GameManager::gm->time = 0;
-        ASSERT_TRUE(r.h->RunUntil([] { return EOLManager::instance && EOLManager::instance->state == "running"; }, 30));
+        ASSERT_TRUE(r.h->RunUntil([] { return EOLManager::instance && EOLManager::instance->state == "running"; }, 40));
         EXPECT_EQ(EOLManager::instance->bestScoreWall->activeSelf(), !replay);
+        EXPECT_TRUE(EOLManager::instance->_playerStickman->shouldPlayerWin);
+        EXPECT_EQ(SaveManager::LoadInt("BestScore", 0), replay ? 3 : -1);
     }
 }
 

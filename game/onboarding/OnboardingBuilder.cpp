@@ -63,7 +63,7 @@ OnboardingManager* BuildOnboarding(World& w, GameObject* upgradePanel, std::vect
 }
 
 Tutorial* BuildTutorial(World& w, Transform* canvas, Renderer* renderer) {
-    Image* card = UiPanel(w, canvas, "TutorialPanel", {0, 300}, {820, 470}, ButtonSkin::Panel);
+    Image* card = UiPanel(w, canvas, "TutorialPanel", {0, 440}, {820, 470}, ButtonSkin::Panel);
     card->raycastTarget = false;
     Transform* c = card->transform();
     Text* caption = UiLabel(w, c, "Caption", "SWALLOW WEAPONS TO GROW!", 50, {0, 180}, {780, 80});

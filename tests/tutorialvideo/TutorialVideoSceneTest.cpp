@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "game/core/GameManager.h"
+#include "game/finish/FinishSequence.h"
 #include "game/qa/StateDump.h"
 #include "game/services/SaveManager.h"
 #include "tests/game/GameHarness.h"
@@ -111,7 +112,8 @@ TEST(TutorialVideoScene, LeftOutBySettingOrOnceTheTutorialWasWon) {
     }
 }
 
-// The bot watches the clip a moment, confirms it and plays the tutorial level.
+// The bot watches the clip a moment, confirms it and plays the tutorial level. The level keeps
+// the wallets off its screen until its end shows the coins it pays.
 TEST(TutorialVideoScene, TheBotConfirmsTheClip) {
     HarnessOptions o;
     o.autoplay = true;
@@ -119,6 +121,12 @@ TEST(TutorialVideoScene, TheBotConfirmsTheClip) {
     ASSERT_TRUE(h.RunUntil([] { return GameManager::gm && GameManager::gm->started; }, 10));
     EXPECT_EQ(VideoState(), "confirmed");
     EXPECT_GE(EventAt(h, "FTUE:AfterVideoTutorial"), 0);
+    EXPECT_FALSE(Shown(h, "Canvas/CoinCounter"));
+    EXPECT_FALSE(Shown(h, "Canvas/GemCounter"));
+    ASSERT_TRUE(h.RunUntil([] { return FinishSequence::instance && FinishSequence::instance->endScreenShown; }, 120));
+    EXPECT_TRUE(GameManager::gm->isLevel0);
+    EXPECT_TRUE(Shown(h, "Canvas/CoinCounter"));
+    EXPECT_FALSE(Shown(h, "Canvas/GemCounter"));
 }
 
 }  // namespace

@@ -140,6 +140,7 @@ Quat LookRotation(Vec3 forward, Vec3 up = {0, 1, 0});
 
 struct Mat4 {
     float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};  // column-major
+    bool operator==(const Mat4&) const = default;
     static Mat4 Identity() { return {}; }
     float& operator()(int row, int col) { return m[col * 4 + row]; }
     float operator()(int row, int col) const { return m[col * 4 + row]; }

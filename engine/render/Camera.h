@@ -21,6 +21,7 @@ enum class ClearMode {
 // Part of the frame a camera draws into, in 0..1 of its size, origin top-left.
 struct ViewportRect {
     float x = 0, y = 0, width = 1, height = 1;
+    bool operator==(const ViewportRect&) const = default;
 };
 
 struct Camera {
@@ -39,6 +40,7 @@ struct Camera {
     uint32_t cullingMask = 0xFFFFFFFFu;  // bit n draws items on layer n
     bool shadows = true;
 
+    bool operator==(const Camera&) const = default;
     Vec3 Forward() const { return rotation * Vec3::Forward(); }
     Vec3 Right() const { return rotation * Vec3::Right(); }
     Vec3 Up() const { return rotation * Vec3::Up(); }

@@ -25,6 +25,7 @@ struct HoleDesc {
     Pattern ringPattern = Pattern::Solid;
     Color ringColor2{0.35f, 0.8f, 1.0f};
     float ringPatternCount = 0;
+    bool operator==(const HoleDesc&) const = default;
 };
 
 }  // namespace sh

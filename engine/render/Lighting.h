@@ -16,6 +16,7 @@ struct DirectionalLight {
     float shadowBias = 0.03f;      // world units, against shadow acne
     // How far from a caster its shadow may fall; casters further from the view are skipped.
     float shadowReach = 4.0f;
+    bool operator==(const DirectionalLight&) const = default;
 };
 
 struct Fog {
@@ -23,6 +24,7 @@ struct Fog {
     Color color{0.8f, 0.9f, 1.0f};
     float start = 20.0f;  // linear, by distance from the camera
     float end = 60.0f;
+    bool operator==(const Fog&) const = default;
 };
 
 // Colours by the elevation of the view direction: `bottom` straight down, `horizon` level,
@@ -31,12 +33,14 @@ struct SkyGradient {
     Color top{0.45f, 0.72f, 1.0f};
     Color horizon{0.85f, 0.93f, 1.0f};
     Color bottom{0.7f, 0.85f, 0.98f};
+    bool operator==(const SkyGradient&) const = default;
 };
 
 struct Environment {
     Color ambient{0.45f, 0.47f, 0.52f};
     Fog fog;
     SkyGradient sky;
+    bool operator==(const Environment&) const = default;
 };
 
 }  // namespace sh

@@ -51,6 +51,8 @@ public:
     void ClearProperties();
 
     bool IsTransparent() const { return blend != BlendMode::Opaque; }
+    // Everything that decides how it draws (and its name).
+    bool operator==(const Material&) const = default;
 
 private:
     std::vector<std::pair<std::string, float>> floats_;

@@ -28,6 +28,7 @@ struct DrawItem {
     Mat4 model;
     uint32_t tint = 0xFFFFFFFFu;  // PackColor; multiplies the material colour
     uint32_t layer = 0;           // 0..31, matched against Camera::cullingMask
+    bool operator==(const DrawItem&) const = default;  // the same material object, not its contents
 };
 
 // Everything submitted for one frame.
@@ -59,6 +60,9 @@ struct FrameStats {
     int triangles = 0;  // 3D and 2D, all passes
     int uiBatches = 0;
     PassTimes passMs;  // all zero unless pass timing is on
+    // The 3D scene was the last frame's and shown again from its own target, not drawn
+    // (drawCalls, instances and triangles are then the interface's alone).
+    bool sceneReused = false;
 };
 
 struct MeshInfo {

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <unistd.h>
 
 #include "engine/core/Log.h"
@@ -584,6 +585,75 @@ TEST_P(GlScaledScene, CamerasDrawSmallerAndScaleUpUnderASharpCanvas) {
     EXPECT_TRUE(Near(At(29, 20), Color(1, 1, 1), 1));
     EXPECT_TRUE(Near(At(30, 20), Color(1, 0, 0), 1));
     EXPECT_EQ(log.Count(LogLevel::Warning), 0) << log.Text();
+}
+
+// A frame whose scene is the last one's shows the scaled target again (a start screen over a
+// level at rest); any change that alters the scene's pixels draws it, and the canvas is
+// always drawn anew.
+TEST_P(GlScaledScene, AStillSceneIsShownAgainAndEveryChangeToItIsDrawn) {
+    const uint8_t red[4] = {255, 0, 0, 255}, green[4] = {0, 255, 0, 255};
+    const TextureHandle paint = R().CreateTexture({1, 1, TextureFormat::Rgba8, false}, red);
+    ASSERT_TRUE(paint.Valid());
+    const MeshHandle slab = R().CreateMesh(mesh::Box({2, 1, 2}));
+    Material flat = Flat(Color::White());
+    flat.texture = paint;
+    Material other = Flat(Color::White());
+    other.texture = paint;
+    struct Scene {
+        Camera camera = LookingDown();
+        Vec3 at{0, 0, 0};
+        MeshHandle mesh;
+        const Material* material = nullptr;
+        HoleDesc hole;
+        Color quad = Color(1, 1, 1);
+    };
+    Scene scene;
+    scene.mesh = slab;
+    scene.material = &flat;
+    auto draw = [&](const Scene& s) {
+        Begin(s.camera);
+        R().SetHole(s.hole);
+        R().Submit(s.mesh, *s.material, Mat4::Translation(s.at));
+        Quad2D q;
+        q.rect = {2, 2, 6, 6};
+        q.color = s.quad;
+        R().Canvas().DrawQuad(q);
+        Draw();
+    };
+    draw(scene);
+    ASSERT_FALSE(R().Stats().sceneReused);
+
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        bool reused;
+        Vec3 probe;  // world point whose colour is checked
+        Color want;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, true, {0, 0.5f, 0}, Color(1, 0, 0)},
+        {"the canvas alone", [&] { scene.quad = Color(0, 0, 1); }, true, {0, 0.5f, 0}, Color(1, 0, 0)},
+        {"the item moved", [&] { scene.at = {3, 0, 0}; }, false, {3, 0.5f, 0}, Color(1, 0, 0)},
+        {"its texture rewritten", [&] { ASSERT_TRUE(R().UpdateTexture(paint, 0, 0, 1, 1, green)); }, false,
+         {3, 0.5f, 0}, Color(0, 1, 0)},
+        {"its material's colour, in place", [&] { flat.color = Color(0.5f, 0.5f, 0.5f); }, false, {3, 0.5f, 0},
+         Color(0, 0.5f, 0)},
+        {"another material", [&] { scene.material = &other; }, false, {3, 0.5f, 0}, Color(0, 1, 0)},
+        {"its mesh rewritten", [&] { ASSERT_TRUE(R().UpdateMesh(slab, mesh::Box({6, 1, 2}))); }, false,
+         {4.6f, 0.5f, 0}, Color(0, 1, 0)},
+        {"the camera's background", [&] { scene.camera.background = Color(1, 1, 0); }, false, {-5, 0, 5},
+         Color(1, 1, 0)},
+        {"the hole", [&] { scene.hole.enabled = true; }, false, {-5, 0, 5}, Color(1, 1, 0)},
+        {"nothing again", [] {}, true, {-5, 0, 5}, Color(1, 1, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        c.apply();
+        draw(scene);
+        EXPECT_EQ(R().Stats().sceneReused, c.reused);
+        EXPECT_TRUE(Near(At(Screen(c.probe)), c.want, 2));
+        EXPECT_TRUE(Near(At(4, 4), scene.quad, 1)) << "the canvas is drawn every frame";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Api, GlScaledScene, ::testing::Values(GlApi::Desktop33, GlApi::Gles30), ApiName);

@@ -304,6 +304,7 @@ bool GlBackend::EnsureSceneTarget(PixelSize size) {
 
 void GlBackend::DestroySceneTarget() {
     GlTarget& t = sceneTarget_;
+    sceneMemo_.Forget();
     if (t.drawFbo) glDeleteFramebuffers(1, &t.drawFbo);
     if (t.resolveTex) glDeleteTextures(1, &t.resolveTex);
     if (t.depthRb) glDeleteRenderbuffers(1, &t.depthRb);
@@ -321,7 +322,9 @@ void GlBackend::DestroyTarget() {
 }
 
 bool GlBackend::UploadMesh(uint32_t id, const MeshData& data, MeshUsage usage, bool) {
-    return FillMesh(meshes_[id], data, usage == MeshUsage::Dynamic);
+    GlMesh& mesh = meshes_[id];
+    mesh.version = ++uploads_;
+    return FillMesh(mesh, data, usage == MeshUsage::Dynamic);
 }
 
 void GlBackend::ReleaseMesh(uint32_t id) {
@@ -334,6 +337,7 @@ void GlBackend::ReleaseMesh(uint32_t id) {
 bool GlBackend::UploadTexture(uint32_t id, const TextureDesc& desc, const void* pixels) {
     GlTexture& t = textures_[id];
     t.desc = desc;
+    t.version = ++uploads_;
     glGenTextures(1, &t.id);
     glBindTexture(GL_TEXTURE_2D, t.id);
     const PixelFormat f = FormatOf(desc.format);
@@ -359,6 +363,7 @@ bool GlBackend::UpdateTextureRegion(uint32_t id, const TextureDesc& desc, int x,
     auto it = textures_.find(id);
     if (it == textures_.end()) return false;
     const PixelFormat f = FormatOf(desc.format);
+    it->second.version = ++uploads_;
     glBindTexture(GL_TEXTURE_2D, it->second.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, f.format, GL_UNSIGNED_BYTE, pixels);
@@ -371,6 +376,26 @@ void GlBackend::ReleaseTexture(uint32_t id) {
     if (it == textures_.end()) return;
     glDeleteTextures(1, &it->second.id);
     textures_.erase(it);
+}
+
+uint64_t GlBackend::MeshVersion(uint32_t id) const {
+    auto it = meshes_.find(id);
+    return it == meshes_.end() ? 0 : it->second.version;
+}
+
+uint64_t GlBackend::TextureVersion(uint32_t id) const {
+    auto it = textures_.find(id);
+    return it == textures_.end() ? 0 : it->second.version;
+}
+
+bool GlBackend::SceneTargetHolds(const FrameData& frame) const {
+    return sceneMemo_.Matches(
+        frame, [this](uint32_t id) { return MeshVersion(id); }, [this](uint32_t id) { return TextureVersion(id); });
+}
+
+void GlBackend::RememberScene(const FrameData& frame) {
+    sceneMemo_.Remember(
+        frame, [this](uint32_t id) { return MeshVersion(id); }, [this](uint32_t id) { return TextureVersion(id); });
 }
 
 unsigned GlBackend::TextureId(TextureHandle handle) const {
@@ -396,23 +421,29 @@ void GlBackend::Render(const FrameData& frame, const Canvas2D& canvas, FrameStat
         glFinish();
         passMark_ = std::chrono::steady_clock::now();
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-    glDisable(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDepthMask(GL_TRUE);
-    glStencilMask(0xFF);
-    glClearColor(0, 0, 0, 1);
-    glClearDepthf(1.0f);
-    glClearStencil(0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    MarkPass(stats.passMs.clear);
+    // A scaled scene keeps its own target, so a frame whose scene is the one it holds (a
+    // start screen or a popup over a level at rest) only draws the interface over it again.
+    stats.sceneReused = scaled && SceneTargetHolds(frame);
+    if (!stats.sceneReused) {
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDepthMask(GL_TRUE);
+        glStencilMask(0xFF);
+        glClearColor(0, 0, 0, 1);
+        glClearDepthf(1.0f);
+        glClearStencil(0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        MarkPass(stats.passMs.clear);
 
-    std::vector<const Camera*> cameras;
-    for (const Camera& c : frame.cameras)
-        if (c.enabled) cameras.push_back(&c);
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    for (const Camera* c : cameras) DrawCamera(frame, *c, stats);
+        std::vector<const Camera*> cameras;
+        for (const Camera& c : frame.cameras)
+            if (c.enabled) cameras.push_back(&c);
+        std::stable_sort(cameras.begin(), cameras.end(),
+                         [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+        for (const Camera* c : cameras) DrawCamera(frame, *c, stats);
+        if (scaled) RememberScene(frame);
+    }
 
     if (scaled) {
         // The whole frame is covered, so the frame target needs no clear of its own.

@@ -8,6 +8,7 @@
 
 #include "engine/render/DrawList.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/render/SceneMemo.h"
 #include "engine/render/gl/GlProgram.h"
 
 namespace sh::gl {
@@ -16,11 +17,13 @@ struct GlMesh {
     unsigned vao = 0, vbo = 0, ibo = 0;
     size_t vertexBytes = 0, indexBytes = 0;
     uint32_t indexCount = 0;
+    uint64_t version = 0;  // the backend's upload count when last written
 };
 
 struct GlTexture {
     unsigned id = 0;
     TextureDesc desc;
+    uint64_t version = 0;
 };
 
 // Colour + depth/stencil target; with samples > 1 a multisampled one resolved into a
@@ -87,6 +90,12 @@ private:
     void DrawTextureQuad(unsigned texture, const ScreenRect& rect, int width, int height);
     bool EnsureShadowMap();
     unsigned TextureId(TextureHandle handle) const;
+    // Whether the scene target already holds this frame's 3D scene (SceneMemo), and the
+    // note of what it holds once drawn.
+    bool SceneTargetHolds(const FrameData& frame) const;
+    uint64_t MeshVersion(uint32_t id) const;
+    uint64_t TextureVersion(uint32_t id) const;
+    void RememberScene(const FrameData& frame);
 
     GlRendererSettings settings_;
     bool gles_ = false;
@@ -115,6 +124,8 @@ private:
     GlTarget sceneTarget_;
     unsigned sceneFbo_ = 0;
     PixelSize sceneSize_;
+    SceneMemo sceneMemo_;
+    uint64_t uploads_ = 0;  // meshes and textures written, for their versions
     unsigned shadowFbo_ = 0, shadowTex_ = 0;
     int shadowSize_ = 0;
     unsigned instanceVbo_ = 0;

@@ -397,7 +397,8 @@ Routine LevelMenuManager::SagaMapStarRewardSequence(int clearedLevel) {
     _tempStarCount = levelmenu::NewStars(now, previously, _testStarsEarning);
     if (_tempStarCount <= 0 || !sagaMap3DHandler) co_return;
     rewardRunning_ = true;
-    Log::Info("level menu: ", _tempStarCount, " new stars of level ", clearedLevel + 1, " fly on the map");
+    Log::Info("level menu: ", _tempStarCount, " new stars of level ", clearedLevel + 1, " fly on the map (t=", time().time,
+              ")");
     sagaMap3DHandler->StartGrantStars(_tempStarCount, clearedLevel, _testStarsEarning ? 0 : previously, _tempStarCount);
     SagaMapSeam* map = sagaMap3DHandler;
     co_await WaitWhile([map] { return map->IsGrantingStars(); });

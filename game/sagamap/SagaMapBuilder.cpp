@@ -145,11 +145,16 @@ SagaMap3DNode* Platform(Ctx& c, Transform* parent, const char* name, float size,
                                 {0, 0.04f, 0});
     node->_bgItemSpawnPoint = Empty(c, t, "BgItemPoint", {2.45f, 0, 0});
     if (startEdge) {
-        // The landing stage the first island starts from.
-        GameObject* dock = c.w.Create("Dock", t);
-        Draw(c, dock->transform(), "Deck", mesh::Box({3.0f, 0.25f, 3.2f}), c.wood, {0, -0.2f, -(size * 0.5f + 1.5f)});
-        for (float x : {-1.3f, 1.3f})
-            Draw(c, dock->transform(), "Post", mesh::Cylinder(0.16f, 3.0f, 8), c.wood, {x, -1.4f, -(size * 0.5f + 2.9f)});
+        // The gate at the island's near shore, where the way in arrives.
+        GameObject* dock = c.w.Create("Gate", t);
+        const float z0 = -(size * 0.5f) + 0.45f;
+        for (float x : {-1.7f, 1.7f}) {
+            Draw(c, dock->transform(), "Post", mesh::Cylinder(0.16f, 2.4f, 10), c.wood, {x, 1.2f, z0});
+            Draw(c, dock->transform(), "Cap", mesh::Sphere(0.24f, 10, 8), c.gold, {x, 2.45f, z0});
+        }
+        Draw(c, dock->transform(), "Beam", mesh::RoundedBox({3.9f, 0.42f, 0.3f}, 0.1f, 2), c.wood, {0, 2.1f, z0});
+        Draw(c, dock->transform(), "Flag", mesh::Box({0.9f, 0.5f, 0.05f}), Mat(Color::Hex(0xFF5A4E), "Flag"),
+             {0, 2.65f, z0});
         node->_dummyPlatform = dock;
         dock->SetActive(false);
     }
@@ -377,7 +382,7 @@ SagaMap3DHandler* BuildSagaMap(World& w, Transform* canvas, Transform* templates
     c.glow = Clear(Color(1.0f, 0.86f, 0.3f, 0.7f), "Glow");
     c.glow->blend = BlendMode::Additive;
     c.zone = Clear(Color(1, 1, 1, 0.95f), "Territory");
-    c.cover = Clear(Color(1, 1, 1, 0.42f), "TerritoryCover");
+    c.cover = Clear(Color(1, 1, 1, 0.3f), "TerritoryCover");
     c.water = Mat(Color::Hex(0x00A0FF), "Water", false);
     c.leaf = Mat(Color::Hex(0x2E9E4F), "Leaf");
     c.trunk = Mat(Color::Hex(0x8A5A33), "Trunk");

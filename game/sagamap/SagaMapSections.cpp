@@ -103,7 +103,7 @@ bool ParseSagaMapSectionData(std::string_view text, SagaMapSectionData& out) {
 bool IsBonusNode(int levelNumber) { return levelNumber == 4 || (levelNumber > 5 && levelNumber % 4 == 1); }
 
 SagaMapLayout BuildLayout(const SagaMapSections& list, const SagaMapSectionData& defaultSection, int totalStars,
-                          int maxNode) {
+                          [[maybe_unused]] int maxNode) {
     SagaMapLayout layout;
     int next = 1;
     int required = 0;  // the previous section's requirement
@@ -131,10 +131,10 @@ SagaMapLayout BuildLayout(const SagaMapSections& list, const SagaMapSectionData&
     if (defaultSection.nodesInSection >= 1) {
         // A section that asks nothing more than the last one would repeat without end.
         const int step = std::max(defaultSection.starsRequiredToUnlockNextSection, 1);
-        while (next <= maxNode || (!layout.sections.empty() && totalStars >= required) || layout.sections.empty()) {
+        while (layout.sections.empty() || totalStars >= required) {
             SagaMapSectionData d{required + step, defaultSection.nodesInSection};
             add(d, true);
-            if (layout.sections.size() > 2000) break;  // a frontier from a corrupt save cannot run away
+            if (layout.sections.size() > 2000) break;  // a corrupt star total cannot run away
         }
     }
     layout.nodeCount = next - 1;

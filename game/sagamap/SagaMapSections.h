@@ -59,11 +59,13 @@ struct SagaMapLayout {
     int nodeCount = 0;    // level nodes over all sections (the preview not counted)
 };
 
-// The map for total stars `totalStars` and frontier node `maxNode` (M: the 1-based number of
-// the frontier level). List sections in order up to and including the first whose requirement
-// exceeds the total; then default sections, each requiring the previous requirement plus the
-// default one, while the nodes do not yet reach M or the total still meets the last
-// requirement. Sections of fewer than one node are skipped.
+// The map for total stars `totalStars`: list sections in order up to and including the first
+// whose requirement exceeds the total; once the list is passed, default sections, each
+// requiring the previous requirement plus the default one, while the total still meets the
+// last requirement. Sections of fewer than one node are skipped. The stars alone open islands:
+// the frontier node `maxNode` (M, the 1-based number of the frontier level) does not stretch
+// the map to reach it, or the level sequence could never be held at the last reachable node
+// (a frontier beyond it is brought back by MaxPlayableLevelIndex).
 SagaMapLayout BuildLayout(const SagaMapSections& list, const SagaMapSectionData& defaultSection, int totalStars,
                           int maxNode);
 

@@ -114,9 +114,9 @@ TEST(SagaMapSections, TheStarTotalDecidesTheIslands) {
         {35, 16, {3, 5, 8, 8, 8}, {9, 12, 21, 35, 53}, 8},
         {36, 16, {3, 5, 8, 8, 8}, {9, 12, 21, 35, 53}, 8},  // all listed passed: a default island
         {53, 24, {3, 5, 8, 8, 8, 8}, {9, 12, 21, 35, 53, 71}, 8},
-        // A frontier beyond the reachable nodes (stars switched on late) still gets nodes to
-        // stand on, from the default section after the max island.
-        {8, 5, {3, 8}, {9, 27}, 5},
+        // A frontier beyond the reachable nodes does not stretch the map: stars alone open it.
+        {8, 5, {3}, {9}, 5},
+        {8, 40, {3}, {9}, 5},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << r.stars << " stars, node " << r.maxNode);
@@ -136,11 +136,10 @@ TEST(SagaMapSections, TheStarTotalDecidesTheIslands) {
         EXPECT_GE(maxSections, 1);
         EXPECT_TRUE(l.sections.back().isMaxSection);
     }
-    // The late frontier's extra island is not open until the max island's lock is.
-    const SagaMapLayout late = DefaultLayout(8, 5);
-    EXPECT_TRUE(late.sections[0].isAvailable);
-    EXPECT_FALSE(late.sections[1].isAvailable);
-    EXPECT_TRUE(late.sections[0].isMaxSection);
+    const SagaMapLayout passed = DefaultLayout(21, 9);
+    for (const SectionPlan& s : passed.sections) EXPECT_TRUE(s.isAvailable);
+    EXPECT_FALSE(passed.sections[2].isMaxSection);
+    EXPECT_TRUE(passed.sections[3].isMaxSection);
 }
 
 TEST(SagaMapSections, EmptyOrDegenerateListsStillGiveAFiniteMap) {
@@ -150,8 +149,8 @@ TEST(SagaMapSections, EmptyOrDegenerateListsStillGiveAFiniteMap) {
     // A default section that asks no more stars would repeat for ever; each asks one more.
     const SagaMapLayout flat = BuildLayout(SagaMapSections{{{0, 2}}}, SagaMapSectionData{0, 2}, 3, 1);
     EXPECT_EQ(Requirements(flat), (std::vector<int>{0, 1, 2, 3, 4}));
-    // A corrupt frontier does not build without end.
-    const SagaMapLayout huge = DefaultLayout(0, 2000000000);
+    // A corrupt star total does not build without end.
+    const SagaMapLayout huge = DefaultLayout(2000000000, 1);
     EXPECT_LE(huge.sections.size(), 2002u);
 }
 
@@ -182,7 +181,7 @@ TEST(SagaMapSections, NodesOpenUpToTheFrontierOnAvailableIslands) {
         bool open;
     } rows[] = {{1, 4, true}, {4, 4, true}, {5, 4, false}, {0, 4, false}, {9, 20, false}, {8, 20, true}};
     for (const Row& r : rows) EXPECT_EQ(IsNodeUnlocked(l, r.levelNumber, r.maxNode), r.open) << r.levelNumber;
-    const SagaMapLayout late = DefaultLayout(8, 5);  // node 4 and 5 lie on the locked island
+    const SagaMapLayout late = DefaultLayout(8, 5);  // nodes 4 and 5 lie beyond the map
     EXPECT_TRUE(IsNodeUnlocked(late, 3, 5));
     EXPECT_FALSE(IsNodeUnlocked(late, 4, 5));
 }
@@ -251,7 +250,7 @@ TEST(SagaMapSections, PlayButtonTakesTheFrontierOrTheLastOpenNode) {
     EXPECT_EQ(PlayButtonLevel(l, 1), 1);
     EXPECT_EQ(PlayButtonLevel(l, 2), 2);
     EXPECT_EQ(PlayButtonLevel(l, 3), 2) << "beyond the map: the highest open node";
-    EXPECT_EQ(PlayButtonLevel(DefaultLayout(8, 5), 4), 4) << "the frontier even on a shut island (it shakes)";
+    EXPECT_EQ(PlayButtonLevel(DefaultLayout(8, 5), 4), 2) << "a frontier beyond the map: its last open node";
     EXPECT_EQ(PlayButtonLevel(SagaMapLayout{}, 0), -1);
 }
 

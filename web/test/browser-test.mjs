@@ -45,6 +45,16 @@ try {
   const before = state || (await gameState(page));
   check(before.levelIndex === 0 && !before.started, `a fresh profile starts at the first level (level ${before.levelIndex})`);
 
+  // A fresh install opens on the how-to-play clip: confirm it as a player does.
+  // (The card pops in first, and a button still scaling in takes no press.)
+  await page.waitForTimeout(800);
+  const okay = await elementCenter(page, 'Canvas/TutorialVideo/Popup/OkayButton');
+  check(okay !== null, 'a fresh profile opens on the how-to-play clip');
+  if (okay) {
+    await page.touchscreen.tap(...okay);
+    await page.waitForTimeout(600);
+  }
+
   // Tap to start, then hold a finger down and steer the hole around the level.
   const box = await page.locator('#canvas').boundingBox();
   const at = (fx, fy) => [box.x + box.width * fx, box.y + box.height * fy];
@@ -124,6 +134,8 @@ try {
       return true;
     };
     const panel = 'Canvas/StartPanel/SettingsPanel/LanguageDropdown';
+    await page.waitForTimeout(800);
+    await tapElement('Canvas/TutorialVideo/Popup/OkayButton');
     const tapped = (await tapElement('Canvas/StartPanel/SettingsButton')) && (await tapElement(panel)) &&
                    (await tapElement(panel + '/Dropdown List/Content/Item 4: Japanese'));
     const japanese = tapped ? await waitFor(page, (s) => s.language === 4, 10000) : null;

@@ -39,6 +39,12 @@ public:
     bool receiveShadows = true;
     // The ground: the hole's disc is cut out of it, and it darkens softly at the rim.
     bool cutByHole = false;
+    // A flat receiver the light sees whole (the ground): its shadows are worked out once per
+    // shadow-map texel, as the light sees it, into a mask it then reads with one filtered
+    // look-up a pixel (in place of four filtered compares). Surfaces with it must not
+    // overlap one another in the light's view; the softness is the mask's own (about a
+    // texel and a half), whatever the light's.
+    bool shadowMask = false;
     // Order within the opaque or the transparent group; lower draws first.
     int renderQueue = 0;
 

@@ -183,10 +183,12 @@ GameObject* LevelPlacer::PlaceGround(const LevelLayout& layout, Transform* root,
     const Color color = g.color.value_or(look.ground);
     // The ground is drawn after what stands on it, so the pixels they cover are never shaded
     // (a CPU rasteriser pays for each), and it throws no shadow: nothing lies under it but the
-    // hole, whose inside darkens with depth by itself.
+    // hole, whose inside darkens with depth by itself. Being flat, it takes its shadows from
+    // a mask drawn once per shadow texel.
     auto material = MakeMaterial(color, true);
     material->renderQueue = 1;
     material->castShadows = false;
+    material->shadowMask = true;
     if (g.shape == GroundShape::Circle) {
         const float radius = 0.5f * std::max(g.size.x, g.size.y);
         AddCylinder(ground, radius, 1.0f, {0, -0.5f, 0});

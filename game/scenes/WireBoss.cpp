@@ -134,7 +134,9 @@ void WireBoss(GameBuild& b) {
         GameObject* plane = world.Create("Mesh", ground->transform());
         auto* r = plane->AddComponent<MeshRenderer>();
         r->SetMesh(std::make_shared<const MeshData>(mesh::Plane({220, 220}, 8)));
-        r->SetSharedMaterial(LitMaterial(Color::Hex(0x9BD88A), true));
+        auto groundMaterial = LitMaterial(Color::Hex(0x9BD88A), true);
+        groundMaterial->shadowMask = true;  // flat: shadows from a mask drawn once per shadow texel
+        r->SetSharedMaterial(groundMaterial);
         env->groundRenderer = r;
     }
     GameObject* floor = world.Create("Floor", arena->transform());

@@ -120,6 +120,45 @@ TEST_P(GlRender, ShadowsDarkenTheGroundBehindACaster) {
     }
 }
 
+TEST_P(GlRender, AGroundReadingAShadowMaskIsShadedWhereOneFilteredPerPixelIs) {
+    // A coarse shadow map, so a mask read a texel off would show as a shifted edge.
+    auto coarse = CreateGlRenderer({128, 0});
+    ASSERT_TRUE(coarse);
+    const MeshHandle cube = coarse->CreateMesh(mesh::Box({1, 1, 1}));
+    const MeshHandle plane = coarse->CreateMesh(mesh::Plane({1, 1}));
+    camera_ = LookingDown(12);
+    auto row = [&](bool mask) {
+        coarse->BeginFrame(kSize, kSize);
+        coarse->AddCamera(camera_);
+        DirectionalLight sun;
+        sun.direction = {1, -1, 0.3f};
+        sun.shadowStrength = 1.0f;
+        sun.shadowDistance = 14;
+        coarse->SetLight(sun);
+        Material ground;
+        ground.color = Color(0.9f, 0.9f, 0.9f);
+        ground.castShadows = false;
+        ground.shadowMask = mask;
+        Material paint;
+        paint.color = Color(0.2f, 0.4f, 0.9f);
+        coarse->Submit(plane, ground, Mat4::Scaling({20, 1, 20}));
+        coarse->Submit(cube, paint, Mat4::Translation({0, 1.5f, 0}) * Mat4::Scaling({1, 1, 2}));
+        coarse->EndFrame();
+        EXPECT_TRUE(coarse->ReadPixels(pixels_, width_, height_));
+        std::vector<int> sums;
+        const int y = int(Screen({0, 0, 0.2f}).y);
+        for (int x = 0; x < kSize; ++x) sums.push_back(At(x, y).Sum());
+        return sums;
+    };
+    const std::vector<int> perPixel = row(false), masked = row(true);
+    const int shade = int(Screen({1.6f, 0, 0.2f}).x), open = int(Screen({-2.5f, 0, 0.2f}).x);
+    EXPECT_LT(masked[shade], masked[open] - 150) << "the masked ground is shaded behind the caster";
+    EXPECT_NEAR(masked[shade], perPixel[shade], 12);
+    EXPECT_NEAR(masked[open], perPixel[open], 3);
+    // Across the penumbra the two filters differ a little in shape, never by a shifted edge.
+    for (int x = 0; x < kSize; ++x) EXPECT_NEAR(masked[x], perPixel[x], 90) << "at x " << x;
+}
+
 TEST_P(GlRender, ItemsAFewPixelsAcrossTakeShadowsAtTheirVertices) {
     // Items with a coarse version drawn for their size on screen are shadowed per vertex.
     MeshData slab = mesh::Box({2, 0.4f, 2});

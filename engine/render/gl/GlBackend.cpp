@@ -130,6 +130,8 @@ GlBackend::~GlBackend() {
     DestroySceneTarget();
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+    if (maskFbo_) glDeleteFramebuffers(1, &maskFbo_);
+    if (maskTex_) glDeleteTextures(1, &maskTex_);
     if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
     if (whiteTex_) glDeleteTextures(1, &whiteTex_);
@@ -219,6 +221,33 @@ bool GlBackend::EnsureShadowMap() {
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!complete) Log::Error("render: the shadow map framebuffer is incomplete");
+    return complete;
+}
+
+bool GlBackend::EnsureShadowMask() {
+    if (maskTex_ && maskSize_ == shadowSize_) return true;
+    if (!maskTex_) {
+        glGenTextures(1, &maskTex_);
+        glGenFramebuffers(1, &maskFbo_);
+    }
+    maskSize_ = shadowSize_;
+    glBindTexture(GL_TEXTURE_2D, maskTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, maskSize_, maskSize_, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindFramebuffer(GL_FRAMEBUFFER, maskFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, maskTex_, 0);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        Log::Error("render: the shadow mask framebuffer is incomplete; shadows are filtered per pixel");
+        glDeleteFramebuffers(1, &maskFbo_);
+        glDeleteTextures(1, &maskTex_);
+        maskFbo_ = maskTex_ = 0;
+        maskSize_ = 0;
+    }
     return complete;
 }
 

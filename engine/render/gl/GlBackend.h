@@ -61,6 +61,9 @@ private:
     // Returns the light's depth range in world units.
     float DrawShadowMap(const FrameData& frame, const Camera& camera, float aspect, Mat4& lightViewProj,
                         FrameStats& stats);
+    // Shadows of the pass's opaque items with Material::shadowMask, in the light's view, into
+    // the mask they read; false when there are none (or it cannot be drawn).
+    bool DrawShadowMask(const Mat4& lightViewProj, FrameStats& stats);
     void DrawSky(const FrameData& frame, const Mat4& viewProj);
     void DrawBatches(const std::vector<DrawBatch>& batches, bool shadowPass, FrameStats& stats);
     void DrawHole(const FrameData& frame, const Camera& camera, const Mat4& viewProj, FrameStats& stats);
@@ -89,6 +92,7 @@ private:
     // the canvas program, opaque.
     void DrawTextureQuad(unsigned texture, const ScreenRect& rect, int width, int height);
     bool EnsureShadowMap();
+    bool EnsureShadowMask();
     unsigned TextureId(TextureHandle handle) const;
     // Whether the scene target already holds this frame's 3D scene (SceneMemo), and the
     // note of what it holds once drawn.
@@ -116,6 +120,8 @@ private:
     PassUniforms passUniforms_;
     uint32_t passStamp_ = 0;
     GlProgram sky_, holeWall_, ring_, canvas_;
+    GlProgram shadowMask_;  // built when first needed
+    bool shadowMaskFailed_ = false;
     std::unordered_map<uint32_t, GlMesh> meshes_;
     std::unordered_map<uint32_t, GlTexture> textures_;
     GlTarget target_;
@@ -128,6 +134,8 @@ private:
     uint64_t uploads_ = 0;  // meshes and textures written, for their versions
     unsigned shadowFbo_ = 0, shadowTex_ = 0;
     int shadowSize_ = 0;
+    unsigned maskFbo_ = 0, maskTex_ = 0;
+    int maskSize_ = 0;
     unsigned instanceVbo_ = 0;
     size_t instanceBytes_ = 0;
     unsigned emptyVao_ = 0;

@@ -3,6 +3,7 @@
 
 #include "engine/render/gl/GlApi.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/ShadowFit.h"
@@ -60,7 +61,10 @@ int GlBackend::VariantFlags(const Material& m, bool shadowPass, bool small) cons
     if (m.HasColor(Material::kColorA) || m.HasColor(Material::kColorB)) flags |= kFlagGradient;
     if (m.lit) {
         flags |= kFlagLit;
-        if (m.receiveShadows && (passFlags_ & kFlagShadows)) flags |= small ? kFlagVertexShadows : kFlagShadows;
+        if (m.receiveShadows && (passFlags_ & kFlagShadows)) {
+            if (m.shadowMask && (passFlags_ & kFlagShadowMask)) flags |= kFlagShadowMask;
+            else flags |= small ? kFlagVertexShadows : kFlagShadows;
+        }
     }
     if (passFlags_ & kFlagFogOn) flags |= kFlagFogOn;
     if (!m.IsTransparent()) flags |= kFlagOpaque;
@@ -85,6 +89,7 @@ GlProgram* GlBackend::Variant(int flags, bool shadowPass) {
     if (!shadowPass) {
         v->program.Set("uTexture", 0);
         v->program.Set("uShadowMap", 1);
+        v->program.Set("uShadowMask", 2);
     }
     GlProgram* program = &v->program;
     cache.emplace(flags, std::move(v));
@@ -219,6 +224,56 @@ float GlBackend::DrawShadowMap(const FrameData& frame, const Camera& camera, flo
     return view.depthRange;
 }
 
+bool GlBackend::DrawShadowMask(const Mat4& lightViewProj, FrameStats& stats) {
+    auto receives = [](const DrawBatch& b) {
+        return b.material->shadowMask && b.material->lit && b.material->receiveShadows;
+    };
+    if (std::none_of(pass_.opaque.begin(), pass_.opaque.end(), receives) || shadowMaskFailed_) return false;
+    if (!shadowMask_.Id()) {
+        if (!shadowMask_.Build("shadow mask", kShadowMaskVertex, kShadowMaskFragment, gles_)) {
+            shadowMaskFailed_ = true;
+            return false;
+        }
+        shadowMask_.Use();
+        shadowMask_.Set("uShadowMap", 1);
+    }
+    if (!EnsureShadowMask()) {
+        shadowMaskFailed_ = true;
+        return false;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, maskFbo_);
+    glViewport(0, 0, maskSize_, maskSize_);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(1, 1, 1, 1);  // lit where no receiver is
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glFrontFace(GL_CCW);  // the light's view, as in the shadow map
+    shadowMask_.Use();
+    shadowMask_.Set("uViewProj", lightViewProj);
+    shadowMask_.Set("uShadow", passUniforms_.shadow);
+    shadowMask_.Set("uLightDir", passUniforms_.lightDir);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    for (const DrawBatch& b : pass_.opaque) {
+        if (!receives(b)) continue;
+        auto it = meshes_.find(b.mesh.id);
+        if (it == meshes_.end() || it->second.indexCount == 0) continue;
+        SetCull(b.material->cull);
+        glBindVertexArray(it->second.vao);
+        BindInstances(b.firstInstance);
+        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(it->second.indexCount), GL_UNSIGNED_INT, nullptr,
+                                GLsizei(b.instanceCount));
+        ++stats.drawCalls;
+        stats.instances += int(b.instanceCount);
+        stats.triangles += int(it->second.indexCount / 3 * b.instanceCount);
+    }
+    glBindVertexArray(0);
+    glDisable(GL_CULL_FACE);
+    return true;
+}
+
 void GlBackend::DrawSky(const FrameData& frame, const Mat4& viewProj) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -298,6 +353,36 @@ void GlBackend::DrawCamera(const FrameData& frame, const Camera& camera, FrameSt
     Mat4 lightViewProj;
     float shadowRange = 1.0f;
     if (shadows) shadowRange = DrawShadowMap(frame, camera, aspect, lightViewProj, stats);
+
+    PassFilter filter;
+    filter.frustum = Frustum::FromMatrix(viewProj);
+    filter.layerMask = camera.cullingMask;
+    filter.eye = camera.position;
+    filter.forward = camera.Forward();
+    filter.coarseScale = CoarseScale(camera, float(h));
+    filter.orthographic = camera.orthographic;
+    BuildPassList(frame, *this, filter, pass_);
+    UploadInstances(pass_.instances);
+
+    const HoleDesc& hole = frame.hole;
+    const Fog& fog = frame.environment.fog;
+    PassUniforms& u = passUniforms_;
+    u.viewProj = viewProj;
+    u.lightViewProj = lightViewProj;
+    u.lightDir = TowardLight(frame);
+    u.lightColor = frame.hasLight ? light.color * light.intensity : Color::Black();
+    u.ambient = frame.environment.ambient;
+    u.shadow = Vec4(Clamp01(light.shadowStrength), std::max(light.shadowSoftness, 0.0f),
+                    1.0f / float(shadowSize_), std::max(light.shadowBias, 0.0f) / shadowRange);
+    u.cameraPos = camera.position;
+    u.fog = Vec4(fog.start, fog.end, 0, 0);
+    u.fogColor = fog.color;
+    u.hole = Vec4(hole.center, std::max(hole.radius, 0.0f));
+    u.holeDepth = std::max(hole.depth, 0.01f);
+    ++passStamp_;
+    const bool mask = shadows && DrawShadowMask(lightViewProj, stats);
+    passFlags_ = (shadows ? kFlagShadows : 0) | (mask ? kFlagShadowMask : 0) | (hole.enabled ? kFlagHoleOn : 0) |
+                 (fog.enabled ? kFlagFogOn : 0);
     MarkPass(stats.passMs.shadow);
 
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
@@ -322,34 +407,8 @@ void GlBackend::DrawCamera(const FrameData& frame, const Camera& camera, FrameSt
     }
     MarkPass(stats.passMs.clear);
 
-    PassFilter filter;
-    filter.frustum = Frustum::FromMatrix(viewProj);
-    filter.layerMask = camera.cullingMask;
-    filter.eye = camera.position;
-    filter.forward = camera.Forward();
-    filter.coarseScale = CoarseScale(camera, float(h));
-    filter.orthographic = camera.orthographic;
-    BuildPassList(frame, *this, filter, pass_);
-    UploadInstances(pass_.instances);
-
-    const HoleDesc& hole = frame.hole;
-    const Fog& fog = frame.environment.fog;
-    passFlags_ =
-        (shadows ? kFlagShadows : 0) | (hole.enabled ? kFlagHoleOn : 0) | (fog.enabled ? kFlagFogOn : 0);
-    PassUniforms& u = passUniforms_;
-    u.viewProj = viewProj;
-    u.lightViewProj = lightViewProj;
-    u.lightDir = TowardLight(frame);
-    u.lightColor = frame.hasLight ? light.color * light.intensity : Color::Black();
-    u.ambient = frame.environment.ambient;
-    u.shadow = Vec4(Clamp01(light.shadowStrength), std::max(light.shadowSoftness, 0.0f),
-                    1.0f / float(shadowSize_), std::max(light.shadowBias, 0.0f) / shadowRange);
-    u.cameraPos = camera.position;
-    u.fog = Vec4(fog.start, fog.end, 0, 0);
-    u.fogColor = fog.color;
-    u.hole = Vec4(hole.center, std::max(hole.radius, 0.0f));
-    u.holeDepth = std::max(hole.depth, 0.01f);
-    ++passStamp_;
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, mask ? maskTex_ : whiteTex_);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     glActiveTexture(GL_TEXTURE0);

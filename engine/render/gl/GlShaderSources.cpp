@@ -30,7 +30,7 @@ out vec3 vNormal;
 #if defined(SH_TEXTURED) || defined(SH_GRADIENT)
 out vec2 vUv;
 #endif
-#if defined(SH_LIT) && defined(SH_SHADOWS)
+#if defined(SH_LIT) && (defined(SH_SHADOWS) || defined(SH_SHADOW_MASK))
 out vec4 vLight;
 #endif
 #if defined(SH_LIT) && defined(SH_VERTEX_SHADOWS)
@@ -59,7 +59,7 @@ void main() {
     vUv = aUv;
 #endif
     vColor = aColor * iTint;
-#if defined(SH_LIT) && defined(SH_SHADOWS)
+#if defined(SH_LIT) && (defined(SH_SHADOWS) || defined(SH_SHADOW_MASK))
     vLight = uLightViewProj * world;
 #endif
 #if defined(SH_LIT) && defined(SH_VERTEX_SHADOWS)
@@ -108,7 +108,7 @@ in vec3 vNormal;
 #if defined(SH_TEXTURED) || defined(SH_GRADIENT)
 in vec2 vUv;
 #endif
-#if defined(SH_LIT) && defined(SH_SHADOWS)
+#if defined(SH_LIT) && (defined(SH_SHADOWS) || defined(SH_SHADOW_MASK))
 in vec4 vLight;
 #endif
 #if defined(SH_LIT) && defined(SH_VERTEX_SHADOWS)
@@ -130,6 +130,7 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec4 uShadow;     // strength, softness (texels), texel size, bias
 uniform highp sampler2DShadow uShadowMap;
+uniform sampler2D uShadowMask;
 uniform vec3 uCameraPos;
 uniform vec4 uFog;        // start, end
 uniform vec3 uFogColor;
@@ -149,6 +150,14 @@ float ShadowLight(float ndotl) {
     sum += texture(uShadowMap, vec3(p.xy + vec2(-step, step), z));
     sum += texture(uShadowMap, vec3(p.xy + vec2(step, step), z));
     return sum * 0.25;
+}
+#elif defined(SH_LIT) && defined(SH_SHADOW_MASK)
+// The mask's texel i holds the compare averaged over shadow texels i and i + 1 (see
+// kShadowMaskFragment), so it is read half a texel back; its filtering does the rest.
+float ShadowLight(float ndotl) {
+    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+    if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
+    return texture(uShadowMask, p.xy - vec2(0.5 * uShadow.z)).r;
 }
 #endif
 
@@ -194,7 +203,7 @@ void main() {
     // Wrapped diffuse keeps the dark sides soft and toy-like.
     float diffuse = clamp((ndotl + 0.15) / 1.15, 0.0, 1.0);
     float shadow = 1.0;
-#ifdef SH_SHADOWS
+#if defined(SH_SHADOWS) || defined(SH_SHADOW_MASK)
     shadow = ndotl > 0.0 ? mix(1.0, ShadowLight(ndotl), uShadow.x) : 1.0 - uShadow.x * 0.35;
 #elif defined(SH_VERTEX_SHADOWS)
     shadow = ndotl > 0.0 ? mix(1.0, vShadow, uShadow.x) : 1.0 - uShadow.x * 0.35;
@@ -262,6 +271,44 @@ void main() {
 }
 )";
 const char* const kShadowFragment = kShadowFragmentText.c_str();
+
+// A flat receiver drawn in the light's view, one fragment per shadow texel: its shadow there,
+// one filtered compare at the texel's corner (the mean of the 2x2 texels from this one up),
+// which the receiver reads back filtered in place of four compares per pixel.
+const char* const kShadowMaskVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+uniform mat4 uViewProj;   // the light's
+uniform vec4 uShadow;     // strength, softness (texels), texel size, bias
+uniform vec3 uLightDir;   // toward the light
+out vec3 vLight;
+out float vBias;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec3 c0 = model[0].xyz, c1 = model[1].xyz, c2 = model[2].xyz;
+    vec3 a = cross(c1, c2);
+    vec3 nrm = normalize(mat3(a, cross(c2, c0), cross(c0, c1)) * aNormal * (dot(c0, a) < 0.0 ? -1.0 : 1.0));
+    gl_Position = uViewProj * (model * vec4(aPosition, 1.0));
+    vLight = gl_Position.xyz / gl_Position.w * 0.5 + 0.5;
+    vBias = uShadow.w * (1.0 + 3.0 * (1.0 - max(dot(nrm, uLightDir), 0.0)));
+}
+)";
+
+const char* const kShadowMaskFragment = R"(
+in vec3 vLight;
+in float vBias;
+layout(location = 0) out vec4 fragColor;
+uniform highp sampler2DShadow uShadowMap;
+uniform vec4 uShadow;
+void main() {
+    float lit = texture(uShadowMap, vec3(vLight.xy + vec2(0.5 * uShadow.z), vLight.z - vBias));
+    fragColor = vec4(lit, lit, lit, 1.0);
+}
+)";
 
 // One triangle covering the screen, made from the vertex id.
 const char* const kSkyVertex = R"(
@@ -432,7 +479,7 @@ std::string VariantDefines(int flags) {
         {kFlagTextured, "SH_TEXTURED"}, {kFlagLit, "SH_LIT"},       {kFlagGradient, "SH_GRADIENT"},
         {kFlagDissolve, "SH_DISSOLVE"}, {kFlagCutByHole, "SH_CUT"}, {kFlagShadows, "SH_SHADOWS"},
         {kFlagHoleOn, "SH_HOLE"},       {kFlagFogOn, "SH_FOG"},     {kFlagOpaque, "SH_OPAQUE"},
-        {kFlagVertexShadows, "SH_VERTEX_SHADOWS"},
+        {kFlagVertexShadows, "SH_VERTEX_SHADOWS"}, {kFlagShadowMask, "SH_SHADOW_MASK"},
     };
     std::string out;
     for (const auto& [bit, name] : kNames)

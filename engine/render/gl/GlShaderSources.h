@@ -10,6 +10,8 @@ extern const char* const kLitVertex;
 extern const char* const kLitFragment;
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
+extern const char* const kShadowMaskVertex;
+extern const char* const kShadowMaskFragment;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 extern const char* const kHoleWallVertex;
@@ -31,6 +33,7 @@ constexpr int kFlagHoleOn = 64;
 constexpr int kFlagFogOn = 128;
 constexpr int kFlagOpaque = 256;
 constexpr int kFlagVertexShadows = 512;  // receives shadows at its vertices (in place of kFlagShadows)
+constexpr int kFlagShadowMask = 1024;    // reads its shadows from the pass's mask (in place of kFlagShadows)
 
 // "#define SH_..." lines for the bits in `flags`.
 std::string VariantDefines(int flags);

@@ -12,6 +12,7 @@
 #include "game/core/LevelManager.h"
 #include "game/monetization/VipStatus.h"
 #include "game/services/SaveManager.h"
+#include "game/services/SavedRange.h"
 
 namespace sh::game {
 
@@ -185,8 +186,7 @@ void advert::OnRewarded(const AdEvent&) {
     rvOpen_ = false;
     timer = 0;
     _rvCooldownTimer = rvCooldown;
-    const int total = SaveManager::LoadInt(KEY_RVS_WATCHED, 0) + 1;
-    SaveManager::SaveInt(KEY_RVS_WATCHED, total);
+    const int total = IncrementSavedCount(KEY_RVS_WATCHED);
     if (auto e = MilestoneEvent("RV_watched_", total, rvAttributionEvents)) Service().AttributionEvent(*e);
 }
 
@@ -194,8 +194,7 @@ void advert::OnInterstitialClosed(const AdEvent&) {
     if (!isOpen_) return;
     isOpen_ = false;
     timer = 0;
-    const int total = SaveManager::LoadInt(KEY_IS_WATCHED, 0) + 1;
-    SaveManager::SaveInt(KEY_IS_WATCHED, total);
+    const int total = IncrementSavedCount(KEY_IS_WATCHED);
     if (auto e = MilestoneEvent("IS_watched_", total, isAttributionEvents)) Service().AttributionEvent(*e);
     SaveManager::SaveInt(KEY_ATTEMPTS_AT_LAST_IS, attempts);
 }

@@ -26,6 +26,7 @@
 #include "game/services/AudioManager.h"
 #include "game/services/LocalizationManager.h"
 #include "game/services/SaveManager.h"
+#include "game/services/SavedRange.h"
 #include "game/skins/CardEffects.h"
 #include "game/skins/ShopItem.h"
 #include "game/skins/ShopManager.h"
@@ -256,7 +257,7 @@ Routine EndScreen::WinVariant() {
     StartSkinProgress(gm && gm->levelManager ? gm->levelManager->level : 0);
     co_await WaitUntil([this] { return canShowReward; });
 
-    SaveManager::SaveInt(KEY_UNLOCK_PLAYS, SaveManager::LoadInt(KEY_UNLOCK_PLAYS, 0) + 1);
+    IncrementSavedCount(KEY_UNLOCK_PLAYS);
     // A skin unlocked by plays is owned from this play on (a claimed one is already worn).
     if (ShopManager* shop = ShopManager::instance) {
         shop->RefreshCards();

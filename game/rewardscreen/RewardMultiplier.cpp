@@ -12,6 +12,7 @@
 #include "game/core/GameManager.h"
 #include "game/economy/CurrencyFormat.h"
 #include "game/services/SaveManager.h"
+#include "game/services/SavedRange.h"
 
 namespace sh::game {
 
@@ -59,7 +60,9 @@ bool RewardMultiplier::ChooseSuper() const {
                                        s.SuperRewardMultiplierV2LevelInterval, gm ? gm->LevelAttempts() : 1,
                                        s.SuperRewardMultiplierV2StartingAttempt);
     }
-    const int64_t count = SaveManager::LoadLong(KEY_SUPER_MULTIPLIER_COUNT, 1);
+    // A corrupt count is brought into range first, so the +1 below cannot overflow.
+    const int64_t count = ClampSaved(KEY_SUPER_MULTIPLIER_COUNT, SaveManager::LoadLong(KEY_SUPER_MULTIPLIER_COUNT, 1),
+                                     int64_t{0}, int64_t{kMaxSavedCount});
     const bool super = endscreen::SuperByCount(count, s.super_coin_multiplier_frequency);
     SaveManager::SaveLong(KEY_SUPER_MULTIPLIER_COUNT, count + 1);
     return super;
@@ -103,7 +106,7 @@ void RewardMultiplier::Begin() {
     };
     hooks.videoWatched = [](bool super) {
         const char* key = super ? KEY_SUPER_RVS_WATCHED : KEY_NORMAL_RVS_WATCHED;
-        SaveManager::SaveInt(key, SaveManager::LoadInt(key, 0) + 1);
+        IncrementSavedCount(key);
     };
     hooks.grantBonusGem = [self] {
         if (RewardMultiplier* m = self.Get(); m && m->flyBonusGem) m->flyBonusGem();

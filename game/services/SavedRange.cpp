@@ -30,6 +30,12 @@ int32_t LoadIntInRange(std::string_view key, int32_t defaultValue, int32_t lo, i
     return kept;
 }
 
+int32_t IncrementSavedCount(std::string_view key) {
+    const int32_t next = LoadIntInRange(key, 0, 0, kMaxSavedCount) + 1;
+    SaveManager::SaveInt(key, next);
+    return next;
+}
+
 int64_t LoadDateInRange(std::string_view key) {
     return Clamp(key, SaveManager::LoadDate(key), int64_t{0}, kMaxSavedDateMs);
 }

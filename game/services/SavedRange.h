@@ -24,5 +24,8 @@ int64_t ClampSaved(std::string_view key, int64_t value, int64_t lo, int64_t hi);
 // SaveManager::LoadInt / LoadDate, clamped; a clamped int is saved back.
 int32_t LoadIntInRange(std::string_view key, int32_t defaultValue, int32_t lo, int32_t hi);
 int64_t LoadDateInRange(std::string_view key);
+// Adds 1 to a saved counter (default 0), read in 0..kMaxSavedCount first, and returns the new
+// count: a corrupt count is logged and clamped rather than overflowing.
+int32_t IncrementSavedCount(std::string_view key);
 
 }  // namespace sh::game

@@ -1,10 +1,12 @@
 #include "game/services/SaveManager.h"
+#include "game/services/SavedRange.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <variant>
@@ -269,6 +271,29 @@ TEST_F(SaveManagerTest, EdgeCases) {
         EXPECT_EQ(c.call(c.key), c.result);
         EXPECT_EQ(Save().Has(c.key), c.saveHasAfter);
         EXPECT_EQ(Prefs().HasKey(c.key), c.prefHasAfter);
+    }
+}
+
+// A counter the game increases: a fresh one starts at 1, a corrupt one (negative, or at the
+// int32 maximum) is clamped with a log line naming the key instead of wrapping round.
+TEST_F(SaveManagerTest, SavedCountersIncreaseWithoutOverflowing) {
+    const struct {
+        std::optional<int32_t> saved;
+        int32_t next;
+        bool logged;
+    } cases[] = {
+        {std::nullopt, 1, false},
+        {41, 42, false},
+        {-7, 1, true},
+        {std::numeric_limits<int32_t>::max(), kMaxSavedCount + 1, true},
+    };
+    for (const auto& c : cases) {
+        SaveManager::DeleteKey("UnlockPlays");
+        if (c.saved) SaveManager::SaveInt("UnlockPlays", *c.saved);
+        LogCapture log;
+        EXPECT_EQ(IncrementSavedCount("UnlockPlays"), c.next);
+        EXPECT_EQ(SaveManager::LoadInt("UnlockPlays", 0), c.next);
+        EXPECT_EQ(log.Contains("\"UnlockPlays\""), c.logged) << c.next;
     }
 }
 

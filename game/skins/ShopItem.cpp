@@ -84,7 +84,17 @@ void ShopItem::InitItem() {
     ShowBanner(_banner_rvUnlockable, banner.kind == BannerKind::Rv, banner.text);
     if (perkText) {
         const bool fuel = EconomyHost::Current().IsFuelBased();
-        perkText->SetText(fuel ? perkDescription_Fuel : perkDescription);
+        // The perk's words as the upgrades and power-ups name them in the player's language.
+        perkText->SetText(PerkText(fuel ? perkDescription_Fuel : perkDescription, [](const std::string& word) {
+            static const std::pair<const char*, const char*> keys[] = {{"TIME", "PerkWord_Time"},
+                                                                        {"FUEL", "Upgrade_Fuel"},
+                                                                        {"SIZE", "Upgrade_Size"},
+                                                                        {"POWER", "Upgrade_Power"},
+                                                                        {"SPEED", "Powerup_Speed"}};
+            for (const auto& [english, key] : keys)
+                if (word == english) return Localized(key, english);
+            return std::string();
+        }));
     }
     // Skins still to be reached by playing wait in grey; those for sale keep their colours.
     const bool earnedByPlaying = d.itemType == ShopItemType::LevelUnlockable || d.itemType == ShopItemType::PlaysUnlockable;

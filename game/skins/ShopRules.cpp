@@ -45,6 +45,24 @@ Banner BannerFor(const ShopItemData& d, const ShopProgress& p, bool adBased, boo
     return {};
 }
 
+std::string PerkText(const std::string& description, const std::function<std::string(const std::string&)>& translate) {
+    std::string out;
+    size_t from = 0;
+    while (from <= description.size()) {
+        size_t end = description.find(", ", from);
+        if (end == std::string::npos) end = description.size();
+        const std::string part = description.substr(from, end - from);
+        const size_t blank = part.rfind(' ');
+        std::string word = blank == std::string::npos ? part : part.substr(blank + 1);
+        std::string translated = word.empty() || !translate ? std::string() : translate(word);
+        out += translated.empty() ? part : part.substr(0, blank == std::string::npos ? 0 : blank + 1) + translated;
+        if (end == description.size()) break;
+        out += ", ";
+        from = end + 2;
+    }
+    return out;
+}
+
 namespace {
 // `value` mapped linearly from [from, to] onto 0..100, clamped; 0 for an empty span.
 int MapToPercent(int value, int from, int to) {

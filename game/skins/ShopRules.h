@@ -4,6 +4,7 @@
 // tap on it does. The cards only apply these.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "game/skins/ShopItemData.h"
@@ -45,6 +46,10 @@ struct BannerWords {
 // VIP cards of a VIP player show none.
 Banner BannerFor(const ShopItemData& d, const ShopProgress& p, bool adBased, bool vipCard, const std::string& gemTag,
                  const BannerWords& words = {});
+
+// A skin's perk line ("+5S TIME, +6% SPEED") in the player's language: each part's last word
+// is looked up by `translate` (empty: the word stays); amounts and separators are kept.
+std::string PerkText(const std::string& description, const std::function<std::string(const std::string&)>& translate);
 
 // The end screen's progress figures, 0..100.
 int FetchCompletionPercent(const ShopItemData& d, int currentLevel, int unlockPlays);

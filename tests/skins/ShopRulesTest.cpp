@@ -79,6 +79,28 @@ TEST(ShopRules, BannerWordsOfTheLanguage) {
     }
 }
 
+// A skin's perk line in the player's language: the words change, the amounts and the commas
+// stay; a word the language lacks stays English.
+TEST(ShopRules, PerkTextKeepsTheAmountsAndTranslatesTheWords) {
+    const auto french = [](const std::string& w) -> std::string {
+        if (w == "TIME") return "TEMPS";
+        if (w == "SPEED") return "VITESSE";
+        return "";
+    };
+    const struct {
+        const char* description;
+        const char* expected;
+    } cases[] = {
+        {"+6% SPEED", "+6% VITESSE"},
+        {"+5S TIME, +6% SPEED", "+5S TEMPS, +6% VITESSE"},
+        {"+12% SIZE, +5% POWER", "+12% SIZE, +5% POWER"},
+        {"", ""},
+        {"SPEED", "VITESSE"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PerkText(c.description, french), c.expected) << c.description;
+    EXPECT_EQ(PerkText("+2S TIME", nullptr), "+2S TIME");
+}
+
 TEST(ShopRules, LevelAndPlaysOwnershipFollowProgress) {
     ShopItemData level = Record(ShopItemType::LevelUnlockable);
     level.unlocksAtLevel = 10;

@@ -381,6 +381,7 @@ Routine SagaMap3DHandler::GrantStars(int starCount, int clearedLevel, int previo
             if (next->_nodeReferences) next->_nodeReferences->UnlockFeedback(nullptr);
             co_await WaitForSeconds(0.2);
             next->EnableForUnlock();
+            onNodeUnlocked.Emit();
             node->DisableZoneForUnlock(false);
             next->DisableZoneForUnlock(true);
         }

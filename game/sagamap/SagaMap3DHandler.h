@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Signal.h"
 #include "engine/math/Math.h"
 #include "engine/time/Routine.h"
 #include "engine/ui/Sprite.h"
@@ -91,6 +92,12 @@ public:
     int territoryColorMode = 1;
     int occupiedColorMode = 1;
     bool withMeshes = true;
+
+    // Raised as a flying star lands in the lock, as a lock gives way to its bridge, and as the
+    // reward opens the next node (the wiring plays their sounds and haptics).
+    Signal<> onStarLanded;
+    Signal<> onLockOpened;
+    Signal<> onNodeUnlocked;
 
     // Runtime.
     std::map<SagaMap3DNodePosition, NodeTemplate> _nodeDataDictionary;

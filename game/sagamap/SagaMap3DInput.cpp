@@ -122,7 +122,7 @@ SagaMap3DNode* SagaMap3DInput::NodeAt(Vec2 n) const {
 }
 
 void SagaMap3DInput::Update() {
-    if (!camTransform) return;
+    if (!camTransform || (!_canPan && !pressed_ && !_startedDrag)) return;
     const bool overUi = Utils::IsPointerOnUI(world());
     if (!((_canPan && !overUi) || _startedDrag || pressed_)) return;
     if (!_canPan) {

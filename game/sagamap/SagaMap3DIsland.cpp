@@ -82,6 +82,7 @@ Routine SagaMap3DIslandLock::CollectRoutine(Transform* star) {
     world().Destroy(star->gameObject());
     --inFlight_;
     UpdateStars(1);
+    if (handler) handler->onStarLanded.Emit();
 }
 
 void SagaMap3DIslandLock::UpdateStars(int value) {
@@ -117,6 +118,7 @@ Routine SagaMap3DIslandLock::CheckForUnlock() {
     }
     co_await WaitForSeconds(1.3);
     if (_lockContainer) _lockContainer->SetActive(false);
+    if (handler) handler->onLockOpened.Emit();
     if (_bridge) {
         _bridge->SetActive(true);
         // "Unfurl": the planks roll out from the island's end toward the next one.

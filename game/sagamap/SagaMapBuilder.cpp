@@ -110,7 +110,8 @@ MeshData Frame(float width, float depth, float thickness) {
     return mesh::Merge(parts);
 }
 
-// The grass top of a platform in two tones of checkered tiles (the "textured" look).
+// The top of a platform: checkered tiles in two tones, which the platform material colours
+// (grass for the textured look, or the occupied blue or green).
 MeshData GrassTop(float width, float depth, Color a, Color b) {
     const int nx = 4, nz = std::max(2, static_cast<int>(std::round(depth / 1.6f)));
     MeshData tile = mesh::RoundedBox({width / nx - 0.04f, 0.5f, depth / nz - 0.04f}, 0.12f, 2);
@@ -138,7 +139,7 @@ SagaMap3DNode* Platform(Ctx& c, Transform* parent, const char* name, float size,
     Draw(c, t, "Beach", mesh::RoundedBox({kPlatformWidth + 0.4f, 0.5f, size + 0.02f}, 0.2f, 2), c.sand,
          {0, -0.45f, 0});
     node->renderer = Draw(c, t, "Platform",
-                          GrassTop(kPlatformWidth, size, Color::Hex(0x7FD35E), Color::Hex(0x6CC452)),
+                          GrassTop(kPlatformWidth, size, Color::White(), Color(0.86f, 0.9f, 0.86f, 1)),
                           c.h->_texturedPlatform, {0, -0.25f, 0});
     node->_zoneSprite = Draw(c, t, "Zone", Frame(kPlatformWidth - 0.1f, size - 0.1f, 0.22f), c.zone, {0, 0.03f, 0});
     node->_overlaySprite = Draw(c, t, "Overlay", mesh::Plane({kPlatformWidth - 0.1f, size - 0.1f}), c.cover,
@@ -364,8 +365,8 @@ SagaMap3DHandler* BuildSagaMap(World& w, Transform* canvas, Transform* templates
     h->_nodeClearedMat = Mat(Color::Hex(0x00AB01), "NodeCleared");
     h->_nodeLinkInactiveMat = Mat(Color::Hex(0x373737), "LinkInactive");
     h->_nodeLinkActiveMat = Mat(Color::Hex(0xCAB800), "LinkActive");
-    h->_texturedPlatform = Mat(Color::White(), "TexturedPlatform");
-    h->_texturedPlatform_StartPlatform = Mat(Color::Hex(0xFFF2C8), "TexturedStartPlatform");
+    h->_texturedPlatform = Mat(Color::Hex(0x80D65E), "TexturedPlatform");
+    h->_texturedPlatform_StartPlatform = Mat(Color::Hex(0xA8DC72), "TexturedStartPlatform");
     h->_bluePlatform = Mat(Color::Hex(0x0062D4), "BluePlatform");
     h->_greenPlatform = Mat(Color::Hex(0x1E6C00), "GreenPlatform");
     h->activeStarMat = Mat(Color::Hex(0xFFC928), "StarLit");

@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/platform/Haptics.h"
 #include "engine/render/Lighting.h"
 #include "engine/visual/SceneRenderer.h"
 #include "game/boss/BossBattle.h"
@@ -17,6 +18,7 @@
 #include "game/sagamap/SagaMapBuilder.h"
 #include "game/scenes/GameBuild.h"
 #include "game/scenes/GameContext.h"
+#include "game/services/AudioManager.h"
 #include "game/stars/StarSystemHost.h"
 
 namespace sh::game {
@@ -101,6 +103,17 @@ void WireSagaMap(GameBuild& b) {
         return BossBattle::instance ? BossBattle::instance->FetchBossSprite(level) : nullptr;
     };
 
+    map->onStarLanded.Subscribe([] {
+        if (AudioManager::instance) AudioManager::instance->PlayAudio(AudioType::BonusItemCollect);
+        Haptics::Play(HapticKind::LightImpact);
+    });
+    map->onLockOpened.Subscribe([] {
+        if (AudioManager::instance) AudioManager::instance->PlayAudio(AudioType::Unlock);
+        Haptics::Play(HapticKind::MediumImpact);
+    });
+    map->onNodeUnlocked.Subscribe([] {
+        if (AudioManager::instance) AudioManager::instance->PlayAudio(AudioType::Success);
+    });
     if (StarSystemHost* host = b.world.FindObjectOfType<StarSystemHost>())
         host->stars.onTableGrew.Subscribe([map] {
             if (SagaMap3DHandler::instance == map && ABTest::Current().saga_map) map->SetCheckLockFlag();

@@ -360,6 +360,8 @@ void GameManager::AnimateBossLevelBanner() {
 }
 
 void GameManager::AnimateBonusLevelBanner() {
+    // Not under the island map: the banner belongs to the level's own start screen.
+    if (levelMenuManager && levelMenuManager->IsMenuActive()) return;
     onBonusLevelBanner.Emit();
 }
 

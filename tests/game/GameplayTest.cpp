@@ -35,6 +35,7 @@
 #include "game/economy/CurrencyManager.h"
 #include "game/core/LevelIndicesHelper.h"
 #include "game/core/LevelManager.h"
+#include "game/core/LevelMenuSeam.h"
 #include "game/core/UpgradeSource.h"
 #include "game/core/LevelProgressBar.h"
 #include "game/core/SceneLoadingController.h"
@@ -1137,6 +1138,38 @@ TEST(Gameplay, BonusLevelCoinsFlyToTheCounterAndArePaidOnce) {
     const int64_t earned = finish->levelEarnings;
     ASSERT_TRUE(h.RunUntil([gm] { return GameManager::gm != gm; }, 30)) << "the bot carries on";
     EXPECT_EQ(SaveManager::LoadString("CoinsOwned", ""), std::to_string(before + earned)) << "paid once";
+}
+
+// The bonus level's banner plays on the level's own start screen, not under the island map.
+TEST(Gameplay, BonusBannerWaitsWhileTheIslandMapIsOpen) {
+    struct Map : LevelMenuSeam {
+        bool active = true;
+        bool IsCustomLevel() const override { return false; }
+        int FetchCustomLevel() const override { return 0; }
+        void OnLevelBuilt() override {}
+        bool IsMenuActive() const override { return active; }
+        void StartHomeScreenStep() override {}
+        bool HomeScreenStepDone() const override { return true; }
+    };
+    Content c;
+    c.dir.CopyContent({"Bonus Level Patterns"});
+    HarnessOptions o = Options(c);
+    o.testLevel = 3;
+    GameHarness h(o);
+    ASSERT_TRUE(h.RunUntil([] { return GameManager::gm && GameManager::gm->canStartGameplay; }, 5));
+    GameManager* gm = GameManager::gm;
+    ASSERT_TRUE(gm->isBonusLevel);
+    int banners = 0;
+    gm->onBonusLevelBanner.Subscribe([&banners] { ++banners; });
+    Map map;
+    LevelMenuSeam* menu = gm->levelMenuManager;
+    gm->levelMenuManager = &map;
+    gm->AnimateBonusLevelBanner();
+    EXPECT_EQ(banners, 0);
+    map.active = false;
+    gm->AnimateBonusLevelBanner();
+    EXPECT_EQ(banners, 1);
+    gm->levelMenuManager = menu;
 }
 
 TEST(Gameplay, TextsComposedInCodeFollowALanguageChange) {

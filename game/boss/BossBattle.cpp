@@ -832,6 +832,8 @@ void BossBattle::Skip() {
     if (_bossFightHeader) _bossFightHeader->SetActive(false);
     DisableAllButtons();
     if (shouldPlayerWin) {
+        // A boss already down has had its diamond counted: a skip then only cuts the way short.
+        const bool alreadyDown = _hasBossDied;
         _hasBossDied = true;
         state = "died";
         if (_bossRefs)
@@ -840,7 +842,7 @@ void BossBattle::Skip() {
         if (_bossHp) motion::DOScale(_bossHp->transform(), Vec3::Zero(), 0.1f).SetDelay(1).SetEase(Ease::InBack);
         SetCanvasPos();
         int gems = 0;
-        if (runner::DiamondShown(LevelIndex(), gm->gemsFrequency)) gems = gm->gemsReward;
+        if (!alreadyDown && runner::DiamondShown(LevelIndex(), gm->gemsFrequency)) gems = gm->gemsReward;
         if (FinishSequence::instance) FinishSequence::instance->gemsCollected += gems;
         if (setRunnerResult) setRunnerResult(_multiplier, gems);
         TurnIntoRagdoll();

@@ -227,6 +227,8 @@ TEST(BossFight, ADiamondLevelsWinPaysItsGems) {
         return o && o->activeInHierarchy() && o->transform()->localScale().x > 0.99f;
     };
     const char* claim = "Canvas/WeaponUnlockPanel/Popup/ClaimButton";
+    ASSERT_TRUE(f.h->RunUntil([] { return BossBattle::instance && BossBattle::instance->_hasBossDied; }, 90));
+    BossBattle::instance->Skip();  // as the boss goes down: the same end, the diamond counted once
     ASSERT_TRUE(f.h->RunUntil([&] { return (FinishSequence::instance && FinishSequence::instance->endScreenShown) || shown(claim); }, 90));
     if (!FinishSequence::instance->endScreenShown) ASSERT_TRUE(f.h->TapElement(claim));
     ASSERT_TRUE(f.h->RunUntil([] { return FinishSequence::instance->endScreenShown; }, 10));

@@ -165,6 +165,7 @@ void EOLManager::SetUpGate(Multiplier* gate) {
                         ? Color::Hex(0x4AB8FF)
                         : track.gateColors[static_cast<size_t>(currentMultMatIndex) % track.gateColors.size()];
     gate->InitMultiplier(currentMultValue, c);
+    if (_playerStickman) gate->runner = _playerStickman->gameObject()->handle();
     ++currentMultMatIndex;
     currentMultValue += track.gateStep;
     allMultipliers.push_back(gate);

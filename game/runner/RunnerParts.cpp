@@ -18,6 +18,18 @@ void Multiplier::InitMultiplier(float value, Color color) {
     for (MeshRenderer* r : _renderers) r->tint = color;
 }
 
+void Multiplier::Update() {
+    GameObject* r = runner.Get();
+    if (!r) return;
+    const float ahead = transform()->position().z - r->transform()->position().z;
+    const float alpha = runner::GateLabelAlpha(ahead, labelReach, labelFade);
+    for (TextMesh* t : multiplierTexts)
+        if (t) {
+            t->color.a = alpha;
+            if (t->gameObject()->activeSelf() != (alpha > 0)) t->gameObject()->SetActive(alpha > 0);
+        }
+}
+
 void Multiplier::Interact() {
     isUsed = true;
     for (MeshRenderer* r : _renderers) r->tint = _activeColor;

@@ -25,9 +25,14 @@ public:
     std::vector<MeshRenderer*> _renderers;
     Color _activeColor = Color::Hex(0x6AE86A);
     bool isUsed = false;
+    // The label shows whole within `labelReach` metres ahead of the runner and fades out over
+    // `labelFade` beyond (about the next two gates); without a runner it always shows.
+    Handle<GameObject> runner;
+    float labelReach = 30, labelFade = 12;
 
     void InitMultiplier(float value, Color color);
     void Interact();
+    void Update() override;
 };
 
 class EnemyStickman : public Behaviour {

@@ -22,6 +22,12 @@ std::string GateLabel(float value) {
     return buf;
 }
 
+float GateLabelAlpha(float ahead, float reach, float fade) {
+    if (ahead <= reach) return 1;
+    if (fade <= 0) return 0;
+    return std::clamp(1 - (ahead - reach) / fade, 0.0f, 1.0f);
+}
+
 bool DiamondShown(int level, int gap) {
     const int period = gap + 1;
     if (period <= 0) return false;

@@ -14,6 +14,10 @@ namespace sh::game::runner {
 std::vector<float> GateValues(float start, float step, int count);
 // "x" and the value with one decimal: "x1.2".
 std::string GateLabel(float value);
+// How much of a gate's label shows, `ahead` metres in front of the runner: whole up to
+// `reach`, fading out over the next `fade` metres. Farther gates crowd into the same few
+// pixels under the horizon, their labels over each other and cut by the nearer gates' bars.
+float GateLabelAlpha(float ahead, float reach, float fade);
 
 // The diamond shows on levels where (level - 1) is a multiple of (gap + 1).
 bool DiamondShown(int level, int gap);

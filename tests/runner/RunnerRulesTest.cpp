@@ -1,5 +1,5 @@
-// The runner's rules: gate values, the outcome from power, the best score, diamonds, enemy
-// sets per gate, the shot count and the volley table.
+// The runner's rules: gate values and how far their labels show, the outcome from power, the
+// best score, diamonds, enemy sets per gate, the shot count and the volley table.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,14 @@ TEST(RunnerRules, GateSequenceAndLabels) {
     EXPECT_EQ(GateLabel(v[3]), "x1.4");
     EXPECT_TRUE(GateValues(1, 0.1f, 0).empty());
     EXPECT_EQ(GateLabel(2), "x2.0");
+}
+
+TEST(RunnerRules, GateLabelsShowWithinReachAndFadeBeyond) {
+    struct Row {
+        float ahead, alpha;
+    } rows[] = {{-5, 1}, {0, 1}, {30, 1}, {33, 0.75f}, {36, 0.5f}, {42, 0}, {80, 0}};
+    for (const Row& r : rows) EXPECT_NEAR(GateLabelAlpha(r.ahead, 30, 12), r.alpha, 1e-5f) << r.ahead;
+    EXPECT_EQ(GateLabelAlpha(31, 30, 0), 0);  // no fade: gone past the reach
 }
 
 TEST(RunnerRules, OutcomeFromPower) {

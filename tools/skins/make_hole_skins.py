@@ -283,7 +283,7 @@ def perk_text(p):
     if p["powerPerk"]:
         parts.append("+%d%% POWER" % p["powerPerk"])
     if p["timerPerk"]:
-        parts.append("+%dS TIME" % p["timerPerk"])
+        parts.append("+%ds TIME" % p["timerPerk"])
     if p["speedPerk"]:
         parts.append("+%d%% SPEED" % round(p["speedPerk"] * 1000 / 3.5))
     return ", ".join(parts)

@@ -1,13 +1,14 @@
 // The power-ups: the panel of three buttons, on the start screen from the session the
-// power-ups are introduced at (the start screen's layout decides) and through play; the combo
-// offer at level start; the status
-// restored when the level is set; the magnet's ring and the speed puffs on the hole (back after
-// a revive); the streak of failed attempts and the status cleared when the level ends.
+// power-ups are introduced at (the start screen's layout decides) and through play, out of the
+// settings panel's way; the combo offer at level start; the status restored when the level is
+// set; the magnet's ring and the speed puffs on the hole (back after a revive); the streak of
+// failed attempts and the status cleared when the level ends.
 
 #include <memory>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/visual/MeshRenderer.h"
@@ -23,6 +24,7 @@
 #include "game/powerups/PowerupsManager.h"
 #include "game/scenes/GameBuild.h"
 #include "game/services/AudioManager.h"
+#include "game/services/SettingsPanel.h"
 
 namespace sh::game {
 
@@ -47,6 +49,34 @@ void AddMagnetRing(GameBuild& b) {
     m->receiveShadows = false;
     r->SetSharedMaterial(m);
     r->castShadows = false;
+}
+
+// The settings panel slides out from inside the start panel, which lies under the power-up
+// panel: while it is open the power-up buttons fade out of its way and take no presses.
+class PowerupPanelBehindSettings : public Behaviour {
+public:
+    static constexpr float kFade = 0.2f;  // seconds, the panel's own slide is about as long
+    Handle<SettingsPanel> settings;
+    CanvasGroup* group = nullptr;
+
+    void Update() override {
+        if (!group) return;
+        const SettingsPanel* s = settings.Get();
+        const bool open = s && s->_isPanelOpen;
+        const float step = time().unscaledDeltaTime / kFade;
+        group->alpha = open ? std::max(0.0f, group->alpha - step) : std::min(1.0f, group->alpha + step);
+        group->blocksRaycasts = group->interactable = !open;
+    }
+};
+
+void KeepBehindSettings(GameBuild& b, GameObject* powerupPanel) {
+    Transform* found = b.startPanel ? b.startPanel->Find("SettingsPanel") : nullptr;
+    SettingsPanel* settings = found ? found->gameObject()->GetComponent<SettingsPanel>() : nullptr;
+    if (!powerupPanel || !settings) return;
+    auto* keep = powerupPanel->AddComponent<PowerupPanelBehindSettings>();
+    keep->settings = settings->handle<SettingsPanel>();
+    keep->group = powerupPanel->GetComponent<CanvasGroup>();
+    if (!keep->group) keep->group = powerupPanel->AddComponent<CanvasGroup>();
 }
 
 // Puffs left behind the hole while the speed power-up is on.
@@ -83,6 +113,7 @@ void WirePowerups(GameBuild& b) {
     // screen and popup opened over them (settings, shops, the boss-level claim).
     if (pm->powerupPanel && b.startPanel && b.startPanel->parent() == pm->powerupPanel->transform()->parent())
         pm->powerupPanel->transform()->SetSiblingIndex(b.startPanel->GetSiblingIndex() + 1);
+    KeepBehindSettings(b, pm->powerupPanel);
     pm->speedPowerupVFX = AddSpeedPuffs(b);
     AddMagnetRing(b);
     for (Powerup* p : {pm->magnetPowerup, pm->timerPowerup, pm->speedPowerup}) {

@@ -1,7 +1,8 @@
 // The power-ups played in the game scene, pressed through the input path a finger takes:
 // charges spent (super ones first), the upgrade of an active power-up, a video that does not
-// pay, the status restored at the next level start, the speed trail after a revive, the combo
-// offer and the streak of failed attempts, and charges won elsewhere flying in.
+// pay, the status restored at the next level start, the panel out of the open settings' way,
+// the speed trail after a revive, the combo offer and the streak of failed attempts, and
+// charges won elsewhere flying in.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/UpgradeSource.h"
@@ -121,6 +123,30 @@ TEST(Powerups, PanelShowsFromTheIntroductionSessionAndLeavesWhenPlayEnds) {
     EXPECT_FALSE(l.pm->speedPowerupVFX->activeSelf());
 }
 
+// The settings panel opens over the start screen under the power-up panel's place: the
+// buttons fade out of its way and a press there is the settings panel's, until it closes.
+TEST(Powerups, PanelStandsAsideWhileTheSettingsAreOpen) {
+    Level l;
+    l.Give("Magnet", 1, 0);
+    auto* group = l.pm->powerupPanel->GetComponent<CanvasGroup>();
+    ASSERT_TRUE(group);
+    EXPECT_FLOAT_EQ(group->alpha, 1);
+    constexpr const char* kGear = "Canvas/StartPanel/SettingsButton";
+    ASSERT_TRUE(l.Press(kGear));
+    l.h->RunSeconds(0.5);
+    EXPECT_FLOAT_EQ(group->alpha, 0);
+    ASSERT_TRUE(l.h->TapElement(kMagnet));
+    l.h->RunSeconds(0.3);
+    EXPECT_FALSE(l.pm->IsMagnetActive());
+    EXPECT_EQ(l.Owned(l.pm->magnetPowerup), (powerups::Charges{1, 0}));
+    ASSERT_TRUE(l.Press(kGear));
+    l.h->RunSeconds(0.5);
+    EXPECT_FLOAT_EQ(group->alpha, 1);
+    ASSERT_TRUE(l.Press(kMagnet));
+    EXPECT_TRUE(l.pm->IsMagnetActive());
+    EXPECT_FALSE(l.gm->started);
+}
+
 // Out of time short of the goal the trail goes with the panel; a revive plays on at the same
 // speed, so the trail comes back with it (and stays off when speed was never on).
 TEST(Powerups, SpeedTrailComesBackWithARevive) {
@@ -129,7 +155,9 @@ TEST(Powerups, SpeedTrailComesBackWithARevive) {
         Level l;
         if (speed) l.Give("Speed", 1, 0);
         l.h->Tap(0.5f, 0.3f);  // play
-        if (speed) ASSERT_TRUE(l.Press(kSpeed));
+        if (speed) {
+            ASSERT_TRUE(l.Press(kSpeed));
+        }
         EXPECT_EQ(l.pm->speedPowerupVFX->activeSelf(), speed);
         l.gm->time = 0;
         ASSERT_TRUE(l.h->RunUntil([] { return ReviveOffer::instance && ReviveOffer::instance->isReviveActive; }, 5));

@@ -18,7 +18,9 @@ void OverlayGuard::LateUpdate() {
         groups_[i] = g ? g : go->AddComponent<CanvasGroup>();
         found = true;
     }
-    const bool guard = overlayShown && overlayShown();
+    bool guard = overlayShown && overlayShown();
+    for (const std::string& path : popupPaths)
+        if (!guard && world().Find(path)) guard = true;
     if (guard == guarding_ && !found) return;
     guarding_ = guard;
     for (CanvasGroup* g : groups_) {

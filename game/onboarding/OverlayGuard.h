@@ -1,7 +1,8 @@
 #pragma once
-// Interface drawn above the onboarding's overlays that is no part of the lesson (the footer
-// bar): while an overlay dims the start screen, it is dimmed with the rest and lets presses
-// through to the overlay under it, so a finger on it neither opens a menu nor starts play.
+// Interface drawn above the onboarding's overlays and the start-up popups that is no part of
+// them (the footer bar): while an overlay dims the start screen or such a popup is open, it is
+// dimmed with the rest and lets presses through to what lies under it, so a finger on it
+// neither opens a menu nor starts play.
 
 #include <functional>
 #include <string>
@@ -20,6 +21,8 @@ public:
     // Paths of the guarded interface ("Canvas/FooterMenu"), found when first shown.
     std::vector<std::string> guardedPaths;
     std::function<bool()> overlayShown;
+    // Popups that wait for an answer at start-up (the boss-level claim, the combo offer).
+    std::vector<std::string> popupPaths;
     float dimmedAlpha = 0.4f;
 
     void LateUpdate() override;

@@ -68,9 +68,11 @@ void WireOnboarding(GameBuild& b) {
                 if (OnboardingManager* m = h.Get()) m->HidePowerupOnboarding();
             });
 
-    // The footer bar draws over the overlays: it waits, dimmed, while one shows.
+    // The footer bar draws over the overlays and the start-up popups: it waits, dimmed, while
+    // one shows.
     auto* guard = b.world.Create("OnboardingOverlayGuard")->AddComponent<OverlayGuard>();
     guard->guardedPaths = {"Canvas/FooterMenu"};
+    guard->popupPaths = {"Canvas/BossLevelClaimPanel", "Canvas/PowerupComboPanel"};
     guard->overlayShown = [h] {
         OnboardingManager* m = h.Get();
         return m && m->OverlayShown();

@@ -162,6 +162,37 @@ TEST(Onboarding, TheFooterBarWaitsUnderTheLesson) {
     EXPECT_EQ(topmost("Canvas/FooterMenu/ShopButton"), "ShopButton");
 }
 
+// The same for the boss-level claim that opens at start-up: the bar waits under it.
+TEST(Onboarding, TheFooterBarWaitsUnderTheBossLevelClaim) {
+    ScratchDir dir;
+    dir.CopyContent({"weapons", "tables", "ui", "BossGiant"});
+    for (int i = 0; i <= 3; ++i)
+        dir.Write("levelPatterns/Level_" + std::to_string(i) + ".json",
+                  LayoutJson(12, 20, {{0, {5, 9}}, {1, {-5, 9}}, {0, {5, -9}}}));
+    const std::string data = dir.Path() + "/data";
+    testing::WriteReturningPlayerSave(data);
+    HarnessOptions o;
+    o.contentRoot = dir.Path();
+    o.dataDir = data;
+    o.boot = true;
+    o.service.remoteVariables["B_FOOTER_MENU"] = true;
+    GameHarness h(o);
+    ASSERT_TRUE(h.RunUntil([] { return GameManager::gm && GameManager::gm->StartUpDone(); }, 20));
+    h.Frames(2);
+    World& w = h.world();
+    auto topmost = [&w](const char* path) -> std::string {
+        Vec2 n;
+        if (!UiSystem::NormalisedCenterOf(w.Find(path), n)) return "<hidden>";
+        const auto hits = UiSystem::RaycastAll(w, {n.x * 540, n.y * 1170});
+        return hits.empty() ? "<none>" : hits.front().gameObject->name();
+    };
+    ASSERT_TRUE(w.Find("Canvas/BossLevelClaimPanel"));
+    EXPECT_EQ(topmost("Canvas/FooterMenu/ShopButton"), "Dim");
+    ASSERT_TRUE(h.AnswerBossLevelClaim(false));
+    h.Frames(2);
+    EXPECT_EQ(topmost("Canvas/FooterMenu/ShopButton"), "ShopButton");
+}
+
 TEST(Onboarding, APlayWithoutAnUpgradePushesTheCheapestAffordableOne) {
     Level l;
     SaveManager::SaveBool(GameManager::KEY_TUTORIAL_LEVEL_COMPLETE, true);

@@ -67,7 +67,14 @@ int Frontend::GameWidth() const { return window_->GameArea().width; }
 int Frontend::GameHeight() const { return window_->GameArea().height; }
 
 void Frontend::Draw(World& world) {
+    Render(world);
+    Show();
+}
+
+void Frontend::Render(World& world) {
     PixelRect area = window_->GameArea();
+    const ScreenRect target{float(area.x), float(area.y), float(area.width), float(area.height)};
+    renderer_->SetWindowOutput(window_->DrawableWidth(), window_->DrawableHeight(), target);
     renderer_->BeginFrame(area.width, area.height);
     scene_->Submit(world);
     // Texts lay out while the canvases draw; their new glyphs are uploaded before the
@@ -76,8 +83,10 @@ void Frontend::Draw(World& world) {
     UiSystem::Draw(world, renderer_->Canvas(), text_.get());
     atlas_->Upload();
     renderer_->EndFrame();
-    renderer_->Present(window_->DrawableWidth(), window_->DrawableHeight(),
-                       ScreenRect{float(area.x), float(area.y), float(area.width), float(area.height)});
+    renderer_->Present(window_->DrawableWidth(), window_->DrawableHeight(), target);
+}
+
+void Frontend::Show() {
     window_->SwapBuffers();
 }
 

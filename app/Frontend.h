@@ -40,9 +40,12 @@ public:
     int GameHeight() const;
 
     SceneRenderer& sceneRenderer() { return *scene_; }
-    // Draws the frame: the 3D scene, then every canvas, then shows it.
+    // Draws the frame (the 3D scene, then every canvas) and shows it: Render, then Show.
     void Draw(World& world);
-    // Writes the last drawn frame as a PNG.
+    void Render(World& world);
+    void Show();
+    // Writes the frame drawn by the last Render as a PNG; call it before Show (a frame drawn
+    // straight into the window is read back from it).
     bool Screenshot(const std::string& path);
 
 private:

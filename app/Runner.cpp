@@ -168,13 +168,14 @@ SessionPtr StartRun(const Options& runOptions, int& status) {
 
     if (frontend) {
         app.AddHook(App::Phase::Render, [&s, frontend, &world] {
-            frontend->Draw(world);
+            frontend->Render(world);
             if (!s.options.screenshot.empty() && !s.screenshotTaken &&
                 world.clock().Time() >= s.options.screenshotAt - 1e-9) {
                 s.screenshotTaken = true;
                 if (frontend->Screenshot(s.options.screenshot)) Log::Info("screenshot written to ", s.options.screenshot);
                 else s.screenshotFailed = true;
             }
+            frontend->Show();
         });
     }
 

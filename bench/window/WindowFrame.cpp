@@ -222,10 +222,17 @@ int main(int argc, char** argv) {
     FrameParts parts;
     sh::Renderer& renderer = frontend->renderer();
     Clock::time_point frameStart;
+    std::string shootTo;  // a screenshot of the next frame, taken before it is shown
+    bool shotFailed = false;
     h.app().AddHook(sh::App::Phase::Render, [&] {
         const auto t0 = Clock::now();
         parts.logic = Ms(t0 - frameStart);
-        frontend->Draw(h.world());
+        frontend->Render(h.world());
+        if (!shootTo.empty()) {
+            shotFailed = !frontend->Screenshot(shootTo);
+            shootTo.clear();
+        }
+        frontend->Show();
         parts.draw = Ms(Clock::now() - t0);
         parts.passes = renderer.Stats().passMs;
         if (boot.frames++ == 0) {
@@ -265,9 +272,11 @@ int main(int argc, char** argv) {
         h.Frame();
         parts.total = Ms(Clock::now() - frameStart);
     };
-    for (int i = 0; i < 30; ++i) frame();  // shaders compiled, caches warm
-    if (!opt.screenshot.empty() && !frontend->Screenshot(opt.screenshot))
-        std::fprintf(stderr, "window_frame: the screenshot could not be written\n");
+    for (int i = 0; i < 30; ++i) {  // shaders compiled, caches warm; the last one pictured
+        if (i == 29) shootTo = opt.screenshot;
+        frame();
+    }
+    if (shotFailed) std::fprintf(stderr, "window_frame: the screenshot could not be written\n");
 
     std::vector<double> totals;
     FrameParts sum;

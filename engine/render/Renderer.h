@@ -119,6 +119,18 @@ public:
     virtual bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) = 0;
     // Shows the last frame in `target` of the window's default framebuffer, black around it.
     virtual void Present(int windowWidth, int windowHeight, const ScreenRect& target) {}
+    // Where the frames that follow are drawn. By default into the renderer's own offscreen frame,
+    // which Present then shows and ReadPixels reads. With a window output, a renderer that can
+    // draws a frame of `target`'s size straight into `target` of the window's default framebuffer,
+    // black round it: Present then has nothing left to do, and ReadPixels reads the frame from the
+    // window, which holds it only until the window is swapped. GlRenderer does so when its scene
+    // is scaled (drawn in a target of its own, then scaled up into the window under the canvas).
+    void SetWindowOutput(int windowWidth, int windowHeight, const ScreenRect& target) {
+        windowOutput_ = {true, windowWidth, windowHeight, target};
+    }
+    void ClearWindowOutput() { windowOutput_ = {}; }
+    // The last frame went straight into the window.
+    virtual bool DrewIntoWindow() const { return false; }
     virtual bool IsHeadless() const = 0;
     // Blocks until the GPU has finished all drawing so far; for measurements.
     virtual void Finish() {}
@@ -130,6 +142,13 @@ public:
     const FrameStats& Stats() const { return stats_; }
 
 protected:
+    struct WindowOutput {
+        bool set = false;
+        int width = 0, height = 0;
+        ScreenRect target;
+    };
+    const WindowOutput& WindowOutputFor() const { return windowOutput_; }
+
     virtual bool UploadMesh(uint32_t id, const MeshData& data, MeshUsage usage, bool isNew) = 0;
     virtual void ReleaseMesh(uint32_t id) = 0;
     virtual bool UploadTexture(uint32_t id, const TextureDesc& desc, const void* pixels) = 0;
@@ -148,6 +167,7 @@ private:
     bool inFrame_ = false;
     bool passTiming_ = false;
     bool warnedCamera_ = false;
+    WindowOutput windowOutput_;
     uint32_t nextMesh_ = 1;
     uint32_t nextTexture_ = 1;
     std::unordered_map<uint32_t, MeshInfo> meshes_;

@@ -695,6 +695,81 @@ TEST_P(GlScaledScene, AStillSceneIsShownAgainAndEveryChangeToItIsDrawn) {
     }
 }
 
+TEST_P(GlScaledScene, DrawsStraightIntoTheWindowTheFrameItDrawsOffscreen) {
+    LogCapture log;
+    const int w = window_->DrawableWidth(), h = window_->DrawableHeight();
+    const PixelRect area = FitLetterBox(w, h, 0.5f);
+    ASSERT_GT(area.x, 2) << "the window leaves bars";
+    // A scene scaled down to a quarter of the game area's pixels, under a canvas with a
+    // scissor and a stencil mask.
+    auto scaled = CreateGlRenderer({256, 0, area.width * area.height / 4});
+    ASSERT_TRUE(scaled);
+    const MeshHandle cube = scaled->CreateMesh(mesh::Box({1, 1, 1}));
+    const Material paint = Flat(Color(0.9f, 0.5f, 0.1f));
+    auto draw = [&] {
+        scaled->BeginFrame(area.width, area.height);
+        Camera c = LookingDown();
+        c.background = Color(0, 0, 1);
+        scaled->AddCamera(c);
+        scaled->Submit(cube, paint, Mat4::Translation({0.5f, 0, 1}) * Mat4::Scaling({3, 1, 3}));
+        Canvas2D& ui = scaled->Canvas();
+        Quad2D white;
+        white.rect = {2, 2, 20, 20};
+        ui.PushScissor({4, 4, 10, 30});
+        ui.DrawQuad(white);
+        ui.PopScissor();
+        Quad2D mask;
+        mask.rect = {4, 40, 8, 8};
+        ui.PushStencilMask(mask);
+        white.rect = {0, 36, 30, 20};
+        white.color = Color(0, 1, 0);
+        ui.DrawQuad(white);
+        ui.PopStencilMask();
+        scaled->EndFrame();
+    };
+    auto rgb = [](const std::vector<uint8_t>& rgba) {
+        std::vector<uint8_t> out;
+        for (size_t i = 0; i < rgba.size(); i += 4) out.insert(out.end(), rgba.begin() + i, rgba.begin() + i + 3);
+        return out;
+    };
+    draw();
+    ASSERT_FALSE(scaled->DrewIntoWindow()) << "no window output set";
+    std::vector<uint8_t> offscreen;
+    ASSERT_TRUE(scaled->ReadPixels(offscreen, width_, height_));
+
+    scaled->SetWindowOutput(w, h, {float(area.x), float(area.y), float(area.width), float(area.height)});
+    draw();
+    ASSERT_TRUE(scaled->DrewIntoWindow());
+    std::vector<uint8_t> shown;
+    ASSERT_TRUE(scaled->ReadPixels(shown, width_, height_));
+    ASSERT_EQ(width_, area.width);
+    ASSERT_EQ(height_, area.height);
+    EXPECT_TRUE(rgb(shown) == rgb(offscreen)) << "the frame in the window is the frame drawn offscreen";
+    pixels_ = shown;
+    EXPECT_TRUE(Near(At(8, 10), Color::White(), 1)) << "inside the scissor";
+    EXPECT_TRUE(Near(At(8, 44), Color(0, 1, 0), 1)) << "inside the mask";
+    EXPECT_TRUE(Near(At(20, 44), Color(0, 0, 1), 1)) << "masked out";
+
+    // The window holds it in the game area, black round it, and Present leaves it as it is.
+    scaled->Present(w, h, {float(area.x), float(area.y), float(area.width), float(area.height)});
+    std::vector<uint8_t> window(size_t(w) * h * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, window.data());
+    auto windowAt = [&](int x, int yDown) {
+        const uint8_t* p = &window[(size_t(h - 1 - yDown) * w + x) * 4];
+        return Rgba{p[0], p[1], p[2], p[3]};
+    };
+    EXPECT_TRUE(Near(windowAt(1, h / 2), Color::Black(), 1)) << "left bar";
+    EXPECT_TRUE(Near(windowAt(w - 2, h / 2), Color::Black(), 1)) << "right bar";
+    for (int y : {0, 10, 44, area.height - 1})
+        for (int x : {0, 8, 20, area.width - 1}) {
+            const Rgba want = At(x, y), got = windowAt(area.x + x, area.y + y);
+            EXPECT_TRUE(got.r == want.r && got.g == want.g && got.b == want.b) << got << " at " << x << ", " << y;
+        }
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0) << log.Text();
+}
+
 INSTANTIATE_TEST_SUITE_P(Api, GlScaledScene, ::testing::Values(GlApi::Desktop33, GlApi::Gles30), ApiName);
 
 }  // namespace

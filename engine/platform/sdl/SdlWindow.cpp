@@ -33,9 +33,10 @@ void RequestContext(bool gles) {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    // The renderer draws into its own targets; the window only shows the result.
+    // The renderer draws the 3D scene into its own targets; the window gets the finished
+    // frame, or the scaled-up scene and the interface, whose masks need a stencil.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
 }
 
 }  // namespace

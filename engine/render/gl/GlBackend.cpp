@@ -191,6 +191,17 @@ bool GlBackend::Init() {
     canvas_.Set("uTexture", 0);
     glUseProgram(0);
     if (!EnsureShadowMap()) return false;
+    // A frame drawn straight into the window needs its stencil for the canvas's masks.
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint stencilKind = GL_NONE, stencilBits = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE,
+                                          &stencilKind);
+    if (stencilKind != GL_NONE)
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE,
+                                              &stencilBits);
+    windowStencil_ = glGetError() == GL_NO_ERROR && stencilBits >= 8;
     const GLenum err = glGetError();
     if (err != GL_NO_ERROR) Log::Warning("render: GL error ", err, " while starting");
     return true;
@@ -440,10 +451,32 @@ void GlBackend::MarkPass(double& slot) {
     passMark_ = now;
 }
 
+bool GlBackend::IntoWindow(const FrameData& frame, const Canvas2D& canvas) const {
+    const WindowOutput& out = WindowOutputFor();
+    if (!out.set || out.width <= 0 || out.height <= 0) return false;
+    const ScreenRect& t = out.target;
+    // Only a frame that fills its place pixel for pixel (the canvas is laid out in its pixels).
+    if (t.x != std::floor(t.x) || t.y != std::floor(t.y) || t.width != float(frame.width) ||
+        t.height != float(frame.height) || t.x < 0 || t.y < 0 || t.x + t.width > float(out.width) ||
+        t.y + t.height > float(out.height))
+        return false;
+    if (windowStencil_) return true;
+    const auto& batches = canvas.Batches();
+    return std::none_of(batches.begin(), batches.end(), [](const Batch2D& b) {
+        return b.kind != Batch2D::Kind::Draw || b.maskDepth > 0;
+    });
+}
+
 void GlBackend::Render(const FrameData& frame, const Canvas2D& canvas, FrameStats& stats) {
-    if (!EnsureTarget(frame.width, frame.height)) return;
     sceneSize_ = ScenePixels(frame.width, frame.height, settings_.scenePixelBudget);
     const bool scaled = !(sceneSize_ == PixelSize{frame.width, frame.height});
+    // A scaled scene has a target of its own, so the frame's own pixels (the scaled-up scene
+    // and the canvas) can go straight into the window: no frame target, no copy of it to the
+    // window, and one drawing less a CPU rasteriser must finish before the next can read it.
+    const bool intoWindow = scaled && IntoWindow(frame, canvas);
+    frameAt_ = FrameAt::None;
+    if (intoWindow) DestroyTarget();
+    else if (!EnsureTarget(frame.width, frame.height)) return;
     if (scaled && !EnsureSceneTarget(sceneSize_)) return;
     sceneFbo_ = scaled ? sceneTarget_.drawFbo : target_.drawFbo;
     if (PassTiming()) {
@@ -474,21 +507,39 @@ void GlBackend::Render(const FrameData& frame, const Canvas2D& canvas, FrameStat
         if (scaled) RememberScene(frame);
     }
 
+    FrameOut out{target_.drawFbo, 0, 0};
+    if (intoWindow) {
+        const WindowOutput& window = WindowOutputFor();
+        const ScreenRect& t = window.target;
+        out = {0, int(t.x), window.height - int(t.y) - frame.height};
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        if (t.x > 0 || t.y > 0 || t.width < float(window.width) || t.height < float(window.height)) {
+            glViewport(0, 0, window.width, window.height);
+            glClearColor(0, 0, 0, 1);  // black round a letter-boxed frame
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        windowFrameX_ = out.x;
+        windowFrameY_ = out.y;
+        windowFrameWidth_ = frame.width;
+        windowFrameHeight_ = frame.height;
+    }
     if (scaled) {
-        // The whole frame is covered, so the frame target needs no clear of its own.
-        // Drawn as a quad by the canvas program, which a CPU rasteriser runs as one short
-        // compiled shader (a scaling blit costs it more), and which needs no program of its own.
-        glBindFramebuffer(GL_FRAMEBUFFER, target_.drawFbo);
-        glViewport(0, 0, frame.width, frame.height);
+        // The whole frame is covered, so it needs no clear of its own. Drawn as a quad by the
+        // canvas program, which a CPU rasteriser runs as one short compiled shader (a scaling
+        // blit costs it more), and which needs no program of its own.
+        glBindFramebuffer(GL_FRAMEBUFFER, out.fbo);
+        glViewport(out.x, out.y, frame.width, frame.height);
         glDisable(GL_SCISSOR_TEST);
         DrawTextureQuad(sceneTarget_.resolveTex, {0, 0, float(frame.width), float(frame.height)}, frame.width,
                         frame.height);
         MarkPass(stats.passMs.upscale);
     }
-    DrawCanvas(canvas, frame.width, frame.height, stats);
+    DrawCanvas(canvas, out, frame.width, frame.height, stats);
     MarkPass(stats.passMs.canvas);
 
-    if (target_.drawFbo != target_.resolveFbo) {
+    if (!intoWindow && target_.drawFbo != target_.resolveFbo) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.drawFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target_.resolveFbo);
         glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, frame.width, frame.height,
@@ -496,22 +547,25 @@ void GlBackend::Render(const FrameData& frame, const Canvas2D& canvas, FrameStat
     }
     MarkPass(stats.passMs.resolve);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    target_.hasFrame = true;
+    frameAt_ = intoWindow ? FrameAt::Window : FrameAt::Target;
     const GLenum err = glGetError();
     if (err != GL_NO_ERROR) Log::Warning("render: GL error ", err, " in the frame");
 }
 
 bool GlBackend::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
-    if (!target_.hasFrame) {
+    if (frameAt_ == FrameAt::None) {
         Log::Warning("render: ReadPixels before any frame was drawn");
         return false;
     }
-    width = target_.width;
-    height = target_.height;
+    const bool window = frameAt_ == FrameAt::Window;
+    width = window ? windowFrameWidth_ : target_.width;
+    height = window ? windowFrameHeight_ : target_.height;
     rgba.resize(size_t(width) * height * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.resolveFbo);
+    // The window's default read buffer is the one drawn into (the back buffer when it has one).
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, window ? 0 : target_.resolveFbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glReadPixels(window ? windowFrameX_ : 0, window ? windowFrameY_ : 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
+                 rgba.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     // GL rows start at the bottom.
     const size_t row = size_t(width) * 4;
@@ -531,17 +585,19 @@ void GlBackend::Finish() {
 }
 
 void GlBackend::Present(int windowWidth, int windowHeight, const ScreenRect& target) {
+    if (frameAt_ == FrameAt::Window) return;  // already there
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, windowWidth, windowHeight);
     // Black round a letter-boxed frame; a frame over the whole window leaves nothing to clear.
-    const bool covers = target_.hasFrame && target.x <= 0 && target.y <= 0 &&
+    const bool hasFrame = frameAt_ == FrameAt::Target;
+    const bool covers = hasFrame && target.x <= 0 && target.y <= 0 &&
                         target.x + target.width >= float(windowWidth) && target.y + target.height >= float(windowHeight);
     if (!covers) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
     }
-    if (!target_.hasFrame) return;
+    if (!hasFrame) return;
     // The frame goes to the window as a textured quad drawn by the canvas program rather than
     // by a blit: the window's pixel format differs from the frame target's, and a software
     // driver turns such a blit into shaders of its own, compiled at every start.

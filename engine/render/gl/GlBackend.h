@@ -32,7 +32,6 @@ struct GlTarget {
     int width = 0, height = 0, samples = 0;
     unsigned drawFbo = 0, colorRb = 0, depthRb = 0;  // what we draw into
     unsigned resolveFbo = 0, resolveTex = 0;         // the finished frame (may be drawFbo)
-    bool hasFrame = false;
 };
 
 class GlBackend final : public Renderer {
@@ -43,6 +42,7 @@ public:
 
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
     void Present(int windowWidth, int windowHeight, const ScreenRect& target) override;
+    bool DrewIntoWindow() const override { return frameAt_ == FrameAt::Window; }
     bool IsHeadless() const override { return false; }
     void Finish() override;
 
@@ -77,8 +77,16 @@ private:
     void SetMaterial(GlProgram& program, const Material& material, bool shadowPass);
     void UploadInstances(const std::vector<InstanceData>& instances);
     void BindInstances(uint32_t firstInstance);
-    // 2D (GlCanvasPass.cpp).
-    void DrawCanvas(const Canvas2D& canvas, int width, int height, FrameStats& stats);
+    // Where a frame's scaled scene and canvas go: a framebuffer, and the frame's lower-left
+    // corner in it (GL's rows run up).
+    struct FrameOut {
+        unsigned fbo = 0;
+        int x = 0, y = 0;
+    };
+    // 2D (GlCanvasPass.cpp), a width x height frame at `out`.
+    void DrawCanvas(const Canvas2D& canvas, const FrameOut& out, int width, int height, FrameStats& stats);
+    // Whether this frame can go straight into the window (see Renderer::SetWindowOutput).
+    bool IntoWindow(const FrameData& frame, const Canvas2D& canvas) const;
 
     // With pass timing on: waits for the GPU, adds the time since the last mark to `slot`.
     void MarkPass(double& slot);
@@ -125,6 +133,12 @@ private:
     std::unordered_map<uint32_t, GlMesh> meshes_;
     std::unordered_map<uint32_t, GlTexture> textures_;
     GlTarget target_;
+    // Where the last frame is: nowhere yet, the frame target, or the window's back buffer (in
+    // `windowFrame_`, GL's rows running up, in a windowWidth_ x windowHeight_ window).
+    enum class FrameAt { None, Target, Window };
+    FrameAt frameAt_ = FrameAt::None;
+    int windowFrameX_ = 0, windowFrameY_ = 0, windowFrameWidth_ = 0, windowFrameHeight_ = 0;
+    bool windowStencil_ = false;  // the window's framebuffer can hold the canvas's masks
     // Where the cameras draw this frame: the frame target, or the scene target when the
     // scene is scaled (its colour a texture, blitted up under the canvas).
     GlTarget sceneTarget_;

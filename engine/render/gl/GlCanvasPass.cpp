@@ -8,13 +8,14 @@
 
 namespace sh::gl {
 
-void GlBackend::DrawCanvas(const Canvas2D& canvas, int width, int height, FrameStats& stats) {
+void GlBackend::DrawCanvas(const Canvas2D& canvas, const FrameOut& out, int width, int height,
+                           FrameStats& stats) {
     const auto& batches = canvas.Batches();
     const auto& vertices = canvas.Vertices();
     if (batches.empty() || vertices.empty()) return;
 
-    glBindFramebuffer(GL_FRAMEBUFFER, target_.drawFbo);
-    glViewport(0, 0, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, out.fbo);
+    glViewport(out.x, out.y, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -50,7 +51,7 @@ void GlBackend::DrawCanvas(const Canvas2D& canvas, int width, int height, FrameS
             const int x0 = int(std::floor(r.x)), x1 = int(std::ceil(r.x + r.width));
             const int y0 = int(std::floor(r.y)), y1 = int(std::ceil(r.y + r.height));
             glEnable(GL_SCISSOR_TEST);
-            glScissor(x0, height - y1, std::max(0, x1 - x0), std::max(0, y1 - y0));
+            glScissor(out.x + x0, out.y + height - y1, std::max(0, x1 - x0), std::max(0, y1 - y0));
         } else {
             glDisable(GL_SCISSOR_TEST);
         }

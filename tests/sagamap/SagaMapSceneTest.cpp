@@ -12,7 +12,9 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Graphic.h"
+#include "engine/render/Material.h"
 #include "engine/visual/CameraComponent.h"
+#include "engine/visual/MeshRenderer.h"
 #include "engine/visual/TextMesh.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
@@ -94,9 +96,11 @@ public:
         h.Frames(5);
         return true;
     }
+    // Through a scene reload under way (a new scene's home step starts afresh; pointers may
+    // repeat, so they are not compared).
     static bool Reloaded(GameHarness& h) {
-        GameManager* before = GameManager::gm;
-        if (!h.RunUntil([before] { return GameManager::gm != before; }, 5)) return false;
+        if (!h.RunUntil([] { return !LevelMenuManager::instance || !LevelMenuManager::instance->HomeScreenStepDone(); }, 5))
+            return false;
         return ReachHome(h);
     }
     std::map<std::string, service::RemoteValue> served;
@@ -162,6 +166,34 @@ TEST(SagaMapScene, TheStarsOpenTheIslandsAndTheLockCountsThem) {
     }
 }
 
+TEST(SagaMapScene, TheColourSettingsPaintTheIslandsAndABadColourTextKeepsTheScenes) {
+    Install install(7, {3, 3, 3, 0, 3, 3, 3});  // 18 stars: islands of three, five and eight
+    install.served["S_SAGA_MAP_ISLAND_COLORS"] = std::string("{\"nodeActiveColor\": \"#123456\"");
+    install.served["S_SAGA_MAP_WATER_COLORS"] =
+        std::string(R"({\"waterMultipleColors\": [\"#102030\", \"#405060\"], \"waterDefaultColor\": \"#708090\"})");
+    install.served["I_SAGA_MAP_TERRITORY_COLOR"] = 3;
+    install.served["I_SAGA_MAP_OCCUPIED_COLOR"] = 2;
+    install.served["B_SAGA_MAP_MULTICOLORED_WATER"] = true;
+    LogCapture log;
+    auto h = install.Launch();
+    ASSERT_TRUE(h->TapElement(kMenuButton));
+    ASSERT_TRUE(h->RunUntil([] { return Map()->IsMapActive(); }, 2));
+    EXPECT_TRUE(log.Contains("SagaMap: the island colours are not a JSON object"));
+    EXPECT_EQ(Map()->_nodeActiveMat->color, Color::Hex(0xC0140C)) << "the scene's colours stand in";
+    const std::vector<SagaMap3DIsland*>& islands = Map()->Islands();
+    ASSERT_EQ(islands.size(), 3u);
+    // One territory colour per island, in the list's order; the water cycles through its two.
+    const uint32_t territory[] = {0xA61835, 0x993FA6, 0xBE7E65};
+    const uint32_t water[] = {0x102030, 0x405060, 0x102030};
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        SagaMap3DNode* last = islands[i]->nodes.back();
+        EXPECT_EQ(last->_zoneSprite->material()->color.WithAlpha(1), Color::Hex(territory[i]));
+        EXPECT_EQ(islands[i]->startColor, Color::Hex(water[i]));
+        EXPECT_EQ(last->renderer->sharedMaterial(), Map()->_bluePlatform) << "occupied colour 2: blue platforms";
+    }
+}
+
 TEST(SagaMapScene, TheSequenceWaitsAtTheLastNodeOfTheReachableIslands) {
     struct Case {
         int frontier;
@@ -187,7 +219,6 @@ TEST(SagaMapScene, ATapPlaysANodeADragOpensNothingALockedNodeShakes) {
     ASSERT_TRUE(h->TapElement(kMenuButton));
     ASSERT_TRUE(h->RunUntil([] { return Map()->IsMapActive() && Map()->inputAllowed(); }, 2));
     ASSERT_EQ(IslandNodes(), (std::vector<int>{3, 5}));
-    GameManager* scene = GameManager::gm;
     SagaMap3DNode* cleared = Map()->_allNodes[4];
     SagaMap3DNode* locked = Map()->_allNodes[6];
     Vec2 at;
@@ -204,7 +235,7 @@ TEST(SagaMapScene, ATapPlaysANodeADragOpensNothingALockedNodeShakes) {
     }
     Input::FeedPointerUp();
     h->Frames(20);
-    EXPECT_EQ(GameManager::gm, scene);
+    EXPECT_TRUE(Map() && Map()->IsMapActive()) << "no level started";
     EXPECT_EQ(SaveManager::LoadInt(LevelMenuManager::KEY_CUSTOM_LEVEL, -1), -1);
     EXPECT_LT(Map()->_sagaMapCamera->transform()->position().z, z) << "dragging up pulls the map along";
 
@@ -218,7 +249,7 @@ TEST(SagaMapScene, ATapPlaysANodeADragOpensNothingALockedNodeShakes) {
         shook = shook || std::abs(locked->_nodeReferences->transform()->localEulerAngles().y) > 1;
     }
     EXPECT_TRUE(shook);
-    EXPECT_EQ(GameManager::gm, scene);
+    EXPECT_TRUE(Map() && Map()->IsMapActive()) << "no level started";
     EXPECT_EQ(SaveManager::LoadInt(LevelMenuManager::KEY_CUSTOM_LEVEL, -1), -1);
 
     // A tap on an older node replays it.
@@ -238,8 +269,7 @@ TEST(SagaMapScene, TheStarsThatReachTheRequirementOpenTheLockAndUnfurlTheBridge)
     SaveManager::SaveInt(LevelMenuManager::KEY_PREVIOUSLY_EARNED_STARS, 1);
     SaveManager::SaveInt(sagamap::KEY_LATEST_UNLOCKED_NODE, 3);
     GameManager::gm->RestartGameForCustomLevel();
-    GameManager* before = GameManager::gm;
-    ASSERT_TRUE(h->RunUntil([before] { return GameManager::gm != before && Map() && Map()->IsGrantingStars(); }, 10));
+    ASSERT_TRUE(h->RunUntil([] { return Map() && Map()->IsGrantingStars(); }, 10));
     EXPECT_EQ(IslandNodes(), (std::vector<int>{3, 5})) << "the second island already stands";
     SagaMap3DIslandLock* lock = Map()->Islands()[0]->GetIslandLock();
     std::vector<std::string> counts;
@@ -277,8 +307,7 @@ TEST(SagaMapScene, TheBotPlaysOnFromAMapThatOpenedByItself) {
     install.Save([] { SaveManager::SaveBool(LevelMenuManager::KEY_SHOULD_SHOW_MENU, true); });
     auto h = install.Launch(/*autoplay=*/true);
     ASSERT_TRUE(h->RunUntil([] { return Map() && Map()->IsMapActive(); }, 30));
-    GameManager* before = GameManager::gm;
-    ASSERT_TRUE(h->RunUntil([before] { return GameManager::gm != before; }, 10));
+    ASSERT_TRUE(h->RunUntil([] { return !Map() || !Map()->IsMapActive(); }, 10));
     EXPECT_TRUE(h->JournalHas("SagaMap:LevelPlayedThroughPlayButton:Level_3"));
     ASSERT_TRUE(h->RunUntil([] { return GameManager::gm && GameManager::gm->started; }, 20)) << "and plays on";
     EXPECT_EQ(GameManager::gm->levelManager->level, 2);

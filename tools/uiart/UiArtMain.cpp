@@ -10,6 +10,7 @@
 
 #include "engine/render/PngWriter.h"
 #include "tools/uiart/Raster.h"
+#include "tools/uiart/SagaArt.h"
 
 using namespace uiart;
 
@@ -338,6 +339,12 @@ int main(int argc, char** argv) {
     if (!sh::WritePng(out + "/icons.png", icons.width(), icons.height(), icons.rgba())) return 1;
     if (!sh::WritePng(out + "/buttons.png", skins.width(), skins.height(), skins.rgba())) return 1;
 
+    const std::vector<SagaSprite>& saga = SagaSprites();
+    const int sagaCount = static_cast<int>(saga.size());
+    Image sagaSheet(columns * kCell, ((sagaCount + columns - 1) / columns) * kCell);
+    for (int i = 0; i < sagaCount; ++i) saga[static_cast<size_t>(i)].draw(sagaSheet, (i % columns) * kCell, (i / columns) * kCell);
+    if (!sh::WritePng(out + "/saga.png", sagaSheet.width(), sagaSheet.height(), sagaSheet.rgba())) return 1;
+
     std::string json = "{\n \"sheets\": [\n  {\"file\": \"icons.png\", \"sprites\": [\n";
     for (int i = 0; i < iconCount; ++i) {
         char line[200];
@@ -355,11 +362,19 @@ int main(int argc, char** argv) {
                       kSkins[i].name, i * kCell, kCell, kCell, kSkinBorder, i + 1 < skinCount ? "," : "");
         json += line;
     }
+    json += "  ]},\n  {\"file\": \"saga.png\", \"sprites\": [\n";
+    for (int i = 0; i < sagaCount; ++i) {
+        char line[200];
+        std::snprintf(line, sizeof line, "   {\"name\": \"%s\", \"x\": %d, \"y\": %d, \"w\": %d, \"h\": %d}%s\n",
+                      saga[static_cast<size_t>(i)].name, (i % columns) * kCell, (i / columns) * kCell, kCell, kCell,
+                      i + 1 < sagaCount ? "," : "");
+        json += line;
+    }
     json += "  ]}\n ]\n}\n";
     if (!WriteText(out + "/sprites.json", json)) {
         std::fprintf(stderr, "uiart: cannot write %s/sprites.json\n", out.c_str());
         return 1;
     }
-    std::printf("uiart: %d icons, %d skins written to %s\n", iconCount, skinCount, out.c_str());
+    std::printf("uiart: %d icons, %d skins, %d saga map sprites written to %s\n", iconCount, skinCount, sagaCount, out.c_str());
     return 0;
 }

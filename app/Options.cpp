@@ -50,6 +50,8 @@ QA and testing:
   --dump-settings FILE     at exit, every test-settings field with its effective value (JSON)
   --script FILE            input script (JSON Lines, one action per line)
   --autoplay               a bot plays: steers the hole and presses through screens
+  --flat-saga-map          the flat saga map: its MAP button on the start screen, and the stars
+                           of the last play flying into its lock on the next start screen
   --test-level N           play level index N (development override)
   --screenshot FILE        write a PNG of the frame at --screenshot-at
   --screenshot-at T        game time of the screenshot, in seconds (default 0)
@@ -79,6 +81,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         if (a == "--headless") o.headless = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--flat-saga-map") o.flatSagaMap = true;
         else if (a == "--offline") o.offline = true;
         else if (a == "--seconds") {
             double d;

@@ -21,6 +21,7 @@ struct Options {
     std::string dumpSettings;
     std::string script;
     bool autoplay = false;
+    bool flatSagaMap = false;       // the flat saga map's QA entry (its button on the start screen)
     std::optional<int> testLevel;
     std::string screenshot;
     double screenshotAt = 0;

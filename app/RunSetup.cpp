@@ -92,6 +92,7 @@ RunSetup::RunSetup(RunSetupOptions options) : options_(std::move(options)), scop
     context.dataDir = options_.dataDir;
     context.headless = options_.headless;
     context.autoplay = options_.autoplay;
+    context.flatSagaMap = options_.flatSagaMap;
     context.testLevel = options_.testLevel;
 
     // Frame hooks, in the order the loop runs them.

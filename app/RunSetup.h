@@ -37,6 +37,7 @@ struct RunSetupOptions {
     service::LocalServiceConfig serviceConfig;
     bool headless = true;
     bool autoplay = false;
+    bool flatSagaMap = false;  // the flat saga map's QA entry
     std::optional<int> testLevel;
     bool offline = false;     // report no network connection
     Vec2 screenSize{540, 1170};

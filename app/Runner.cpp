@@ -150,6 +150,7 @@ SessionPtr StartRun(const Options& runOptions, int& status) {
     if (!options.serviceConfig.empty()) setup.serviceConfig = service::LoadLocalServiceConfig(options.serviceConfig);
     setup.headless = options.headless;
     setup.autoplay = options.autoplay;
+    setup.flatSagaMap = options.flatSagaMap;
     setup.testLevel = options.testLevel;
     setup.offline = options.offline;
     setup.screenSize = s.ScreenSize();

@@ -28,6 +28,7 @@ class Text;
 namespace sh::game {
 
 class LevelMenuItem;
+class SagaMapHandler;
 class StarData;
 class StarSystem;
 
@@ -45,6 +46,8 @@ public:
     levelmenu::LevelMenuAttemptsData _levelMenuAttemptsData;
     // The island map (filled by its wiring); with the saga map on it builds and opens the menu.
     SagaMapSeam* sagaMap3DHandler = nullptr;
+    // The flat saga map (game/flatsaga): kept here, never opened by the menu.
+    SagaMapHandler* sagaMapHandler = nullptr;
     bool _testStarsEarning = false;
     int _levelButtonsCount = 20;
     Canvas* _touchBlockerCanvas = nullptr;  // the reward's own canvas, over the screen

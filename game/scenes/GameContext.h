@@ -32,6 +32,9 @@ struct GameContext {
     std::string dataDir;
     bool headless = true;
     bool autoplay = false;
+    // The flat saga map's QA entry (--flat-saga-map): its button on the start screen and the
+    // last play's star reward on the map.
+    bool flatSagaMap = false;
     std::optional<int> testLevel;
 
     static GameContext& Current();

@@ -37,6 +37,7 @@ void WireCoinFlights(GameBuild&);
 void WireStars(GameBuild&);
 void WireLevelMenu(GameBuild&);
 void WireSagaMap(GameBuild&);
+void WireFlatSaga(GameBuild&);
 void WireRevive(GameBuild&);
 void WireBoss(GameBuild&);
 void WireRunner(GameBuild&);
@@ -93,6 +94,7 @@ constexpr WireStep kGameScene[] = {
     WireCoinFlights,
     WireStars,
     WireLevelMenu,
+    WireFlatSaga,
     WireRevive,
     WireBoss,
     WireSagaMap,

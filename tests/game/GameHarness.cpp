@@ -74,6 +74,7 @@ GameHarness::GameHarness(HarnessOptions options) : options_(std::move(options)) 
     so.text = options_.text;
     so.screenSize = options_.screenSize;
     so.autoplay = options_.autoplay;
+    so.flatSagaMap = options_.flatSagaMap;
     so.testLevel = options_.testLevel;
     run_ = std::make_unique<app::RunSetup>(std::move(so));
     run_->Start(options_.boot ? game::kBootScene : game::kGameScene);

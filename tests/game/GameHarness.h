@@ -48,6 +48,7 @@ struct HarnessOptions {
     // Empty: the repository's content tree.
     std::string contentRoot;
     bool autoplay = false;
+    bool flatSagaMap = false;  // --flat-saga-map
     std::optional<int> testLevel;
     bool boot = false;  // start from the boot scene instead of the game scene
     // A data directory to run on instead of a fresh one (a later launch of the same install).

@@ -84,8 +84,8 @@ struct Card {
 struct CardLine {
     std::string lead;
     const char* key = nullptr;
-    std::string words;
-    std::string suffix;
+    std::string words{};
+    std::string suffix{};
     std::string Text() const { return lead + words + suffix; }
 };
 
@@ -309,7 +309,7 @@ struct OfferLine {
     const char* icon;
     std::string text;
     const char* key = nullptr;
-    std::string suffix;
+    std::string suffix{};
 };
 
 OfferPopup MakeOfferPopup(World& w, Transform* canvas, const char* name, const char* title, const char* titleKey,

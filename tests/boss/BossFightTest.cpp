@@ -230,7 +230,9 @@ TEST(BossFight, ADiamondLevelsWinPaysItsGems) {
     ASSERT_TRUE(f.h->RunUntil([] { return BossBattle::instance && BossBattle::instance->_hasBossDied; }, 90));
     BossBattle::instance->Skip();  // as the boss goes down: the same end, the diamond counted once
     ASSERT_TRUE(f.h->RunUntil([&] { return (FinishSequence::instance && FinishSequence::instance->endScreenShown) || shown(claim); }, 90));
-    if (!FinishSequence::instance->endScreenShown) ASSERT_TRUE(f.h->TapElement(claim));
+    if (!FinishSequence::instance->endScreenShown) {
+        ASSERT_TRUE(f.h->TapElement(claim));
+    }
     ASSERT_TRUE(f.h->RunUntil([] { return FinishSequence::instance->endScreenShown; }, 10));
     EXPECT_TRUE(gm->isWin);
     EXPECT_EQ(EndState()->bannerValues().gems, gm->gemsReward);

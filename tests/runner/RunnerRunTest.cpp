@@ -294,7 +294,9 @@ void ThroughTheEndScreen(GameHarness& h) {
     };
     const char* claim = "Canvas/RunnerUnlock/ClaimButton";
     ASSERT_TRUE(h.RunUntil([&] { return FinishSequence::instance->endScreenShown || shown(claim); }, 90));
-    if (!FinishSequence::instance->endScreenShown) ASSERT_TRUE(h.TapElement(claim));
+    if (!FinishSequence::instance->endScreenShown) {
+        ASSERT_TRUE(h.TapElement(claim));
+    }
     const char* decline = "Canvas/EndScreen/RewardMultiplier/NoThanksButton";
     ASSERT_TRUE(h.RunUntil([&] { return shown(decline); }, 30));
     GameManager* gm = GameManager::gm;

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
 
 namespace sh {
 class CanvasGroup;
@@ -18,7 +20,10 @@ namespace sh::game {
 
 class OverlayGuard : public Behaviour {
 public:
-    // Paths of the guarded interface ("Canvas/FooterMenu"), found when first shown.
+    // The interface root every path below starts from ("FooterMenu" under "Canvas"): the
+    // lookups run every frame, so they search the root's children rather than the whole world.
+    Handle<GameObject> root;
+    // The guarded interface, found when first shown.
     std::vector<std::string> guardedPaths;
     std::function<bool()> overlayShown;
     // Popups that wait for an answer at start-up (the boss-level claim, the combo offer).
@@ -28,6 +33,9 @@ public:
     void LateUpdate() override;
 
 private:
+    // The object at `path` under the root, while it shows.
+    GameObject* Shown(const std::string& path) const;
+
     std::vector<CanvasGroup*> groups_;
     bool guarding_ = false;
 };

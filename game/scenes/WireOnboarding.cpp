@@ -71,8 +71,9 @@ void WireOnboarding(GameBuild& b) {
     // The footer bar draws over the overlays and the start-up popups: it waits, dimmed, while
     // one shows.
     auto* guard = b.world.Create("OnboardingOverlayGuard")->AddComponent<OverlayGuard>();
-    guard->guardedPaths = {"Canvas/FooterMenu"};
-    guard->popupPaths = {"Canvas/BossLevelClaimPanel", "Canvas/PowerupComboPanel"};
+    if (b.canvas) guard->root = b.canvas->gameObject()->handle();
+    guard->guardedPaths = {"FooterMenu"};
+    guard->popupPaths = {"BossLevelClaimPanel", "PowerupComboPanel"};
     guard->overlayShown = [h] {
         OnboardingManager* m = h.Get();
         return m && m->OverlayShown();

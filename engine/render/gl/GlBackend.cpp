@@ -128,6 +128,8 @@ GlBackend::~GlBackend() {
     FreeMesh(ringMesh_);
     DestroyTarget();
     DestroySceneTarget();
+    for (void* f : windowFences_)
+        if (f) glDeleteSync(static_cast<GLsync>(f));
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
     if (maskFbo_) glDeleteFramebuffers(1, &maskFbo_);
@@ -475,6 +477,11 @@ void GlBackend::Render(const FrameData& frame, const Canvas2D& canvas, FrameStat
     // window, and one drawing less a CPU rasteriser must finish before the next can read it.
     const bool intoWindow = scaled && IntoWindow(frame, canvas);
     frameAt_ = FrameAt::None;
+    if (void*& before = windowFences_[windowFence_]) {
+        glClientWaitSync(static_cast<GLsync>(before), GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(1000000000));
+        glDeleteSync(static_cast<GLsync>(before));
+        before = nullptr;
+    }
     if (intoWindow) DestroyTarget();
     else if (!EnsureTarget(frame.width, frame.height)) return;
     if (scaled && !EnsureSceneTarget(sceneSize_)) return;
@@ -548,6 +555,8 @@ void GlBackend::Render(const FrameData& frame, const Canvas2D& canvas, FrameStat
     MarkPass(stats.passMs.resolve);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     frameAt_ = intoWindow ? FrameAt::Window : FrameAt::Target;
+    if (intoWindow) windowFences_[windowFence_] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    windowFence_ ^= 1;
     const GLenum err = glGetError();
     if (err != GL_NO_ERROR) Log::Warning("render: GL error ", err, " in the frame");
 }

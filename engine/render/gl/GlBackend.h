@@ -138,6 +138,11 @@ private:
     enum class FrameAt { None, Target, Window };
     FrameAt frameAt_ = FrameAt::None;
     int windowFrameX_ = 0, windowFrameY_ = 0, windowFrameWidth_ = 0, windowFrameHeight_ = 0;
+    // Frames drawn straight into the window are not waited for by a copy, so a CPU rasteriser
+    // could queue many of them, each holding its binned triangles: a frame waits for the one two
+    // before it, so at most two are in flight.
+    void* windowFences_[2] = {nullptr, nullptr};  // GLsync
+    int windowFence_ = 0;
     bool windowStencil_ = false;  // the window's framebuffer can hold the canvas's masks
     // Where the cameras draw this frame: the frame target, or the scene target when the
     // scene is scaled (its colour a texture, blitted up under the canvas).

@@ -382,17 +382,27 @@ Routine LevelMenuManager::CheckPreviousLevelReward() {
     UpdateMenuStatus(false);
 }
 
+namespace {
+
+// The stars the cleared level held before its play, as saved when it started.
+int SavedPreviouslyEarnedStars() {
+    const int previously = SaveManager::LoadInt(LevelMenuManager::KEY_PREVIOUSLY_EARNED_STARS, -1);
+    if (previously < 0 || previously > stars::kMaxStars) {
+        Log::Warning("saved PreviouslyEarnedStars ", previously, " is not a star count; counting from 0");
+        return 0;
+    }
+    return previously;
+}
+
+}  // namespace
+
 // The island map's variant: the map shows the stars landing on the cleared node and flying
 // into its lock; the menu waits for it.
 Routine LevelMenuManager::SagaMapStarRewardSequence(int clearedLevel) {
     SaveManager::SaveInt(KEY_CLEARED_PREVIOUS_LEVEL, -1);
     SaveManager::SaveInt(KEY_CLEARED_CUSTOM_LEVEL, -1);
     StarSystem* stars = Stars();
-    int previously = SaveManager::LoadInt(KEY_PREVIOUSLY_EARNED_STARS, -1);
-    if (previously < 0 || previously > stars::kMaxStars) {
-        Log::Warning("saved PreviouslyEarnedStars ", previously, " is not a star count; counting from 0");
-        previously = 0;
-    }
+    const int previously = SavedPreviouslyEarnedStars();
     const int now = stars ? stars->GetCollectedStarsInLevel(clearedLevel) : 0;
     _tempStarCount = levelmenu::NewStars(now, previously, _testStarsEarning);
     if (_tempStarCount <= 0 || !sagaMap3DHandler) co_return;
@@ -409,11 +419,7 @@ Routine LevelMenuManager::StarRewardSequenceNew(int clearedLevel) {
     SaveManager::SaveInt(KEY_CLEARED_PREVIOUS_LEVEL, -1);
     SaveManager::SaveInt(KEY_CLEARED_CUSTOM_LEVEL, -1);
     StarSystem* stars = Stars();
-    int previously = SaveManager::LoadInt(KEY_PREVIOUSLY_EARNED_STARS, -1);
-    if (previously < 0 || previously > stars::kMaxStars) {
-        Log::Warning("saved PreviouslyEarnedStars ", previously, " is not a star count; counting from 0");
-        previously = 0;
-    }
+    const int previously = SavedPreviouslyEarnedStars();
     const int now = stars ? stars->GetCollectedStarsInLevel(clearedLevel) : 0;
     _tempStarCount = std::min(levelmenu::NewStars(now, previously, _testStarsEarning),
                               static_cast<int>(_stars.size()));

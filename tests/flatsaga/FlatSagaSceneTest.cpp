@@ -37,11 +37,6 @@ constexpr const char* kMap = "Canvas/FlatSagaMap";
 constexpr const char* kPlay = "Canvas/FlatSagaMap/PlayButton";
 constexpr const char* kClose = "Canvas/FlatSagaMap/TopBar/CloseButton";
 
-bool Shown(GameHarness& h, const std::string& path) {
-    GameObject* go = h.world().Find(path);
-    return go && go->activeInHierarchy();
-}
-
 SagaMapHandler* Map() {
     return SagaMapHandler::instance;
 }
@@ -143,11 +138,11 @@ TEST(FlatSagaScene, ItsButtonOpensTheMapOfTheSectionsTheStarsReach) {
         SCOPED_TRACE(c.lock);
         Install install(c.frontier, StarsAddingUpTo(c.stars, c.frontier));
         auto h = install.Launch();
-        ASSERT_TRUE(Shown(*h, kButton));
-        EXPECT_FALSE(Shown(*h, kMap));
+        ASSERT_TRUE(h->Shown(kButton));
+        EXPECT_FALSE(h->Shown(kMap));
         ASSERT_TRUE(h->TapElement(kButton));
         h->Frames(30);
-        ASSERT_TRUE(Shown(*h, kMap));
+        ASSERT_TRUE(h->Shown(kMap));
         h->Tap(0.12f, 0.5f);
         h->Frames(10);
         EXPECT_FALSE(GameManager::gm->started) << "a press on the map starts no play under it";
@@ -165,7 +160,7 @@ TEST(FlatSagaScene, ItsButtonOpensTheMapOfTheSectionsTheStarsReach) {
         EXPECT_EQ(Map()->canvasGroup->alpha, 1.0f);
         ASSERT_TRUE(h->TapElement(kClose));
         h->Frames(30);
-        EXPECT_FALSE(Shown(*h, kMap));
+        EXPECT_FALSE(h->Shown(kMap));
         h->Tap(0.12f, 0.5f);
         h->Frames(10);
         EXPECT_TRUE(GameManager::gm->started) << "closed, the start screen plays again";
@@ -204,7 +199,7 @@ TEST(FlatSagaScene, ALockedNodeDoesNothingAnOlderOneIsReplayedAndPlayGoesOn) {
     // A padlocked level: nothing happens.
     ASSERT_TRUE(h->TapElement(NodePath(8)));
     h->Frames(60);
-    EXPECT_TRUE(Shown(*h, kMap));
+    EXPECT_TRUE(h->Shown(kMap));
     EXPECT_EQ(SaveManager::LoadInt(LevelMenuManager::KEY_CUSTOM_LEVEL, -1), -1);
     // An older level: a replay that leaves the frontier where it is.
     ASSERT_TRUE(h->TapElement(NodePath(3)));
@@ -229,7 +224,7 @@ TEST(FlatSagaScene, WithoutTheSwitchTheMapStaysAwayAndTheMenuKeepsItsReference) 
     ASSERT_TRUE(Map());
     EXPECT_EQ(LevelMenuManager::instance->sagaMapHandler, Map());
     EXPECT_FALSE(Map()->_isInitialised) << "nothing builds the map until it is asked to";
-    EXPECT_FALSE(Shown(*h, kMap));
+    EXPECT_FALSE(h->Shown(kMap));
 }
 
 // Runs the reward through the map's own operation until it ends; the lock's texts on the way.
@@ -267,8 +262,8 @@ TEST(FlatSagaScene, NewStarsFlyIntoTheLockWhichOpensTheNextSectionAtItsRequireme
     EXPECT_STREQ(next->MarkName(), "active") << "the unlocked node is the one in play";
     EXPECT_TRUE(next->_activePath->activeSelf());
     EXPECT_TRUE(next->Pulsing());
-    EXPECT_TRUE(Shown(*h, kMap));
-    EXPECT_FALSE(Shown(*h, "Canvas/FlatSagaMap/TouchBlocker"));
+    EXPECT_TRUE(h->Shown(kMap));
+    EXPECT_FALSE(h->Shown("Canvas/FlatSagaMap/TouchBlocker"));
 }
 
 TEST(FlatSagaScene, StarsShortOfTheRequirementCountUpAndTheLockStays) {
@@ -312,9 +307,9 @@ TEST(FlatSagaScene, TheLastPlaysRewardComesToTheMapInPlaceOfTheLevelMenusList) {
         return !Map()->GrantingStars();
     }, 30));
     EXPECT_EQ(texts, (std::vector<std::string>{"4/9", "5/9", "6/9"}));
-    EXPECT_TRUE(Shown(*h, kMap));
-    EXPECT_FALSE(Shown(*h, kClose)) << "opened by itself: no close button, the map leads to a level";
-    EXPECT_FALSE(Shown(*h, "Canvas/LevelMenuPanel")) << "the list does not open by itself";
+    EXPECT_TRUE(h->Shown(kMap));
+    EXPECT_FALSE(h->Shown(kClose)) << "opened by itself: no close button, the map leads to a level";
+    EXPECT_FALSE(h->Shown("Canvas/LevelMenuPanel")) << "the list does not open by itself";
     EXPECT_EQ(SaveManager::LoadInt(LevelMenuManager::KEY_CLEARED_CUSTOM_LEVEL, 0), -1);
     EXPECT_TRUE(Map()->_allNodes[1]->_stars[2]->IsActive());
 }

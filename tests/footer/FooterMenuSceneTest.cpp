@@ -31,11 +31,6 @@ std::string Button(const char* name) {
     return path;
 }
 
-bool Shown(GameHarness& h, const std::string& path) {
-    GameObject* go = h.world().Find(path);
-    return go && go->activeInHierarchy();
-}
-
 int Count(GameHarness& h, const std::string& fragment) {
     int n = 0;
     for (const std::string& line : h.Journal()) n += line.find(fragment) != std::string::npos;
@@ -90,10 +85,10 @@ TEST(FooterMenuScene, TheBarSwitchesBetweenTheStoreTheShopsAndHome) {
     EXPECT_TRUE(g.menu->inMenu);
     EXPECT_EQ(g.menu->currentMenuState, footer::MenuState::Home);
     EXPECT_TRUE(g.menu->buttonsFooterMenu[2]->IsSelected());
-    EXPECT_TRUE(Shown(*g.h, Button("HomeButton/Name")));
-    EXPECT_FALSE(Shown(*g.h, Button("ShopButton/Name")));
+    EXPECT_TRUE(g.h->Shown(Button("HomeButton/Name")));
+    EXPECT_FALSE(g.h->Shown(Button("ShopButton/Name")));
     for (const char* replaced : {"StoreButton", "SkinShopButton", "WeaponShopButton"})
-        EXPECT_FALSE(Shown(*g.h, std::string("Canvas/StartPanel/") + replaced)) << replaced;
+        EXPECT_FALSE(g.h->Shown(std::string("Canvas/StartPanel/") + replaced)) << replaced;
     EXPECT_TRUE(g.menu->buttonsFooterMenu[4]->IsLocked());
 
     ASSERT_TRUE(g.Press("ShopButton"));
@@ -182,8 +177,8 @@ TEST(FooterMenuScene, AShopNotYetOpenIsPadlockedAndRefusesTaps) {
     GameManager::gm->canShowWeaponShop = false;
     g.h->RunSeconds(0.1);
     EXPECT_TRUE(g.menu->buttonsFooterMenu[1]->IsLocked());
-    EXPECT_TRUE(Shown(*g.h, Button("WeaponsButton/Padlock")));
-    EXPECT_FALSE(Shown(*g.h, Button("WeaponsButton/Icon")));
+    EXPECT_TRUE(g.h->Shown(Button("WeaponsButton/Padlock")));
+    EXPECT_FALSE(g.h->Shown(Button("WeaponsButton/Icon")));
     ASSERT_TRUE(g.Press("WeaponsButton"));
     EXPECT_FALSE(WeaponsShop::instance->_shopPanel->activeInHierarchy());
     EXPECT_FALSE(g.h->JournalHas("FooterMenu:WeaponsSkinsPressed"));
@@ -203,7 +198,7 @@ TEST(FooterMenuScene, TheTutorialLevelAndTheSettingOffKeepTheBarAway) {
     Game g(false);
     EXPECT_FALSE(g.menu->FooterMenuIsOn());
     EXPECT_FALSE(g.menu->buttonsFooterMenu[4]->IsLocked()) << "nothing is locked while the bar is off";
-    EXPECT_TRUE(Shown(*g.h, "Canvas/StartPanel/StoreButton"));
+    EXPECT_TRUE(g.h->Shown("Canvas/StartPanel/StoreButton"));
     g.h->RunSeconds(1);
     // Leaving the game reports the six times, all zero with the bar off.
     g.h->world().SendApplicationFocus(false);

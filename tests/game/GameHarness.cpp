@@ -137,19 +137,18 @@ bool GameHarness::TapElement(const std::string& path) {
     return true;
 }
 
+bool GameHarness::Shown(const std::string& path) {
+    GameObject* go = world().Find(path);
+    return go && go->activeInHierarchy();
+}
+
 bool GameHarness::AnswerBossLevelClaim(bool claim) {
     const std::string panel = "Canvas/BossLevelClaimPanel";
-    auto open = [this, &panel] {
-        GameObject* p = world().Find(panel);
-        return p && p->activeInHierarchy();
-    };
+    auto open = [this, &panel] { return Shown(panel); };
     if (!open()) return false;
     const std::string button = panel + (claim ? "/Popup/ClaimButton" : "/Popup/NoThanksButton");
     // The decline shows after a moment, as it does for a player.
-    if (!RunUntil([this, &button] {
-            GameObject* b = world().Find(button);
-            return b && b->activeInHierarchy();
-        }, 5))
+    if (!RunUntil([this, &button] { return Shown(button); }, 5))
         return false;
     RunSeconds(0.3);
     if (!TapElement(button)) return false;
@@ -158,10 +157,7 @@ bool GameHarness::AnswerBossLevelClaim(bool claim) {
 
 bool GameHarness::ConfirmTutorialVideo() {
     const std::string panel = "Canvas/TutorialVideo";
-    auto open = [this, &panel] {
-        GameObject* p = world().Find(panel);
-        return p && p->activeInHierarchy();
-    };
+    auto open = [this, &panel] { return Shown(panel); };
     if (!open()) return false;
     if (!TapElement(panel + "/Popup/OkayButton")) return false;
     return RunUntil([&open] { return !open(); }, 2);

@@ -88,6 +88,8 @@ public:
     // A press and release at the centre of the element at `path` ("Canvas/Panel/Button"), as
     // a finger would; false when it is missing or hidden.
     bool TapElement(const std::string& path);
+    // The element at `path` is there and active in the hierarchy.
+    bool Shown(const std::string& path);
     // Answers the boss-level claim panel with its buttons (claim: the video); false when the
     // panel is not open or does not close.
     bool AnswerBossLevelClaim(bool claim);

@@ -39,11 +39,6 @@ std::string LevelButton(int n) {
     return path;
 }
 
-bool Shown(GameHarness& h, const std::string& path) {
-    GameObject* go = h.world().Find(path);
-    return go && go->activeInHierarchy();
-}
-
 // A player on level index `frontier` past the tutorial, with the stars of `stars` (one entry
 // per level index) saved, on levels whose weapons lie far from the hole.
 class Install {
@@ -108,9 +103,9 @@ TEST(LevelMenuScene, TheButtonShowsWithStarsOnceTheTutorialIsDone) {
         SCOPED_TRACE(::testing::Message() << c.stars << c.tutorialDone);
         Install install(5, {3, 2}, c.stars, c.tutorialDone);
         auto h = install.Launch();
-        EXPECT_EQ(Shown(*h, kButton), c.shown);
+        EXPECT_EQ(h->Shown(kButton), c.shown);
         EXPECT_EQ(Menu()->_allLevelItems.size(), c.shown ? 20u : 0u);
-        EXPECT_FALSE(h->TapElement(kButton) && Shown(*h, kPanel));
+        EXPECT_FALSE(h->TapElement(kButton) && h->Shown(kPanel));
     }
 }
 
@@ -118,8 +113,8 @@ TEST(LevelMenuScene, ItsButtonOpensTheListWithTheStarsAndAPadlockDoesNothing) {
     Install install(5, {3, 2, 1, 0, 3});
     auto h = install.Launch();
     ASSERT_TRUE(h->TapElement(kButton));
-    ASSERT_TRUE(h->RunUntil([&] { return Shown(*h, kPanel); }, 1));
-    EXPECT_TRUE(Shown(*h, kClose)) << "opened by its button, the menu can be closed";
+    ASSERT_TRUE(h->RunUntil([&] { return h->Shown(kPanel); }, 1));
+    EXPECT_TRUE(h->Shown(kClose)) << "opened by its button, the menu can be closed";
     EXPECT_EQ(h->world().Find("Canvas/LevelMenuPanel/Popup/StarsCount")->GetComponent<Text>()->text(), "9");
     EXPECT_TRUE(h->JournalHas("Menu:LevelSelection:Opened:Level_6:Attempt_1"));
     // Gold stars as earned; the frontier's button (6) and those before it open, later ones locked.
@@ -143,10 +138,10 @@ TEST(LevelMenuScene, ItsButtonOpensTheListWithTheStarsAndAPadlockDoesNothing) {
     h->RunSeconds(1);
     EXPECT_EQ(GameManager::gm, before);
     EXPECT_EQ(SaveManager::LoadInt(LevelMenuManager::KEY_CUSTOM_LEVEL, -1), -1);
-    EXPECT_TRUE(Shown(*h, kPanel));
+    EXPECT_TRUE(h->Shown(kPanel));
 
     ASSERT_TRUE(h->TapElement(kClose));
-    ASSERT_TRUE(h->RunUntil([&] { return !Shown(*h, kPanel); }, 1));
+    ASSERT_TRUE(h->RunUntil([&] { return !h->Shown(kPanel); }, 1));
     EXPECT_TRUE(h->JournalHas("Menu:LevelSelection:Closed:Level_6:Attempt_1"));
     EXPECT_FALSE(GameManager::gm->started) << "presses on the menu never start play";
 }
@@ -159,7 +154,7 @@ bool FailAndRestart(GameHarness& h) {
     if (!h.RunUntil([gm] { return gm->started; }, 2)) return false;
     gm->time = 0;
     const std::string decline = "Canvas/RevivePanel/Popup/NoThanksButton";
-    if (h.RunUntil([&] { return Shown(h, decline); }, 5)) h.TapElement(decline);
+    if (h.RunUntil([&] { return h.Shown(decline); }, 5)) h.TapElement(decline);
     if (!h.RunUntil([] { return !GameManager::gm || !GameManager::gm->canStartGameplay; }, 30)) return false;
     return Install::ReachStartScreen(h);
 }
@@ -168,7 +163,7 @@ TEST(LevelMenuScene, AReplayLeavesTheFrontierAndBringsTheMenuBackUntilTheFrontie
     Install install(5, {3, 2, 1, 0, 3});
     auto h = install.Launch();
     ASSERT_TRUE(h->TapElement(kButton));
-    ASSERT_TRUE(h->RunUntil([&] { return Shown(*h, kPanel); }, 1));
+    ASSERT_TRUE(h->RunUntil([&] { return h->Shown(kPanel); }, 1));
     ASSERT_TRUE(h->TapElement(LevelButton(3)));
     ASSERT_TRUE(Install::Reloaded(*h));
 
@@ -189,8 +184,8 @@ TEST(LevelMenuScene, AReplayLeavesTheFrontierAndBringsTheMenuBackUntilTheFrontie
     EXPECT_FALSE(h->JournalHas("\"kind\":\"progression\",\"status\":\"fail\""));
     EXPECT_EQ(GameManager::gm->LevelAttempts(), attempts);
     EXPECT_EQ(SaveManager::LoadInt(LevelManager::KEY_LEVEL, -1), 5);
-    EXPECT_TRUE(h->RunUntil([&] { return Shown(*h, kPanel); }, 2));
-    EXPECT_FALSE(Shown(*h, kClose));
+    EXPECT_TRUE(h->RunUntil([&] { return h->Shown(kPanel); }, 2));
+    EXPECT_FALSE(h->Shown(kClose));
     EXPECT_FALSE(SaveManager::LoadBool(LevelMenuManager::KEY_SHOULD_SHOW_MENU, true)) << "the home screen took it";
     // The same level is up again, but it counts as a replay only once it is chosen from the
     // menu that is asking now.
@@ -203,7 +198,7 @@ TEST(LevelMenuScene, AReplayLeavesTheFrontierAndBringsTheMenuBackUntilTheFrontie
     EXPECT_EQ(GameManager::gm->levelManager->level, 5);
     EXPECT_FALSE(Menu()->isCustomLevel);
     EXPECT_EQ(SaveManager::LoadInt(LevelMenuManager::KEY_CUSTOM_LEVEL, 0), -1);
-    EXPECT_FALSE(Shown(*h, kPanel));
+    EXPECT_FALSE(h->Shown(kPanel));
 }
 
 TEST(LevelMenuScene, AFreshStartOfTheProgramResumesAtTheFrontier) {
@@ -211,7 +206,7 @@ TEST(LevelMenuScene, AFreshStartOfTheProgramResumesAtTheFrontier) {
     {
         auto h = install.Launch();
         ASSERT_TRUE(h->TapElement(kButton));
-        ASSERT_TRUE(h->RunUntil([&] { return Shown(*h, kPanel); }, 1));
+        ASSERT_TRUE(h->RunUntil([&] { return h->Shown(kPanel); }, 1));
         ASSERT_TRUE(h->TapElement(LevelButton(2)));
         ASSERT_TRUE(Install::Reloaded(*h));
         ASSERT_EQ(GameManager::gm->levelManager->level, 1);
@@ -224,8 +219,8 @@ TEST(LevelMenuScene, AFreshStartOfTheProgramResumesAtTheFrontier) {
     EXPECT_EQ(GameManager::gm->levelManager->level, 5);
     EXPECT_FALSE(Menu()->isCustomLevel);
     // No star reward on a fresh start, but the menu it asked for opens.
-    EXPECT_TRUE(Shown(*h, kPanel));
-    EXPECT_FALSE(Shown(*h, kClose));
+    EXPECT_TRUE(h->Shown(kPanel));
+    EXPECT_FALSE(h->Shown(kClose));
     EXPECT_EQ(SaveManager::LoadInt(LevelMenuManager::KEY_CLEARED_PREVIOUS_LEVEL, 0), -1);
 }
 
@@ -260,12 +255,12 @@ TEST(LevelMenuScene, NewStarsFlyIntoTheButtonOnTheNextStartScreen) {
         EXPECT_NEAR(darkest, c.reward > 0 ? 0.6f : 0.0f, 0.01f) << "the screen darkens under the stars";
         EXPECT_TRUE(heldPlay) << "play waits for the stars";
         EXPECT_FALSE(Menu()->RewardRunning());
-        EXPECT_FALSE(Shown(*h, "LevelMenuReward"));
-        EXPECT_TRUE(Shown(*h, kButton));
+        EXPECT_FALSE(h->Shown("LevelMenuReward"));
+        EXPECT_TRUE(h->Shown(kButton));
         EXPECT_EQ(h->world().Find(std::string(kButton) + "/Stars")->GetComponent<Text>()->text(),
                   std::to_string(StarSystemHost::instance->stars.GetAllCollectedStars()));
         EXPECT_EQ(SaveManager::LoadInt(LevelMenuManager::KEY_CLEARED_PREVIOUS_LEVEL, 0), -1);
-        EXPECT_FALSE(Shown(*h, kPanel));
+        EXPECT_FALSE(h->Shown(kPanel));
     }
 }
 
@@ -277,9 +272,9 @@ TEST(LevelMenuScene, TheBotAnswersAMenuThatOpenedByItselfWithTheFrontier) {
     SaveManager::SaveBool(LevelMenuManager::KEY_SHOULD_SHOW_MENU, true);
     SaveManager::Close();
     auto h = install.Launch(/*autoplay=*/true);
-    ASSERT_TRUE(h->RunUntil([&] { return Shown(*h, kPanel); }, 20));
+    ASSERT_TRUE(h->RunUntil([&] { return h->Shown(kPanel); }, 20));
     ASSERT_TRUE(Install::Reloaded(*h));
-    EXPECT_FALSE(Shown(*h, kPanel));
+    EXPECT_FALSE(h->Shown(kPanel));
     EXPECT_EQ(GameManager::gm->levelManager->level, 5);
     EXPECT_FALSE(Menu()->isCustomLevel);
     EXPECT_TRUE(h->RunUntil([] { return GameManager::gm->started; }, 10)) << "and plays on";

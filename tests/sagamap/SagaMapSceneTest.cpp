@@ -37,11 +37,6 @@ constexpr const char* kMenuButton = "Canvas/StartPanel/LevelMenuButton";
 constexpr const char* kPanel = "Canvas/SagaMapPanel";
 constexpr const char* kPlay = "Canvas/SagaMapPanel/PlayButton";
 
-bool Shown(GameHarness& h, const std::string& path) {
-    GameObject* go = h.world().Find(path);
-    return go && go->activeInHierarchy();
-}
-
 SagaMap3DHandler* Map() { return SagaMap3DHandler::instance; }
 
 // A player on level index `frontier` past the tutorial with `stars` saved per level index,
@@ -153,8 +148,8 @@ TEST(SagaMapScene, TheStarsOpenTheIslandsAndTheLockCountsThem) {
         ASSERT_TRUE(Map()->_dummyIsland) << "the next island shows as a preview";
         EXPECT_EQ(log.Contains("SagaMap: the section list is not valid JSON"), c.logs);
         // The map covers the home screen and holds play back until a level is chosen.
-        EXPECT_TRUE(Shown(*h, kPlay));
-        EXPECT_FALSE(Shown(*h, "Canvas/StartPanel"));
+        EXPECT_TRUE(h->Shown(kPlay));
+        EXPECT_FALSE(h->Shown("Canvas/StartPanel"));
         EXPECT_FALSE(GameManager::gm->canStartGameplay);
         EXPECT_EQ(h->world().Find("Canvas/SagaMapPanel/StarsTotal/Count")->GetComponent<Text>()->text(), "8");
         std::string got;
@@ -277,7 +272,7 @@ TEST(SagaMapScene, TheStarsThatReachTheRequirementOpenTheLockAndUnfurlTheBridge)
     ASSERT_TRUE(h->RunUntil([&] {
         if (lock->IsShown() && (counts.empty() || counts.back() != lock->_starsText->text()))
             counts.push_back(lock->_starsText->text());
-        playHidden = playHidden && (!Map()->IsGrantingStars() || !Shown(*h, kPlay));
+        playHidden = playHidden && (!Map()->IsGrantingStars() || !h->Shown(kPlay));
         heldPlay = heldPlay && !GameManager::gm->canStartGameplay;
         return !Map()->IsGrantingStars();
     }, 20));
@@ -286,7 +281,7 @@ TEST(SagaMapScene, TheStarsThatReachTheRequirementOpenTheLockAndUnfurlTheBridge)
     EXPECT_TRUE(lock->BridgeShown());
     EXPECT_TRUE(playHidden);
     EXPECT_TRUE(heldPlay);
-    EXPECT_TRUE(Shown(*h, kPlay));
+    EXPECT_TRUE(h->Shown(kPlay));
     EXPECT_EQ(Map()->_allNodes[2]->LitStars(), 3);
     EXPECT_EQ(SaveManager::LoadInt(sagamap::KEY_ACTIVE_LOCK_INDEX, -1), 2);
     EXPECT_EQ(SaveManager::LoadInt(sagamap::KEY_LATEST_UNLOCKED_NODE, -1), 4);
